@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace velmora::sql {
+
+// How one data source name reaches a database.
+struct DataSource {
+  std::string driver;    // "QSQLITE", "QPSQL" or "QODBC"
+  std::string database;  // SQLite file (absolute, or relative to baseFolder), PostgreSQL database, or ODBC DSN
+  std::string host;      // PostgreSQL: host name or unix socket directory
+  int port = 0;          // PostgreSQL: 0 for the default
+  std::string options;   // driver connect options
+  std::filesystem::path baseFolder;  // the installation folder
+};
+
+}  // namespace velmora::sql

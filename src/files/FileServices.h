@@ -1,0 +1,68 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// Attribute bits of a file, as the wizard's rules name them.
+namespace FileAttribute {
+inline constexpr int ReadOnly = 1;
+inline constexpr int Hidden = 2;
+inline constexpr int Archive = 32;
+}  // namespace FileAttribute
+
+// How a text file is opened for writing: created or emptied, or appended to
+// (created when missing).
+enum class TextMode { Write = 2, Append = 8 };
+
+// A file-system call that failed. The text names the path and the reason.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The file services the wizard uses. Paths are Windows path text ("C:\A\B.SLDPRT",
+// "\\server\share\x"), which the implementation maps to host files, or host paths
+// (the installation and temporary folders), which are used as they are.
+// Queries never throw: a path that names no file gives false. Changes throw
+// FileError with a message naming the path.
+class FileServices {
+ public:
+  virtual ~FileServices() = default;
+
+  virtual bool FileExists(std::string_view path) const = 0;
+  virtual bool DirectoryExists(std::string_view path) const = 0;
+
+  // Creates one directory level; its parent must exist.
+  virtual void CreateDirectory(std::string_view path) = 0;
+  // Copies a file, replacing an existing destination file.
+  virtual void CopyFile(std::string_view source, std::string_view destination) = 0;
+  // Renames source over destination in one step (both in one directory).
+  virtual void ReplaceFile(std::string_view source, std::string_view destination) = 0;
+  virtual void DeleteFile(std::string_view path) = 0;
+
+  // Attribute word of a file: FileAttribute bits.
+  virtual int GetAttributes(std::string_view path) const = 0;
+  virtual void SetAttributes(std::string_view path, int attributes) = 0;
+
+  // The lines of a text file, without their line ends (CR LF or LF). Single-byte
+  // text, kept as bytes.
+  virtual std::vector<std::string> ReadTextLines(std::string_view path) const = 0;
+  // Writes text as it is (the caller supplies the line ends).
+  virtual void WriteText(std::string_view path, std::string_view text, TextMode mode) = 0;
+
+  // Names of the files directly in a directory, in the platform's order.
+  virtual std::vector<std::string> ListFolder(std::string_view directory) const = 0;
+
+  // Joins a directory (Windows text or host path) with a relative tail written
+  // with "\" separators, such as "LANG\ENGLISH\dbfields.msg".
+  virtual std::string JoinPath(std::string_view directory, std::string_view relative) const = 0;
+
+  // The temporary folder in which the PDM host and the wizard exchange files.
+  virtual std::string TempFolder() const = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace velmora {
+
+// A document object of the CAD application, as ActivateDoc returns it.
+class CadDocument {
+ public:
+  virtual ~CadDocument() = default;
+  // Saves the document. silent: save without questions. True when the save and
+  // everything the add-ins do during it (PDM registration) succeeded.
+  virtual bool Save2(bool silent) = 0;
+};
+
+// The calls the wizard makes on the CAD application, arguments in call order.
+class CadApplication {
+ public:
+  virtual ~CadApplication() = default;
+
+  // Runs the add-in function named by target ("MODULE@Function") with the
+  // argument; the default value when no add-in answers.
+  virtual long CallBack(const std::string& target, long defaultValue, const std::string& argument) = 0;
+  virtual void SendMsgToUser(const std::string& text) = 0;
+  // documentType: 1 part, 2 assembly, 3 drawing.
+  virtual void OpenDoc(const std::string& path, int documentType) = 0;
+  // The open document at path made active, or nullptr when it is not open.
+  virtual CadDocument* ActivateDoc(const std::string& path) = 0;
+  virtual void CloseDoc(const std::string& path) = 0;
+  virtual bool GetUserPreferenceToggle(int toggle) = 0;
+  virtual void SetUserPreferenceToggle(int toggle, bool value) = 0;
+  // Inside referencingFile (not open), points every reference to referencedPath
+  // at newPath. False when the file cannot be read or written or is no document.
+  virtual bool ReplaceReferencedDocument(const std::string& referencingFile, const std::string& referencedPath,
+                                         const std::string& newPath) = 0;
+};
+
+// The CAD application cannot be reached.
+class CadUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Creates an automation object of the running CAD application, as creating
+// "SldWorks.Application" does: every call gives a new object on the same
+// running application. Throws CadUnavailable when none runs.
+class CadConnector {
+ public:
+  virtual ~CadConnector() = default;
+  virtual std::unique_ptr<CadApplication> Attach() = 0;
+};
+
+}  // namespace velmora

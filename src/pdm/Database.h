@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace velmora {
+
+// A failing database call. The text says what failed; it never holds the password.
+class DatabaseError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Whether a column holds numbers (integer, floating, decimal, boolean) or text
+// (every character, byte-string and date type).
+enum class ColumnKind { Numeric, Text };
+
+struct Column {
+  std::string name;
+  ColumnKind kind = ColumnKind::Text;
+};
+
+// A bound statement parameter. monostate binds NULL.
+using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+// Forward-only rows of one statement.
+class RowSet {
+ public:
+  virtual ~RowSet() = default;
+  // Moves to the next row; false when there is none left.
+  virtual bool Next() = 0;
+  // The result's columns, known before the first row.
+  virtual const std::vector<Column>& Columns() const = 0;
+  // Values of the current row as text exactly as the database gives them; NULL
+  // reads as "". By position, or by column name (compared without regard to
+  // case, as SQL does; "" when no column has that name).
+  virtual std::string Value(std::size_t column) const = 0;
+  virtual std::string Value(std::string_view columnName) const = 0;
+};
+
+class DatabaseConnection {
+ public:
+  virtual ~DatabaseConnection() = default;
+  // Runs one statement with "?" placeholders bound to params in order.
+  virtual std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
+  // The columns of a table in catalogue order; empty when there is no such table.
+  virtual std::vector<Column> TableColumns(std::string_view table) = 0;
+  virtual void Begin() = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+};
+
+// Opens connections by the three connection values.
+class Database {
+ public:
+  virtual ~Database() = default;
+  virtual std::unique_ptr<DatabaseConnection> Open(const std::string& source, const std::string& user,
+                                                   const std::string& password) = 0;
+};
+
+}  // namespace velmora
