@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/FileServices.h"
+#include "files/OptionSource.h"
+#include "pdm/CadApplication.h"
+
+namespace velmora {
+
+// The command link to the PDM host: one command a call through the CAD
+// application's CallBack, answers read from the host's files in the temporary
+// folder, and the script file the host reads while it registers a document.
+// Every file holds one KEY=VALUE entry a line: the key is the text before the
+// first "=", nothing is trimmed and keys are compared with their letter case.
+class CommandChannel : public OptionSource {
+ public:
+  static constexpr std::string_view kCallbackTarget = "VELMORA@VelmoraShell";
+  static constexpr long kDefaultReturnValue = 0;
+  static constexpr std::string_view kResultFile = "vlmreslt.in";
+  static constexpr std::string_view kQueryFile = "vlmquery.in";
+  static constexpr std::string_view kScriptFile = "vlmscrpt.out";
+
+  CommandChannel(CadConnector& connector, FileServices& files);
+
+  // Sends one command. The channel's own application object is created on the
+  // first call, whatever the command; the empty command sends nothing and
+  // succeeds. A failure is reported through SendMsgToUser while
+  // ShowCommandErrors is on. Throws CadUnavailable when the CAD application
+  // cannot be reached.
+  void SendCommand(const std::string& command);
+  bool LastCommandOk() const { return lastCommandOk_; }
+
+  bool ShowCommandErrors() const { return showCommandErrors_; }
+  void SetShowCommandErrors(bool show) { showCommandErrors_ = show; }
+
+  // The value of the first line with the key in the named file of the temporary
+  // folder. A missing file is created empty.
+  std::optional<std::string> ReadResultValue(std::string_view key, std::string_view fileName);
+  // ReadResultValue in vlmreslt.in.
+  std::optional<std::string> ReadResult(std::string_view key);
+  // Every value of the key in vlmreslt.in, in file order.
+  std::vector<std::string> ReadResultValues(std::string_view key);
+
+  // "GetOption NAME"; no value after a failed command (the file is not read).
+  std::optional<std::string> GetOption(std::string_view name) override;
+  // "Option NAME VALUE"; nothing is read back.
+  void SetOption(std::string_view name, std::string_view value);
+  // "FetchByUid UID FIELD": the field's value from vlmquery.in, "" after a
+  // failed command or when the host wrote no line for the field.
+  std::string FetchByUid(std::string_view uid, std::string_view field);
+
+  // Writes "KEY=VALUE" and CR LF to vlmscrpt.out: Write creates or empties the
+  // file, Append adds to it.
+  void WriteScriptLine(std::string_view key, std::string_view value, TextMode mode);
+
+ private:
+  std::string TempFilePath(std::string_view fileName) const;
+
+  CadConnector& connector_;
+  FileServices& files_;
+  std::unique_ptr<CadApplication> application_;
+  bool lastCommandOk_ = false;
+  bool showCommandErrors_ = true;
+};
+
+}  // namespace velmora

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdm/ConnectionValues.h"
+#include "pdm/Database.h"
+
+namespace velmora {
+
+class CommandChannel;
+class FieldNames;
+struct PhysicalNames;
+
+// Whether a row of table has keyField equal to keyValue; value gets readField of
+// the first such row ("" when none). A numeric key field compares the value as a
+// number (a value that is not a number matches no row), any other as text. Opens
+// a connection of its own for the call. Throws DatabaseError for a name that is
+// not a plain identifier or a failing statement.
+bool LookupFieldValue(Database& database, const ConnectionValues& connection, std::string_view table,
+                      std::string_view readField, std::string_view keyField, std::string_view keyValue,
+                      std::string& value);
+
+// The documents that use the document uniqueId (assemblies holding it, drawings
+// showing it), limited to the kinds of typeList when it is not empty (the
+// wizard's own constants such as "'D'" or "'A','D','P'"). Each parent adds 1 to
+// counter and stores its unique ID at list[counter] (position 0 is never
+// written; the list is sized to counter + 1); lastParentUid gets the last
+// parent's unique ID. Returns the last parent's ID, or "" with counter 0 and
+// list and lastParentUid untouched when there is none. Runs on the run's open
+// connection. Throws DatabaseError when uniqueId is not a number.
+std::string GetDocumentParents(DatabaseConnection& run, const PhysicalNames& names, std::string_view uniqueId,
+                               std::string_view typeList, std::string& lastParentUid, int& counter,
+                               std::vector<std::string>& list);
+
+// The life-cycle state of a document (returned) and its revision, fetched from
+// the PDM host in this order.
+std::string GetStateAndRevision(CommandChannel& channel, const FieldNames& names, std::string_view uniqueId,
+                                std::string& revision);
+
+}  // namespace velmora
