@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "cad/CadAddIn.h"
+#include "fs/DriveMap.h"
+#include "pdm/CadApplication.h"
+
+namespace velmora::cad {
+
+class LocalCadDocument;
+
+// Where the application's messages to the user go: stderr for the CLI, a
+// message box in the dialog.
+using MessageSink = std::function<void(const std::string&)>;
+
+// The running local CAD application: its add-ins, its open documents, its
+// user-preference toggles. Documents are named by Windows paths (compared
+// without regard to case) and reached on the host through the drive map.
+// Add-ins are not owned and must outlive their registration.
+class LocalCadApplication : public CadApplication {
+ public:
+  LocalCadApplication(fs::DriveMap driveMap, MessageSink messageSink);
+  ~LocalCadApplication() override;
+  LocalCadApplication(const LocalCadApplication&) = delete;
+  LocalCadApplication& operator=(const LocalCadApplication&) = delete;
+
+  // Throws std::invalid_argument when the module already has an add-in.
+  void RegisterAddIn(const std::string& module, CadAddIn& addIn);
+  void UnregisterAddIn(const std::string& module);
+
+  // A stopped application cannot be attached to (LocalCadConnector).
+  bool IsRunning() const { return running_; }
+  void Start() { running_ = true; }
+  void Stop() { running_ = false; }
+
+  bool IsOpen(std::string_view path) const;
+  std::size_t OpenDocumentCount() const { return openDocuments_.size(); }
+  const fs::DriveMap& Drives() const { return driveMap_; }
+
+  // Tells every add-in that the document at path is being saved. True when all
+  // of them succeeded; each failure's reason goes to the message sink.
+  bool TellAddInsOfSave(const std::string& path);
+
+  long CallBack(const std::string& target, long defaultValue, const std::string& argument) override;
+  void SendMsgToUser(const std::string& text) override;
+  void OpenDoc(const std::string& path, int documentType) override;
+  CadDocument* ActivateDoc(const std::string& path) override;
+  void CloseDoc(const std::string& path) override;
+  bool GetUserPreferenceToggle(int toggle) override;
+  void SetUserPreferenceToggle(int toggle, bool value) override;
+  bool ReplaceReferencedDocument(const std::string& referencingFile, const std::string& referencedPath,
+                                 const std::string& newPath) override;
+
+ private:
+  fs::DriveMap driveMap_;
+  MessageSink messageSink_;
+  bool running_ = true;
+  std::map<std::string, CadAddIn*> addIns_;
+  std::map<std::string, std::unique_ptr<LocalCadDocument>> openDocuments_;  // keyed by the folded path
+  std::map<int, bool> toggles_;
+};
+
+// Attaches to a LocalCadApplication as creating the application's automation
+// object does: every Attach gives a new object on the same running
+// application. The application must outlive the connector and its objects.
+class LocalCadConnector : public CadConnector {
+ public:
+  explicit LocalCadConnector(LocalCadApplication& application) : application_(application) {}
+
+  // Throws CadUnavailable when the application is not running.
+  std::unique_ptr<CadApplication> Attach() override;
+  int AttachCount() const { return attachCount_; }
+
+ private:
+  LocalCadApplication& application_;
+  int attachCount_ = 0;
+};
+
+}  // namespace velmora::cad
