@@ -60,6 +60,8 @@ class CommandChannel : public OptionSource {
 
  private:
   std::string TempFilePath(std::string_view fileName) const;
+  // The lines of an answer file; a missing file is created empty.
+  std::vector<std::string> ReadAnswerLines(std::string_view fileName);
 
   CadConnector& connector_;
   FileServices& files_;

@@ -1,0 +1,86 @@
+#include "pdm/CommandChannel.h"
+
+namespace velmora {
+
+namespace {
+
+// The key and value of one answer line, or nothing for a line without "=".
+bool SplitEntry(std::string_view line, std::string_view& key, std::string_view& value) {
+  const auto equals = line.find('=');
+  if (equals == std::string_view::npos) return false;
+  key = line.substr(0, equals);
+  value = line.substr(equals + 1);
+  return true;
+}
+
+}  // namespace
+
+CommandChannel::CommandChannel(CadConnector& connector, FileServices& files) : connector_(connector), files_(files) {}
+
+void CommandChannel::SendCommand(const std::string& command) {
+  if (!application_) application_ = connector_.Attach();
+  if (command.empty()) {
+    lastCommandOk_ = true;
+    return;
+  }
+  const long result = application_->CallBack(std::string(kCallbackTarget), kDefaultReturnValue, command);
+  lastCommandOk_ = result != 0;
+  if (showCommandErrors_ && !lastCommandOk_) application_->SendMsgToUser("Error in command: " + command);
+}
+
+std::string CommandChannel::TempFilePath(std::string_view fileName) const {
+  return files_.JoinPath(files_.TempFolder(), fileName);
+}
+
+std::vector<std::string> CommandChannel::ReadAnswerLines(std::string_view fileName) {
+  const std::string path = TempFilePath(fileName);
+  // Appending nothing creates a missing file and leaves an existing one alone.
+  if (!files_.FileExists(path)) files_.WriteText(path, "", TextMode::Append);
+  return files_.ReadTextLines(path);
+}
+
+std::optional<std::string> CommandChannel::ReadResultValue(std::string_view key, std::string_view fileName) {
+  for (const std::string& line : ReadAnswerLines(fileName)) {
+    std::string_view lineKey, value;
+    if (SplitEntry(line, lineKey, value) && lineKey == key) return std::string(value);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CommandChannel::ReadResult(std::string_view key) {
+  return ReadResultValue(key, kResultFile);
+}
+
+std::vector<std::string> CommandChannel::ReadResultValues(std::string_view key) {
+  std::vector<std::string> values;
+  for (const std::string& line : ReadAnswerLines(kResultFile)) {
+    std::string_view lineKey, value;
+    if (SplitEntry(line, lineKey, value) && lineKey == key) values.emplace_back(value);
+  }
+  return values;
+}
+
+std::optional<std::string> CommandChannel::GetOption(std::string_view name) {
+  SendCommand("GetOption " + std::string(name));
+  if (!lastCommandOk_) return std::nullopt;
+  return ReadResult("@OPTION_VALUE");
+}
+
+void CommandChannel::SetOption(std::string_view name, std::string_view value) {
+  SendCommand("Option " + std::string(name) + " " + std::string(value));
+}
+
+std::string CommandChannel::FetchByUid(std::string_view uid, std::string_view field) {
+  SendCommand("FetchByUid " + std::string(uid) + " " + std::string(field));
+  if (!lastCommandOk_) return {};
+  return ReadResultValue(field, kQueryFile).value_or("");
+}
+
+void CommandChannel::WriteScriptLine(std::string_view key, std::string_view value, TextMode mode) {
+  std::string line;
+  line.reserve(key.size() + value.size() + 3);
+  line.append(key).append("=").append(value).append("\r\n");
+  files_.WriteText(TempFilePath(kScriptFile), line, mode);
+}
+
+}  // namespace velmora

@@ -1,0 +1,19 @@
+#include "pdm/FieldNames.h"
+
+#include "pdm/TrimBlanks.h"
+
+namespace velmora {
+
+bool FieldNames::Add(std::string key, std::string value) {
+  return entries_.try_emplace(std::move(key), std::move(value)).second;
+}
+
+bool FieldNames::Contains(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
+std::string FieldNames::Lookup(std::string_view key) const {
+  const auto entry = entries_.find(key);
+  if (entry == entries_.end()) return {};
+  return std::string(TrimBlanks(entry->second));
+}
+
+}  // namespace velmora

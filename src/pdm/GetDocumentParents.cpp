@@ -1,0 +1,50 @@
+#include <fmt/format.h>
+
+#include "pdm/DocumentQueries.h"
+#include "pdm/PhysicalNames.h"
+#include "pdm/SqlIdentifier.h"
+
+namespace velmora {
+
+namespace {
+
+// The query text; the unique ID is written bare, so it must be a number.
+std::string ParentsQuery(const PhysicalNames& names, std::string_view uniqueId, std::string_view typeList) {
+  const std::string& d = RequireIdentifier(names.documentTable, "NAME_DOCUMENT_TABLE");
+  const std::string& pc = RequireIdentifier(names.parentChildTable, "NAME_PARENT_CHILD_TABLE");
+  const std::string uid = d + "." + RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
+  const std::string id = d + "." + RequireIdentifier(names.fieldId, "NAME_FIELD_ID");
+  const std::string parent = pc + "." + RequireIdentifier(names.fieldParentUniqueId, "NAME_FIELD_PARENT_UNIQUE_ID");
+  const std::string child = pc + "." + RequireIdentifier(names.fieldChildUniqueId, "NAME_FIELD_CHILD_UNIQUE_ID");
+  if (!IsUniqueIdNumber(uniqueId)) throw DatabaseError(fmt::format("'{}' is not a document unique ID", uniqueId));
+
+  std::string sql = "SELECT DISTINCT " + uid + "  , " + id + "  FROM " + d + "  INNER JOIN " + pc + " ON (  " + uid +
+                    "=" + parent + " ) WHERE " + child + "=" + std::string(uniqueId);
+  if (!typeList.empty()) {
+    const std::string kind = d + "." + RequireIdentifier(names.fieldT, "NAME_FIELD_T");
+    sql += " AND " + kind + " IN (" + std::string(typeList) + ")";
+  }
+  return sql;
+}
+
+}  // namespace
+
+std::string GetDocumentParents(DatabaseConnection& run, const PhysicalNames& names, std::string_view uniqueId,
+                               std::string_view typeList, std::string& lastParentUid, int& counter,
+                               std::vector<std::string>& list) {
+  const auto rows = run.Execute(ParentsQuery(names, uniqueId, typeList));
+  std::string lastParentId;
+  bool any = false;
+  while (rows->Next()) {
+    any = true;
+    ++counter;
+    lastParentId = rows->Value(1);
+    lastParentUid = rows->Value(0);
+    list.resize(static_cast<std::size_t>(counter) + 1);
+    list[static_cast<std::size_t>(counter)] = lastParentUid;
+  }
+  if (!any) counter = 0;
+  return lastParentId;
+}
+
+}  // namespace velmora

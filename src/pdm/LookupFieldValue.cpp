@@ -1,0 +1,77 @@
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "pdm/DocumentQueries.h"
+#include "pdm/SqlIdentifier.h"
+#include "pdm/TrimBlanks.h"
+
+namespace velmora {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+    return std::tolower(x) == std::tolower(y);
+  });
+}
+
+// Whether the key field holds numbers, from the catalogue or, when the
+// catalogue does not list it, from a statement that returns no row: either way
+// the cost does not grow with the table.
+ColumnKind KeyColumnKind(DatabaseConnection& connection, const std::string& table, const std::string& keyField) {
+  for (const Column& column : connection.TableColumns(table)) {
+    if (SameName(column.name, keyField)) return column.kind;
+  }
+  const auto probe = connection.Execute("SELECT " + keyField + " FROM " + table + " WHERE 1=0");
+  const auto& columns = probe->Columns();
+  return columns.empty() ? ColumnKind::Text : columns.front().kind;
+}
+
+// The key value as a number to bind, or nothing when it is not a number.
+std::optional<SqlValue> NumericKey(std::string_view keyValue) {
+  std::string_view text = TrimBlanks(keyValue);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  const char* const end = text.data() + text.size();
+  std::int64_t integer = 0;
+  if (const auto result = std::from_chars(text.data(), end, integer); result.ec == std::errc() && result.ptr == end) {
+    return SqlValue(integer);
+  }
+  double real = 0;
+  if (const auto result = std::from_chars(text.data(), end, real, std::chars_format::general);
+      result.ec == std::errc() && result.ptr == end && std::isfinite(real)) {
+    return SqlValue(real);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool LookupFieldValue(Database& database, const ConnectionValues& connection, std::string_view table,
+                      std::string_view readField, std::string_view keyField, std::string_view keyValue,
+                      std::string& value) {
+  value.clear();
+  const std::string tableName(table);
+  const std::string readName(readField);
+  const std::string keyName(keyField);
+  RequireIdentifier(tableName, "The table");
+  RequireIdentifier(readName, "The field to read");
+  RequireIdentifier(keyName, "The key field");
+
+  const auto open = database.Open(connection.source, connection.user, connection.password);
+  SqlValue key = std::string(keyValue);
+  if (KeyColumnKind(*open, tableName, keyName) == ColumnKind::Numeric) {
+    const auto number = NumericKey(keyValue);
+    if (!number) return false;  // no number equals it
+    key = *number;
+  }
+  const auto rows = open->Execute("select " + readName + " from " + tableName + " WHERE " + keyName + " = ?", {key});
+  if (!rows->Next()) return false;
+  value = rows->Value(0);
+  return true;
+}
+
+}  // namespace velmora

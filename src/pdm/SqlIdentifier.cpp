@@ -1,0 +1,47 @@
+#include "pdm/SqlIdentifier.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+
+#include <fmt/format.h>
+
+#include "pdm/Database.h"
+
+namespace velmora {
+
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool IsPlainIdentifier(std::string_view name) {
+  if (name.empty() || IsAsciiDigit(name.front())) return false;
+  for (const char c : name) {
+    if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '_') return false;
+  }
+  return true;
+}
+
+const std::string& RequireIdentifier(const std::string& name, std::string_view what) {
+  if (!IsPlainIdentifier(name)) throw DatabaseError(fmt::format("{} is not a valid table/field name: '{}'", what, name));
+  return name;
+}
+
+bool IsUniqueIdNumber(std::string_view text) {
+  std::string_view digits = text;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+  if (digits.empty()) return false;
+  for (const char c : digits) {
+    if (!IsAsciiDigit(c)) return false;
+  }
+  // from_chars takes a leading "-" but no "+".
+  const std::string_view number = text.front() == '+' ? digits : text;
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  return error == std::errc() && end == number.data() + number.size();
+}
+
+}  // namespace velmora
