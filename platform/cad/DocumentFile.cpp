@@ -1,0 +1,123 @@
+#include "cad/DocumentFile.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "cad/DocumentLayout.h"
+#include "cad/PathCase.h"
+#include "cad/RandomAccessFile.h"
+#include "cad/SiblingFile.h"
+
+namespace velmora::cad {
+namespace {
+
+namespace fsys = std::filesystem;
+
+[[noreturn]] void NotADocument(const fsys::path& file, const layout::LayoutError& error) {
+  throw DocumentFileError(fmt::format("{} is not a document of the CAD application: {}", file.string(), error.what()));
+}
+
+// The header and the reference table in force, read without touching the payload.
+struct TableInForce {
+  layout::Header header;
+  int slot = 0;
+  std::vector<Reference> references;
+};
+
+TableInForce ReadTableInForce(const fsys::path& file, const RandomAccessFile& input) {
+  try {
+    const std::uint64_t size = input.Size();
+    TableInForce table;
+    table.header = layout::DecodeHeader(input.ReadAt(0, std::min(size, layout::HeaderSize)), size);
+    table.slot = layout::ActiveSlot(table.header, size);
+    const layout::TableSlot& slot = table.header.slots[static_cast<std::size_t>(table.slot)];
+    const std::string bytes = input.ReadAt(slot.offset, slot.length);
+    if (layout::Crc32(bytes) != slot.tableCrc) throw layout::LayoutError("its reference table is damaged");
+    table.references = layout::DecodeTable(bytes);
+    return table;
+  } catch (const layout::LayoutError& error) {
+    NotADocument(file, error);
+  }
+}
+
+}  // namespace
+
+bool IsDocumentFile(const fsys::path& file) {
+  try {
+    RandomAccessFile input(file, RandomAccessFile::Mode::Read);
+    ReadTableInForce(file, input);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+DocumentFile ReadDocumentFile(const fsys::path& file) {
+  RandomAccessFile input(file, RandomAccessFile::Mode::Read);
+  TableInForce table = ReadTableInForce(file, input);
+  DocumentFile document;
+  document.payload = input.ReadAt(layout::PayloadOffset, table.header.payloadLength);
+  document.references = std::move(table.references);
+  return document;
+}
+
+std::vector<Reference> ReadReferences(const fsys::path& file) {
+  RandomAccessFile input(file, RandomAccessFile::Mode::Read);
+  return ReadTableInForce(file, input).references;
+}
+
+void WriteDocumentFile(const fsys::path& file, const DocumentFile& document) {
+  std::string table;
+  try {
+    table = layout::EncodeTable(document.references);
+  } catch (const layout::LayoutError& error) {
+    throw DocumentFileError(fmt::format("Cannot write {}: {}", file.string(), error.what()));
+  }
+  layout::Header header;
+  header.payloadLength = document.payload.size();
+  header.slots[0] = {1, header.PayloadEnd(), table.size(), layout::Crc32(table)};
+
+  SiblingFile output(file);
+  output.Write(layout::EncodeHeader(header));
+  output.Write(document.payload);
+  output.Write(table);
+  output.Commit();
+}
+
+std::size_t ReplaceReferences(const fsys::path& file, std::string_view oldPath, std::string_view newPath) {
+  RandomAccessFile io(file, RandomAccessFile::Mode::ReadWrite);
+  TableInForce table = ReadTableInForce(file, io);
+  std::size_t changed = 0;
+  for (Reference& reference : table.references) {
+    if (!EqualsIgnoringCase(reference.path, oldPath)) continue;
+    reference.path = newPath;
+    ++changed;
+  }
+  if (changed == 0) return 0;
+
+  std::string bytes;
+  try {
+    bytes = layout::EncodeTable(table.references);
+  } catch (const layout::LayoutError& error) {
+    throw DocumentFileError(fmt::format("Cannot write {}: {}", file.string(), error.what()));
+  }
+  // The new table goes where neither the payload nor the table in force lies:
+  // into the gap after the payload when it fits, else after the table in force.
+  const layout::TableSlot& current = table.header.slots[static_cast<std::size_t>(table.slot)];
+  const std::uint64_t payloadEnd = table.header.PayloadEnd();
+  const std::uint64_t offset =
+      payloadEnd + bytes.size() <= current.offset ? payloadEnd : current.offset + current.length;
+  io.WriteAt(offset, bytes);
+  io.Sync();
+  // Only now does the other slot point at the new table: until this write is
+  // whole, the table in force stays the old one.
+  const int next = 1 - table.slot;
+  io.WriteAt(layout::SlotOffsets[static_cast<std::size_t>(next)],
+             layout::EncodeSlot({current.sequence + 1, offset, bytes.size(), layout::Crc32(bytes)}));
+  io.Sync();
+  io.Truncate(offset + bytes.size());
+  return changed;
+}
+
+}  // namespace velmora::cad

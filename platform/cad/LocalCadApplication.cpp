@@ -1,0 +1,108 @@
+#include "cad/LocalCadApplication.h"
+
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "cad/LocalCadDocument.h"
+#include "cad/PathCase.h"
+
+namespace velmora::cad {
+
+LocalCadApplication::LocalCadApplication(fs::DriveMap driveMap, MessageSink messageSink)
+    : driveMap_(std::move(driveMap)), messageSink_(std::move(messageSink)) {}
+
+LocalCadApplication::~LocalCadApplication() = default;
+
+void LocalCadApplication::RegisterAddIn(const std::string& module, CadAddIn& addIn) {
+  if (!addIns_.emplace(module, &addIn).second)
+    throw std::invalid_argument(fmt::format("An add-in is already registered under the module {}", module));
+}
+
+void LocalCadApplication::UnregisterAddIn(const std::string& module) { addIns_.erase(module); }
+
+bool LocalCadApplication::IsOpen(std::string_view path) const { return openDocuments_.contains(FoldCase(path)); }
+
+bool LocalCadApplication::TellAddInsOfSave(const std::string& path) {
+  bool ok = true;
+  for (const auto& [module, addIn] : addIns_) {
+    std::string error;
+    bool saved = false;
+    try {
+      saved = addIn->OnSave(path, error);
+    } catch (const std::exception& failure) {
+      error = failure.what();
+    }
+    if (saved) continue;
+    ok = false;
+    SendMsgToUser(error.empty() ? fmt::format("Saving {}: the add-in {} failed", path, module)
+                                : fmt::format("Saving {}: {}", path, error));
+  }
+  return ok;
+}
+
+long LocalCadApplication::CallBack(const std::string& target, long defaultValue, const std::string& argument) {
+  const std::size_t at = target.find('@');
+  if (at == std::string::npos) return defaultValue;
+  const auto addIn = addIns_.find(target.substr(0, at));
+  if (addIn == addIns_.end()) return defaultValue;
+  try {
+    return addIn->second->Call(target.substr(at + 1), argument).value_or(defaultValue);
+  } catch (const std::exception& failure) {
+    // The caller sees only the number; the reason must not be lost.
+    SendMsgToUser(fmt::format("{}: {}", target, failure.what()));
+    return defaultValue;
+  }
+}
+
+void LocalCadApplication::SendMsgToUser(const std::string& text) {
+  if (messageSink_) messageSink_(text);
+}
+
+void LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: the file tells*/) {
+  const std::string key = FoldCase(path);
+  if (openDocuments_.contains(key)) return;
+  const auto hostPath = driveMap_.ToHost(path);
+  if (!hostPath) return SendMsgToUser(fmt::format("Cannot open {}: its drive is not mapped", path));
+  std::error_code error;
+  if (!std::filesystem::exists(*hostPath, error))
+    return SendMsgToUser(fmt::format("Cannot open {}: the file {} does not exist", path, hostPath->string()));
+  try {
+    openDocuments_.emplace(key, std::make_unique<LocalCadDocument>(*this, path, *hostPath, ReadDocumentFile(*hostPath)));
+  } catch (const DocumentFileError& failure) {
+    SendMsgToUser(fmt::format("Cannot open {}: {}", path, failure.what()));
+  }
+}
+
+CadDocument* LocalCadApplication::ActivateDoc(const std::string& path) {
+  const auto document = openDocuments_.find(FoldCase(path));
+  return document == openDocuments_.end() ? nullptr : document->second.get();
+}
+
+void LocalCadApplication::CloseDoc(const std::string& path) { openDocuments_.erase(FoldCase(path)); }
+
+bool LocalCadApplication::GetUserPreferenceToggle(int toggle) {
+  const auto value = toggles_.find(toggle);
+  return value != toggles_.end() && value->second;
+}
+
+void LocalCadApplication::SetUserPreferenceToggle(int toggle, bool value) { toggles_[toggle] = value; }
+
+bool LocalCadApplication::ReplaceReferencedDocument(const std::string& referencingFile,
+                                                    const std::string& referencedPath, const std::string& newPath) {
+  auto refuse = [&](const std::string& reason) {
+    SendMsgToUser(fmt::format("Cannot replace the references in {}: {}", referencingFile, reason));
+    return false;
+  };
+  if (IsOpen(referencingFile)) return refuse("the document is open");
+  const auto hostPath = driveMap_.ToHost(referencingFile);
+  if (!hostPath) return refuse("its drive is not mapped");
+  try {
+    ReplaceReferences(*hostPath, referencedPath, newPath);
+    return true;
+  } catch (const DocumentFileError& failure) {
+    return refuse(failure.what());
+  }
+}
+
+}  // namespace velmora::cad

@@ -1,0 +1,19 @@
+#include "cad/LocalCadDocument.h"
+
+#include <fmt/format.h>
+
+#include "cad/LocalCadApplication.h"
+
+namespace velmora::cad {
+
+bool LocalCadDocument::Save2(bool /*silent: the local application never asks*/) {
+  try {
+    WriteDocumentFile(hostPath_, content_);
+  } catch (const DocumentFileError& error) {
+    application_.SendMsgToUser(fmt::format("Cannot save {}: {}", path_, error.what()));
+    return false;
+  }
+  return application_.TellAddInsOfSave(path_);
+}
+
+}  // namespace velmora::cad
