@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/FileServices.h"
+#include "form/UiServices.h"
+#include "form/WizardForm.h"
+#include "pdm/CadApplication.h"
+#include "pdm/CommandChannel.h"
+#include "pdm/ConnectionValues.h"
+#include "pdm/Database.h"
+#include "pdm/FieldNames.h"
+#include "pdm/PhysicalNames.h"
+#include "startup/WizardSettings.h"
+
+namespace velmora {
+
+// The outside services one wizard runs on, and the values its installation
+// gives it. The platform (or a test) owns them; they outlive the context.
+struct WizardServices {
+  CadConnector& cadConnector;
+  FileServices& files;
+  Database& database;
+  UiServices& ui;
+  // The PDM installation folder (a host path); where the message files live.
+  std::string installationPath;
+  // The directory of the users' parameter folders, ending with a separator.
+  std::string usersDirectory;
+  // Source, user and password every database connection is opened with.
+  ConnectionValues connection;
+};
+
+// The one process-wide record of a wizard: created by the entry point, passed
+// by reference to every operation, never rebuilt. Several contexts may live
+// side by side (tests do that); nothing here is global.
+struct WizardContext {
+  explicit WizardContext(WizardServices& wizardServices)
+      : services(wizardServices), channel(wizardServices.cadConnector, wizardServices.files) {}
+  WizardContext(const WizardContext&) = delete;
+  WizardContext& operator=(const WizardContext&) = delete;
+
+  WizardServices& services;
+
+  // The running CAD application, attached in the first step of the start.
+  // The command channel keeps an application object of its own.
+  std::unique_ptr<velmora::CadApplication> CadApplication;
+  // The PDM user name (option "USER_NAME").
+  std::string UserName;
+  // Directory of the users' parameter folders; set when the settings are loaded.
+  std::string UsersDirectory;
+  // DatabaseSource, DatabaseUser and DatabasePassword, passed unchanged to
+  // every open of a database connection.
+  ConnectionValues connection;
+  // Unique IDs selected in the PDM browser, in the host's order; empty
+  // entries are kept. Element 0 is the top document.
+  std::vector<std::string> SelectionList;
+  std::string TopDocumentUid;
+  WizardSettings Settings;
+  // Full scale of the progress bar.
+  int ProgressScale = 100;
+  // Back colour of DupAssembly while a simulation is needed.
+  Colour SimulationNeededColour{255, 111, 111};
+
+  // Why the last run failed, and the summary of the last successful simulation.
+  std::string RunMessage;
+  std::string RunSummary;
+
+  CommandChannel channel;
+  FieldNames fieldNames;
+  PhysicalNames physicalNames;
+  // The dialog UserForm1. It exists before the settings are loaded, since
+  // loading writes into two of its controls; it is shown only when the start
+  // accepts the selection.
+  WizardForm form;
+};
+
+// Sets every start value of the context and the defaults of the settings.
+// Leaves CadApplication alone: it is attached before this runs.
+void InitContext(WizardContext& ctx);
+
+}  // namespace velmora
