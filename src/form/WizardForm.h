@@ -1,0 +1,157 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "form/CheckBox.h"
+#include "form/ComboBox.h"
+#include "form/CommandButton.h"
+#include "form/ImageList.h"
+#include "form/Label.h"
+#include "form/ListBox.h"
+#include "form/ListView.h"
+#include "form/OptionButton.h"
+#include "form/OptionGroup.h"
+#include "form/PageControl.h"
+#include "form/ProgressBar.h"
+#include "form/TextBox.h"
+#include "form/TreeView.h"
+
+namespace velmora {
+
+enum class FormState { SimulationNeeded, SimulationValid };
+
+// The wizard's dialog, UserForm1: every control under its own name, laid out
+// as the dialog shows it, with no toolkit behind it. A view builds its widgets
+// from Controls() and mirrors changes through AddObserver; the handlers are
+// wired to the controls' event slots elsewhere, in one place.
+class WizardForm {
+ public:
+  static constexpr std::string_view Title = "Duplication Wizard";
+  static constexpr double ClientWidth = 604.5;    // points
+  static constexpr double ClientHeight = 450.75;  // points
+
+  WizardForm();
+  WizardForm(const WizardForm&) = delete;
+  WizardForm& operator=(const WizardForm&) = delete;
+
+  // Every control, in layout order: the dialog's own, then page by page.
+  const std::vector<Control*>& Controls() const { return controls_; }
+  // The control named exactly name, or null.
+  Control* Find(std::string_view name) const;
+
+  // Observers hear of every change of every control (and of Show/Close).
+  int AddObserver(ChangeObserver observer);
+  void RemoveObserver(int id);
+
+  // The order in which the option groups report a change of selection.
+  void SetGroupReportOrder(GroupReportOrder order);
+  const std::vector<std::unique_ptr<OptionGroup>>& OptionGroups() const { return groups_; }
+
+  void Show();
+  void Close();
+  bool IsShown() const { return shown_; }
+  bool IsClosed() const { return closed_; }
+
+  // Simulation needed while "Duplicate Document" is disabled; only a
+  // successful simulation run enables it.
+  FormState State() const;
+  bool IsSimulationValid() const { return State() == FormState::SimulationValid; }
+  // Back to the simulation-needed state: DupAssembly disabled on red, then
+  // testcopy on green.
+  void InvalidateSimulation();
+
+  // PBar to value and PBarText to caption.
+  void SetProgress(int value, std::string caption);
+  // PBar to value, only when value is below the bar's maximum.
+  void AdvanceProgress(int value);
+
+  // Controls directly on the dialog.
+  Label AssemblyName{"AssemblyName"};
+  PageControl MultiPage1{"MultiPage1"};
+  PageControl MultiPage2{"MultiPage2"};
+  Label NewStructureLabel{"NewStructureLabel"};
+  TreeView AsmTree1{"AsmTree1"};
+  Label FilterTitle{"FilterTitle"};
+  Label ChildLabel{"ChildLabel"};
+  ListView ListViewRem{"ListViewRem"};
+  ListView ListViewCld{"ListViewCld"};
+  ProgressBar PBar{"PBar"};
+  Label PBarText{"PBarText"};
+  CommandButton testcopy{"testcopy"};
+  CommandButton DupAssembly{"DupAssembly"};
+  CommandButton SaveParameters{"SaveParameters"};
+  CommandButton ExitForm{"ExitForm"};
+  TreeView AsmTree{"AsmTree"};
+  velmora::ImageList ImageList{"ImageList"};
+
+  // Page "Options" of MultiPage1.
+  Label CopyLabel{"CopyLabel"};
+  OptionButton CopyComplete{"CopyComplete"};
+  OptionButton CopySelected{"CopySelected"};
+  Label RegistrationLabel{"RegistrationLabel"};
+  CheckBox OpenAsm{"OpenAsm"};
+  CheckBox Register{"Register"};
+  Label SelProject{"SelProject"};
+  ComboBox ProjectBox{"ProjectBox"};
+  Label Original{"Original"};
+  CheckBox UseCheckedOut{"UseCheckedOut"};
+
+  // Page "Filter".
+  OptionButton RemoveComponents{"RemoveComponents"};
+  OptionButton KeepComponents{"KeepComponents"};
+  TextBox FilterEditBox{"FilterEditBox"};
+  CheckBox DBFilterCkeckBox{"DBFilterCkeckBox"};
+  ListBox DBFilterList{"DBFilterList"};
+  TextBox DBFilterField{"DBFilterField"};
+  TextBox DBFilterFieldValue{"DBFilterFieldValue"};
+
+  // Page " Name Options  ".
+  Label CreateNameLabel{"CreateNameLabel"};
+  OptionButton Prefix{"Prefix"};
+  OptionButton Suffix{"Suffix"};
+  TextBox SuffixPrefix{"SuffixPrefix"};
+  OptionButton replace{"replace"};
+  TextBox ReplaceText{"ReplaceText"};
+  Label WithLabel{"WithLabel"};
+  TextBox ReplaceWithText{"ReplaceWithText"};
+
+  // Page "DB Options".
+  Label DBFieldLabel{"DBFieldLabel"};
+  ListBox DBFieldList{"DBFieldList"};
+  Label Label1{"Label1"};
+  ListBox FieldsToRead{"FieldsToRead"};
+
+  // Page "Location".
+  Label LocationLabel{"LocationLabel"};
+  OptionButton OriginalDir{"OriginalDir"};
+  OptionButton NewDir{"NewDir"};
+  CommandButton SetDir{"SetDir"};
+  CheckBox Flat_Structure{"Flat_Structure"};
+  TextBox NewDirectory{"NewDirectory"};
+
+  // Pages of MultiPage2.
+  ListView ListViewSel{"ListViewSel"};
+  TextBox ErrorBox{"ErrorBox"};
+
+ private:
+  void LayOutDialog();
+  void LayOutOptionsPage();
+  void LayOutFilterPage();
+  void LayOutNameOptionsPage();
+  void LayOutDbOptionsPage();
+  void LayOutLocationPage();
+  void LayOutResultPages();
+  void Dispatch(const ControlChange& change) const;
+
+  std::vector<Control*> controls_;
+  std::vector<std::unique_ptr<OptionGroup>> groups_;
+  std::vector<std::pair<int, ChangeObserver>> observers_;
+  int nextObserverId_ = 1;
+  bool shown_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace velmora
