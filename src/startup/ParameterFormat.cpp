@@ -1,0 +1,119 @@
+#include "startup/ParameterFormat.h"
+
+#include <charconv>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The scalar keys in the order they are saved. A key has either an integer
+// or a text member.
+struct ScalarKey {
+  std::string_view key;
+  int WizardSettings::*number = nullptr;
+  std::string WizardSettings::*text = nullptr;
+};
+
+constexpr ScalarKey kScalarKeys[] = {
+    {"FILTERMATCH", &WizardSettings::FILTERMATCH},
+    {"GLOBALPREFIX", &WizardSettings::GLOBALPREFIX},
+    {"GLOBALPREFIXTEXT", nullptr, &WizardSettings::GLOBALPREFIXTEXT},
+    {"GLOBALREPLACETEXT", nullptr, &WizardSettings::GLOBALREPLACETEXT},
+    {"GLOBALREPLACEWITHTEXT", nullptr, &WizardSettings::GLOBALREPLACEWITHTEXT},
+    {"GLOBALUSEDBFILTER", &WizardSettings::GLOBALUSEDBFILTER},
+    {"GLOBALUSEDBFILTERFIELD", nullptr, &WizardSettings::GLOBALUSEDBFILTERFIELD},
+    {"GLOBALUSEDBFILTERFIELDVALUE", nullptr, &WizardSettings::GLOBALUSEDBFILTERFIELDVALUE},
+    {"GLOBALCOPYCOMPLETE", &WizardSettings::GLOBALCOPYCOMPLETE},
+    {"GLOBALOPENASSEMBLY", &WizardSettings::GLOBALOPENASSEMBLY},
+    {"GLOBALFLATSTRUCTURE", &WizardSettings::GLOBALFLATSTRUCTURE},
+    {"GLOBALUSELOCALCHECKEDOUT", &WizardSettings::GLOBALUSELOCALCHECKEDOUT},
+    {"CREATEINNEWDIRECTORY", &WizardSettings::CREATEINNEWDIRECTORY},
+    {"STARTDIRROOT", nullptr, &WizardSettings::STARTDIRROOT},
+};
+
+// The new root directory is taken even when empty: that is how a user goes
+// back from a new directory to none.
+constexpr std::string_view kTakenWhenEmpty = "STARTDIRROOT";
+
+const ScalarKey* FindScalarKey(std::string_view key) {
+  for (const ScalarKey& entry : kScalarKeys) {
+    if (entry.key == key) return &entry;
+  }
+  return nullptr;
+}
+
+void AppendLine(std::string& text, std::string_view key, std::string_view value) {
+  text.append(key).append("=").append(value).append(kLineEnd);
+}
+
+}  // namespace
+
+std::optional<int> ParseWholeNumber(std::string_view text) {
+  // Blanks around a number do not make it another number.
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '-' ||
+                        text.front() == '.')) {
+    return std::nullopt;
+  }
+  double number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number)) return std::nullopt;
+  const double whole = std::floor(number);
+  if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(whole);
+}
+
+ParameterFileContent ReadParameterLines(const std::vector<std::string>& lines, WizardSettings& settings) {
+  ParameterFileContent content;
+  settings.FILTER.clear();
+  settings.FIELDTOREAD.clear();
+  for (const std::string& line : lines) {
+    if (line.empty() || line.front() == ';') continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string_view key = std::string_view(line).substr(0, equals);
+    const std::string_view value = std::string_view(line).substr(equals + 1);
+
+    if (key == "FILTER") {
+      if (!value.empty()) content.filterText.append(value).append(kLineEnd);
+    } else if (key == "FIELDTOREAD") {
+      if (!value.empty()) {
+        settings.FIELDTOREAD.emplace_back(value);
+        content.fieldsToRead.emplace_back(value);
+      }
+    } else if (const ScalarKey* scalar = FindScalarKey(key)) {
+      if (value.empty() && key != kTakenWhenEmpty) continue;
+      if (scalar->number) {
+        if (const std::optional<int> number = ParseWholeNumber(value)) settings.*(scalar->number) = *number;
+      } else {
+        settings.*(scalar->text) = std::string(value);
+      }
+    }
+  }
+  return content;
+}
+
+std::string FormatParameterFile(const WizardSettings& settings) {
+  std::string text;
+  for (const std::string& pattern : settings.FILTER) {
+    if (!pattern.empty()) AppendLine(text, "FILTER", pattern);
+  }
+  for (const ScalarKey& entry : kScalarKeys) {
+    AppendLine(text, entry.key,
+               entry.number ? fmt::format("{}", settings.*(entry.number)) : settings.*(entry.text));
+  }
+  for (const std::string& field : settings.FIELDTOREAD) {
+    if (!field.empty()) AppendLine(text, "FIELDTOREAD", field);
+  }
+  return text;
+}
+
+}  // namespace velmora
