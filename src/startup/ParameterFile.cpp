@@ -1,0 +1,71 @@
+#include "startup/ParameterFile.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "files/FileServices.h"
+#include "startup/FilterText.h"
+#include "startup/ParameterFormat.h"
+#include "startup/WizardContext.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kParameterFileName = "AsmWizard.par";
+// The new text is written here first and then renamed over the file.
+constexpr std::string_view kSavingSuffix = ".saving";
+
+std::string UserFolderName(std::string userName) {
+  std::replace(userName.begin(), userName.end(), ' ', '_');
+  return userName;
+}
+
+}  // namespace
+
+std::string ParameterFilePath(const WizardContext& ctx) {
+  return ctx.UsersDirectory + UserFolderName(ctx.UserName) + "\\" + std::string(kParameterFileName);
+}
+
+void LoadSettings(WizardContext& ctx) {
+  ctx.UsersDirectory = ctx.services.usersDirectory;
+  const FileServices& files = ctx.services.files;
+  const std::string path = ParameterFilePath(ctx);
+  if (!files.FileExists(path)) return;
+
+  const ParameterFileContent content = ReadParameterLines(files.ReadTextLines(path), ctx.Settings);
+  for (const std::string& field : content.fieldsToRead) ctx.form.FieldsToRead.AddItem(field);
+  ctx.form.FilterEditBox.SetText(content.filterText);
+  // The box's change handling gives the same list; FILTER must be right even
+  // where no handler is wired to the box.
+  ctx.Settings.FILTER = SplitFilterText(content.filterText);
+}
+
+void SaveSettings(WizardContext& ctx) {
+  FileServices& files = ctx.services.files;
+  const std::string path = ParameterFilePath(ctx);
+  const std::string folder = ctx.UsersDirectory + UserFolderName(ctx.UserName);
+  if (!files.DirectoryExists(folder)) {
+    throw FileError(fmt::format("The parameters were not saved: the user folder {} does not exist", folder));
+  }
+  // Renaming would replace a read-only file that opening could not write.
+  if (files.FileExists(path) && (files.GetAttributes(path) & FileAttribute::ReadOnly) != 0) {
+    throw FileError(fmt::format("The parameters were not saved: {} is read-only", path));
+  }
+
+  const std::string saving = path + std::string(kSavingSuffix);
+  try {
+    files.WriteText(saving, FormatParameterFile(ctx.Settings), TextMode::Write);
+    files.ReplaceFile(saving, path);
+  } catch (const FileError& error) {
+    try {
+      if (files.FileExists(saving)) files.DeleteFile(saving);
+    } catch (const FileError&) {
+      // The save failed already; a leftover temporary file does no harm to
+      // the parameters themselves.
+    }
+    throw FileError(fmt::format("The parameters were not saved to {}: {}", path, error.what()));
+  }
+}
+
+}  // namespace velmora
