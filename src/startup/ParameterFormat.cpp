@@ -5,48 +5,16 @@
 #include <cmath>
 #include <limits>
 
-#include <fmt/format.h>
+#include "startup/SettingKeys.h"
 
 namespace velmora {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The scalar keys in the order they are saved. A key has either an integer
-// or a text member.
-struct ScalarKey {
-  std::string_view key;
-  int WizardSettings::*number = nullptr;
-  std::string WizardSettings::*text = nullptr;
-};
-
-constexpr ScalarKey kScalarKeys[] = {
-    {"FILTERMATCH", &WizardSettings::FILTERMATCH},
-    {"GLOBALPREFIX", &WizardSettings::GLOBALPREFIX},
-    {"GLOBALPREFIXTEXT", nullptr, &WizardSettings::GLOBALPREFIXTEXT},
-    {"GLOBALREPLACETEXT", nullptr, &WizardSettings::GLOBALREPLACETEXT},
-    {"GLOBALREPLACEWITHTEXT", nullptr, &WizardSettings::GLOBALREPLACEWITHTEXT},
-    {"GLOBALUSEDBFILTER", &WizardSettings::GLOBALUSEDBFILTER},
-    {"GLOBALUSEDBFILTERFIELD", nullptr, &WizardSettings::GLOBALUSEDBFILTERFIELD},
-    {"GLOBALUSEDBFILTERFIELDVALUE", nullptr, &WizardSettings::GLOBALUSEDBFILTERFIELDVALUE},
-    {"GLOBALCOPYCOMPLETE", &WizardSettings::GLOBALCOPYCOMPLETE},
-    {"GLOBALOPENASSEMBLY", &WizardSettings::GLOBALOPENASSEMBLY},
-    {"GLOBALFLATSTRUCTURE", &WizardSettings::GLOBALFLATSTRUCTURE},
-    {"GLOBALUSELOCALCHECKEDOUT", &WizardSettings::GLOBALUSELOCALCHECKEDOUT},
-    {"CREATEINNEWDIRECTORY", &WizardSettings::CREATEINNEWDIRECTORY},
-    {"STARTDIRROOT", nullptr, &WizardSettings::STARTDIRROOT},
-};
-
-// The new root directory is taken even when empty: that is how a user goes
-// back from a new directory to none.
+// An empty new root directory is a saved choice of its own (no root chosen),
+// so it is taken; the other texts keep their value when empty.
 constexpr std::string_view kTakenWhenEmpty = "STARTDIRROOT";
-
-const ScalarKey* FindScalarKey(std::string_view key) {
-  for (const ScalarKey& entry : kScalarKeys) {
-    if (entry.key == key) return &entry;
-  }
-  return nullptr;
-}
 
 void AppendLine(std::string& text, std::string_view key, std::string_view value) {
   text.append(key).append("=").append(value).append(kLineEnd);
@@ -89,7 +57,7 @@ ParameterFileContent ReadParameterLines(const std::vector<std::string>& lines, W
         settings.FIELDTOREAD.emplace_back(value);
         content.fieldsToRead.emplace_back(value);
       }
-    } else if (const ScalarKey* scalar = FindScalarKey(key)) {
+    } else if (const SettingKey* scalar = FindScalarSettingKey(key)) {
       if (value.empty() && key != kTakenWhenEmpty) continue;
       if (scalar->number) {
         if (const std::optional<int> number = ParseWholeNumber(value)) settings.*(scalar->number) = *number;
@@ -106,10 +74,7 @@ std::string FormatParameterFile(const WizardSettings& settings) {
   for (const std::string& pattern : settings.FILTER) {
     if (!pattern.empty()) AppendLine(text, "FILTER", pattern);
   }
-  for (const ScalarKey& entry : kScalarKeys) {
-    AppendLine(text, entry.key,
-               entry.number ? fmt::format("{}", settings.*(entry.number)) : settings.*(entry.text));
-  }
+  for (const SettingKey& entry : ScalarSettingKeys()) AppendLine(text, entry.key, SettingValueText(settings, entry));
   for (const std::string& field : settings.FIELDTOREAD) {
     if (!field.empty()) AppendLine(text, "FIELDTOREAD", field);
   }
