@@ -1,8 +1,8 @@
 #include "cad/DocumentFile.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "cad/DocumentLayout.h"
 #include "cad/PathCase.h"

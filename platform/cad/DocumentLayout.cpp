@@ -1,10 +1,9 @@
 #include "cad/DocumentLayout.h"
 
-#include <algorithm>
-
+#include <fmt/format.h>
 #include <zlib.h>
 
-#include <fmt/format.h>
+#include <algorithm>
 
 namespace velmora::cad::layout {
 namespace {
@@ -52,18 +51,24 @@ constexpr std::uint64_t MinimumEntrySize = 1 + 4 + 4 + 4;
 
 std::uint8_t KindCode(ReferenceKind kind) {
   switch (kind) {
-    case ReferenceKind::Component: return 1;
-    case ReferenceKind::DrawingView: return 2;
-    case ReferenceKind::InContext: return 3;
+    case ReferenceKind::Component:
+      return 1;
+    case ReferenceKind::DrawingView:
+      return 2;
+    case ReferenceKind::InContext:
+      return 3;
   }
   throw LayoutError(fmt::format("unknown reference kind {}", static_cast<int>(kind)));
 }
 
 ReferenceKind KindOfCode(std::uint64_t code) {
   switch (code) {
-    case 1: return ReferenceKind::Component;
-    case 2: return ReferenceKind::DrawingView;
-    case 3: return ReferenceKind::InContext;
+    case 1:
+      return ReferenceKind::Component;
+    case 2:
+      return ReferenceKind::DrawingView;
+    case 3:
+      return ReferenceKind::InContext;
   }
   throw LayoutError(fmt::format("the reference table holds the unknown kind {}", code));
 }
@@ -158,7 +163,8 @@ std::string EncodeTable(const std::vector<Reference>& references) {
 std::vector<Reference> DecodeTable(std::string_view tableBytes) {
   TableReader reader(tableBytes);
   const std::uint64_t count = reader.Number(4);
-  if (count > reader.Left() / MinimumEntrySize) throw LayoutError("the reference table counts more entries than it holds");
+  if (count > reader.Left() / MinimumEntrySize)
+    throw LayoutError("the reference table counts more entries than it holds");
   std::vector<Reference> references;
   references.reserve(count);
   for (std::uint64_t i = 0; i < count; ++i) {

@@ -1,8 +1,8 @@
 #include "cad/LocalCadApplication.h"
 
-#include <stdexcept>
-
 #include <fmt/format.h>
+
+#include <stdexcept>
 
 #include "cad/LocalCadDocument.h"
 #include "cad/PathCase.h"
@@ -59,7 +59,7 @@ void LocalCadApplication::SendMsgToUser(const std::string& text) {
   if (messageSink_) messageSink_(text);
 }
 
-void LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: the file tells*/) {
+void LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: every kind opens alike*/) {
   const std::string key = FoldCase(path);
   if (openDocuments_.contains(key)) return;
   const auto hostPath = driveMap_.ToHost(path);
@@ -68,7 +68,8 @@ void LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: t
   if (!std::filesystem::exists(*hostPath, error))
     return SendMsgToUser(fmt::format("Cannot open {}: the file {} does not exist", path, hostPath->string()));
   try {
-    openDocuments_.emplace(key, std::make_unique<LocalCadDocument>(*this, path, *hostPath, ReadDocumentFile(*hostPath)));
+    openDocuments_.emplace(key,
+                           std::make_unique<LocalCadDocument>(*this, path, *hostPath, ReadDocumentFile(*hostPath)));
   } catch (const DocumentFileError& failure) {
     SendMsgToUser(fmt::format("Cannot open {}: {}", path, failure.what()));
   }

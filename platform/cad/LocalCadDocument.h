@@ -15,7 +15,10 @@ class LocalCadDocument : public CadDocument {
  public:
   LocalCadDocument(LocalCadApplication& application, std::string path, std::filesystem::path hostPath,
                    DocumentFile content)
-      : application_(application), path_(std::move(path)), hostPath_(std::move(hostPath)), content_(std::move(content)) {}
+      : application_(application),
+        path_(std::move(path)),
+        hostPath_(std::move(hostPath)),
+        content_(std::move(content)) {}
 
   // Rewrites the file, then lets the add-ins (the PDM host registers here) act
   // on the saved file. True only when the write and every add-in succeeded.
