@@ -37,10 +37,14 @@ bool IsDocumentFile(const std::filesystem::path& file);
 DocumentFile ReadDocumentFile(const std::filesystem::path& file);
 // The reference table alone; never reads the payload.
 std::vector<Reference> ReadReferences(const std::filesystem::path& file);
+// Writes the whole file atomically: a failure leaves the old file as it was. A
+// read-only file (no owner write permission) is refused.
 void WriteDocumentFile(const std::filesystem::path& file, const DocumentFile& document);
 // Points every reference whose path equals oldPath (Windows paths, compared
 // without regard to case) at newPath, in place. Costs in proportion to the
-// reference table, never to the payload. Returns the number of references changed.
+// reference table, never to the payload; an interrupted replacement leaves the
+// old table in force. A read-only file is refused. Returns the number of
+// references changed (0: the file was not written).
 std::size_t ReplaceReferences(const std::filesystem::path& file, std::string_view oldPath, std::string_view newPath);
 
 }  // namespace velmora::cad
