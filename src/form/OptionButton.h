@@ -14,6 +14,7 @@ class OptionGroup;
 class OptionButton : public Control {
  public:
   explicit OptionButton(std::string name) : Control(std::move(name), ControlKind::OptionButton) {}
+  ~OptionButton() override;
 
   bool Value() const { return value_; }
   // true selects the button (and deselects its group); false deselects it

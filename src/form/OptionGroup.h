@@ -24,6 +24,7 @@ class OptionGroup {
 
   // Makes the button a member; a button belongs to at most one group.
   void Join(OptionButton& button);
+  void Leave(OptionButton& button);
   const std::vector<OptionButton*>& Members() const { return members_; }
 
   GroupReportOrder ReportOrder() const { return order_; }
