@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velmora::host {
+
+// One KEY=VALUE entry of the files the host shares with the wizard.
+struct AnswerLine {
+  std::string key;
+  std::string value;
+};
+
+// Replaces file with the lines, each "KEY=VALUE" and CR LF, single-byte text
+// as given. The text goes to a sibling first and is renamed over the file, so
+// the wizard never reads a half-written answer. Throws FileError naming the file.
+void WriteAnswerFile(const std::filesystem::path& file, const std::vector<AnswerLine>& lines);
+
+// The lines of a text file without their line ends (CR LF or LF). Throws
+// FileError naming the file when it cannot be read.
+std::vector<std::string> ReadTextFileLines(const std::filesystem::path& file);
+
+}  // namespace velmora::host

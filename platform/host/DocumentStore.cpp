@@ -1,0 +1,90 @@
+#include "host/DocumentStore.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "cad/PathCase.h"
+#include "install/Schema.h"
+#include "pdm/SqlIdentifier.h"
+
+namespace velmora::host {
+namespace {
+
+namespace schema = install::schema;
+
+// A unique ID as the database gives it back.
+std::int64_t StoredUid(const std::string& text) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    throw DatabaseError(fmt::format("The document table holds a unique ID that is not a number: \"{}\"", text));
+  return value;
+}
+
+}  // namespace
+
+DocumentStore::DocumentStore(Database& database, ConnectionValues connection)
+    : database_(database), connection_(std::move(connection)) {}
+
+DatabaseConnection& DocumentStore::Connection() {
+  if (!open_) open_ = database_.Open(connection_.source, connection_.user, connection_.password);
+  return *open_;
+}
+
+const std::vector<Column>& DocumentStore::Columns() {
+  if (columns_.empty()) {
+    columns_ = Connection().TableColumns(schema::DocumentTable);
+    if (columns_.empty())
+      throw DatabaseError(fmt::format("The data source {} has no document table {}", connection_.source,
+                                      schema::DocumentTable));
+  }
+  return columns_;
+}
+
+std::optional<Column> DocumentStore::FindColumn(std::string_view name) {
+  for (const Column& column : Columns()) {
+    // Only a plain name may stand in a statement; any other never matches.
+    if (cad::EqualsIgnoringCase(column.name, name) && IsPlainIdentifier(column.name)) return column;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> DocumentStore::FetchField(std::int64_t uniqueId, const Column& column) {
+  const std::string sql = fmt::format("SELECT {} FROM {} WHERE {} = ?", RequireIdentifier(column.name, "The field"),
+                                      schema::DocumentTable, schema::UniqueId);
+  const auto rows = Connection().Execute(sql, {uniqueId});
+  if (!rows->Next()) return std::nullopt;
+  return rows->Value(std::size_t{0});
+}
+
+bool DocumentStore::IdRegistered(const std::string& id) {
+  const auto rows = Connection().Execute(
+      fmt::format("SELECT {} FROM {} WHERE {} = ?", schema::UniqueId, schema::DocumentTable, schema::Id), {id});
+  return rows->Next();
+}
+
+std::optional<std::int64_t> DocumentStore::FindUidByFile(const std::string& fileName, const std::string& directory) {
+  auto first = [this](const std::string& sql, const std::string& name, const std::string& folder) {
+    const auto rows = Connection().Execute(sql, {name, folder});
+    return rows->Next() ? std::optional<std::int64_t>(StoredUid(rows->Value(std::size_t{0}))) : std::nullopt;
+  };
+  // The exact spelling is the usual case and can use the index; letter case
+  // differences need the slower comparison.
+  const auto exact = first(fmt::format("SELECT {0} FROM {1} WHERE {2} = ? AND {3} = ? ORDER BY {0}",
+                                       schema::UniqueId, schema::DocumentTable, schema::FileName,
+                                       schema::FileDirectory),
+                           fileName, directory);
+  if (exact) return exact;
+  return first(fmt::format("SELECT {0} FROM {1} WHERE LOWER({2}) = ? AND LOWER({3}) = ? ORDER BY {0}",
+                           schema::UniqueId, schema::DocumentTable, schema::FileName, schema::FileDirectory),
+               cad::FoldCase(fileName), cad::FoldCase(directory));
+}
+
+std::int64_t DocumentStore::NextUniqueId() {
+  const auto rows = Connection().Execute(fmt::format("SELECT MAX({}) FROM {}", schema::UniqueId, schema::DocumentTable));
+  const std::string highest = rows->Next() ? rows->Value(std::size_t{0}) : "";
+  return highest.empty() ? 1 : StoredUid(highest) + 1;
+}
+
+}  // namespace velmora::host

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdm/ConnectionValues.h"
+#include "pdm/Database.h"
+
+namespace velmora::host {
+
+// The host's own connection to the PDM database and the catalogue of its
+// document table. The connection is opened on first use and kept, as a PDM
+// host keeps its session; the catalogue is read once with it.
+class DocumentStore {
+ public:
+  DocumentStore(Database& database, ConnectionValues connection);
+
+  // Throws DatabaseError when the connection cannot be opened.
+  DatabaseConnection& Connection();
+
+  // The document table's column whose name matches without regard to case,
+  // spelled as the catalogue spells it; no value when there is none. Throws
+  // DatabaseError when the database has no document table.
+  std::optional<Column> FindColumn(std::string_view name);
+
+  // One field of the document with the unique ID; no value when there is no
+  // such row. column must come from FindColumn. NULL reads as "".
+  std::optional<std::string> FetchField(std::int64_t uniqueId, const Column& column);
+
+  // Whether a document (or project) with this ID exists; IDs compare exactly.
+  bool IdRegistered(const std::string& id);
+  // The unique ID of the document registered under the file name and
+  // directory, compared without regard to case (the lowest when several are).
+  std::optional<std::int64_t> FindUidByFile(const std::string& fileName, const std::string& directory);
+  // One more than the highest unique ID; 1 for an empty table.
+  std::int64_t NextUniqueId();
+
+ private:
+  const std::vector<Column>& Columns();
+
+  Database& database_;
+  ConnectionValues connection_;
+  std::unique_ptr<DatabaseConnection> open_;
+  std::vector<Column> columns_;
+};
+
+}  // namespace velmora::host

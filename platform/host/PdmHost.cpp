@@ -1,0 +1,93 @@
+#include "host/PdmHost.h"
+
+#include <fmt/format.h>
+
+#include "cad/DocumentFile.h"
+#include "host/RegisterDocument.h"
+#include "host/ScriptFile.h"
+
+namespace velmora::host {
+
+PdmHost::PdmHost(const install::InstallationConfig& config, Database& database, ConnectionValues connection,
+                 fs::DriveMap driveMap, std::string selection)
+    : tempFolder_(config.tempFolder),
+      configOptions_(config.pdmOptions),
+      waitUnitMilliseconds_(config.waitUnitMilliseconds),
+      store_(database, std::move(connection)),
+      driveMap_(std::move(driveMap)),
+      selection_(std::move(selection)) {}
+
+std::string PdmHost::Option(const std::string& name) const {
+  if (const auto set = sessionOptions_.find(name); set != sessionOptions_.end()) return set->second;
+  if (const auto configured = configOptions_.find(name); configured != configOptions_.end()) return configured->second;
+  return "";
+}
+
+const PdmHost::Command* PdmHost::FindCommand(std::string_view word) {
+  static constexpr Command kCommands[] = {
+      {"GetSelection", false, kResultFile, &PdmHost::GetSelection},
+      {"GetOption", true, kResultFile, &PdmHost::GetOption},
+      {"Option", true, "", &PdmHost::SetOption},
+      {"FetchByUid", true, kQueryFile, &PdmHost::FetchByUid},
+      {"GetInContextChildren", true, kResultFile, &PdmHost::GetInContextChildren},
+      {"MinimizeBrowser", false, "", &PdmHost::MinimizeBrowser},
+      {"Wait", true, "", &PdmHost::Wait},
+  };
+  for (const Command& command : kCommands)
+    if (command.word == word) return &command;
+  return nullptr;
+}
+
+std::optional<long> PdmHost::Call(const std::string& function, const std::string& argument) {
+  if (function != kFunction) return std::nullopt;
+  const std::size_t blank = argument.find(' ');
+  const std::string_view text(argument);
+  const Command* command = FindCommand(text.substr(0, blank));
+  if (command == nullptr) return 0;
+  const bool hasArguments = blank != std::string::npos;
+  if (hasArguments != command->takesArguments) return 0;
+
+  // A command that fails leaves its answer file empty, so that no earlier
+  // answer can pass for its own.
+  const std::filesystem::path answerFile = command->answerFile.empty() ? "" : tempFolder_ / command->answerFile;
+  Outcome outcome;
+  try {
+    outcome = (this->*command->handler)(hasArguments ? text.substr(blank + 1) : std::string_view());
+  } catch (...) {
+    if (!answerFile.empty()) {
+      try {
+        WriteAnswerFile(answerFile, {});
+      } catch (...) {
+        // The command's own failure is the one to report.
+      }
+    }
+    throw;
+  }
+  if (!answerFile.empty()) WriteAnswerFile(answerFile, outcome.done ? outcome.lines : std::vector<AnswerLine>{});
+  return outcome.done ? 1 : 0;
+}
+
+bool PdmHost::OnSave(const std::string& documentPath, std::string& error) {
+  if (!NoInputSaveMode()) return true;
+  try {
+    SavedDocument document;
+    document.path = documentPath;
+    const auto hostPath = driveMap_.ToHost(documentPath);
+    if (!hostPath) throw RegistrationRefused(fmt::format("the drive of {} is not mapped", documentPath));
+    try {
+      document.references = cad::ReadReferences(*hostPath);
+    } catch (const cad::DocumentFileError& failure) {
+      throw RegistrationRefused(failure.what());
+    }
+    document.script = ReadScriptFile(tempFolder_ / kScriptFile);
+    document.user = Option("USER_NAME");
+    document.shortExtensionsOff = Option("DONT_ASSOCIATE_PRT_ASM_DRW_EXTENSIONS_TO_SW") == "-1";
+    RegisterDocument(store_, document);
+    return true;
+  } catch (const std::exception& failure) {
+    error = fmt::format("not registered in the PDM: {}", failure.what());
+    return false;
+  }
+}
+
+}  // namespace velmora::host

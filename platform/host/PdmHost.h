@@ -1,0 +1,81 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cad/CadAddIn.h"
+#include "fs/DriveMap.h"
+#include "host/AnswerFile.h"
+#include "host/DocumentStore.h"
+#include "install/InstallationConfig.h"
+#include "pdm/ConnectionValues.h"
+#include "pdm/Database.h"
+
+namespace velmora::host {
+
+// The local PDM host: an add-in of the CAD application that answers the
+// wizard's commands in the answer files of the temporary folder and, while
+// no-input save mode is on, registers every document saved through the
+// application from the script file the wizard wrote for it.
+class PdmHost : public cad::CadAddIn {
+ public:
+  static constexpr std::string_view kModule = "VELMORA";
+  static constexpr std::string_view kFunction = "VelmoraShell";
+  static constexpr std::string_view kResultFile = "vlmreslt.in";
+  static constexpr std::string_view kQueryFile = "vlmquery.in";
+  static constexpr std::string_view kScriptFile = "vlmscrpt.out";
+  static constexpr std::string_view kNoInputSaveMode = "NO_INPUT_SAVE_MODE";
+
+  // The host answers the options of the configuration and opens its own
+  // database connection with the connection values. selection: the unique
+  // IDs selected in the browser, joined by ",".
+  PdmHost(const install::InstallationConfig& config, Database& database, ConnectionValues connection,
+          fs::DriveMap driveMap, std::string selection);
+
+  void SetSelection(std::string selection) { selection_ = std::move(selection); }
+  // The option as "GetOption" answers it: a value set in this session, else
+  // the configuration's, else "".
+  std::string Option(const std::string& name) const;
+  bool NoInputSaveMode() const { return Option(std::string(kNoInputSaveMode)) == "1"; }
+
+  // The command in argument, carried out: 1 when done, 0 when not. No value
+  // for any function but VelmoraShell.
+  std::optional<long> Call(const std::string& function, const std::string& argument) override;
+  bool OnSave(const std::string& documentPath, std::string& error) override;
+
+ private:
+  // What a command did: whether it was carried out, and its answer lines.
+  struct Outcome {
+    bool done = false;
+    std::vector<AnswerLine> lines;
+  };
+  using Handler = Outcome (PdmHost::*)(std::string_view arguments);
+  struct Command {
+    std::string_view word;
+    bool takesArguments;
+    std::string_view answerFile;  // "" for a command without answer
+    Handler handler;
+  };
+  static const Command* FindCommand(std::string_view word);
+
+  Outcome GetSelection(std::string_view arguments);
+  Outcome GetOption(std::string_view arguments);
+  Outcome SetOption(std::string_view arguments);
+  Outcome FetchByUid(std::string_view arguments);
+  Outcome GetInContextChildren(std::string_view arguments);
+  Outcome MinimizeBrowser(std::string_view arguments);
+  Outcome Wait(std::string_view arguments);
+
+  std::filesystem::path tempFolder_;
+  std::map<std::string, std::string> configOptions_;
+  std::map<std::string, std::string> sessionOptions_;
+  int waitUnitMilliseconds_ = 0;
+  DocumentStore store_;
+  fs::DriveMap driveMap_;
+  std::string selection_;
+};
+
+}  // namespace velmora::host

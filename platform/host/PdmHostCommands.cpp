@@ -1,0 +1,90 @@
+// The commands of the PDM host, one handler each. A handler gets the text after
+// the command word and its blank, and reports whether it carried the command out.
+#include <charconv>
+#include <chrono>
+#include <thread>
+
+#include "cad/DocumentFile.h"
+#include "host/PdmHost.h"
+#include "pdm/SqlIdentifier.h"
+
+namespace velmora::host {
+
+PdmHost::Outcome PdmHost::GetSelection(std::string_view) {
+  if (selection_.empty()) return {};
+  return {true, {{"@SELECTION", selection_}}};
+}
+
+PdmHost::Outcome PdmHost::GetOption(std::string_view name) {
+  if (name.empty()) return {};
+  // An option the installation does not set reads as empty, as every absent
+  // value does; failing here would show the user an error for each such query.
+  return {true, {{"@OPTION_VALUE", Option(std::string(name))}}};
+}
+
+PdmHost::Outcome PdmHost::SetOption(std::string_view arguments) {
+  const std::size_t blank = arguments.find(' ');
+  if (blank == std::string_view::npos || blank == 0) return {};
+  const std::string name(arguments.substr(0, blank));
+  const std::string value(arguments.substr(blank + 1));
+  if (name == kNoInputSaveMode && value != "0" && value != "1") return {};
+  sessionOptions_[name] = value;
+  return {true, {}};
+}
+
+PdmHost::Outcome PdmHost::FetchByUid(std::string_view arguments) {
+  const std::size_t blank = arguments.find(' ');
+  if (blank == std::string_view::npos) return {};
+  std::string_view uidText = arguments.substr(0, blank);
+  const std::string field(arguments.substr(blank + 1));
+  if (!IsUniqueIdNumber(uidText)) return {};
+  if (uidText.front() == '+') uidText.remove_prefix(1);
+  std::int64_t uid = 0;
+  std::from_chars(uidText.data(), uidText.data() + uidText.size(), uid);
+
+  // Only a column of the document table reaches the statement, by the
+  // catalogue's spelling; the unique ID is bound.
+  const std::optional<Column> column = store_.FindColumn(field);
+  if (!column) return {};
+  const std::optional<std::string> value = store_.FetchField(uid, *column);
+  if (!value) return {};
+  return {true, {{field, *value}}};
+}
+
+PdmHost::Outcome PdmHost::GetInContextChildren(std::string_view arguments) {
+  // The path travels as one word, its blanks written as "|".
+  std::string path(arguments);
+  for (char& c : path)
+    if (c == '|') c = ' ';
+  if (path.empty()) return {};
+  const auto hostPath = driveMap_.ToHost(path);
+  if (!hostPath) return {};
+  std::vector<cad::Reference> references;
+  try {
+    references = cad::ReadReferences(*hostPath);
+  } catch (const cad::DocumentFileError&) {
+    return {};  // missing, unreadable or not a document: the wizard decides
+  }
+  Outcome outcome{true, {}};
+  for (const cad::Reference& reference : references)
+    if (reference.kind == cad::ReferenceKind::InContext) outcome.lines.push_back({"CHILD", reference.path});
+  return outcome;
+}
+
+PdmHost::Outcome PdmHost::MinimizeBrowser(std::string_view) {
+  // The local host has no browser window; there is nothing to minimize.
+  return {true, {}};
+}
+
+PdmHost::Outcome PdmHost::Wait(std::string_view arguments) {
+  constexpr int kLongestWait = 100000;
+  int units = 0;
+  const auto [end, error] = std::from_chars(arguments.data(), arguments.data() + arguments.size(), units);
+  if (error != std::errc() || end != arguments.data() + arguments.size() || units < 0 || units > kLongestWait)
+    return {};
+  if (waitUnitMilliseconds_ > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::int64_t{units} * waitUnitMilliseconds_));
+  return {true, {}};
+}
+
+}  // namespace velmora::host

@@ -1,0 +1,167 @@
+#include "host/RegisterDocument.h"
+
+#include <charconv>
+#include <limits>
+#include <map>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "cad/PathCase.h"
+#include "install/Manifest.h"
+#include "install/Schema.h"
+
+namespace velmora::host {
+namespace {
+
+namespace schema = install::schema;
+
+// The columns the host fills itself; script lines for them do not count.
+constexpr std::string_view kHostColumns[] = {schema::UniqueId,      schema::Project, schema::Kind,
+                                             schema::FileName,      schema::FileDirectory,
+                                             schema::State,         schema::CreatedBy};
+
+bool IsHostColumn(std::string_view name) {
+  for (std::string_view own : kHostColumns)
+    if (cad::EqualsIgnoringCase(own, name)) return true;
+  return false;
+}
+
+// A numeric column takes a number, or NULL for the empty text.
+SqlValue NumericValue(const std::string& column, const std::string& text) {
+  if (text.empty()) return std::monostate{};
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  std::int64_t whole = 0;
+  if (auto [at, error] = std::from_chars(begin, end, whole); error == std::errc() && at == end) return whole;
+  double real = 0;
+  if (auto [at, error] = std::from_chars(begin, end, real); error == std::errc() && at == end) return real;
+  throw RegistrationRefused(fmt::format("the value \"{}\" of the numeric field {} is not a number", text, column));
+}
+
+struct Row {
+  std::vector<std::string> columns;
+  std::vector<SqlValue> values;
+  std::set<std::string> taken;  // folded names, so that the first line of a field wins
+
+  void Add(std::string_view column, SqlValue value) {
+    if (!taken.insert(cad::FoldCase(column)).second) return;
+    columns.emplace_back(column);
+    values.push_back(std::move(value));
+  }
+};
+
+// The row's fields from the script, each key checked against the catalogue.
+Row ScriptFields(DocumentStore& store, const ScriptFile& script) {
+  Row row;
+  for (const AnswerLine& line : script.fields) {
+    const std::optional<Column> column = store.FindColumn(line.key);
+    if (!column)
+      throw RegistrationRefused(fmt::format("the script file names the field \"{}\", which the document table {} "
+                                            "does not have",
+                                            line.key, schema::DocumentTable));
+    if (IsHostColumn(column->name)) continue;
+    row.Add(column->name, column->kind == ColumnKind::Numeric ? NumericValue(column->name, line.value)
+                                                              : SqlValue(line.value));
+  }
+  return row;
+}
+
+std::string TextOf(const Row& row, std::string_view column) {
+  for (std::size_t i = 0; i < row.columns.size(); ++i)
+    if (cad::EqualsIgnoringCase(row.columns[i], column)) {
+      const auto* text = std::get_if<std::string>(&row.values[i]);
+      return text ? *text : "";
+    }
+  return "";
+}
+
+struct Link {
+  std::int64_t child = 0;
+  int index = 1;
+};
+
+// The parent-child rows: one per component occurrence, one per document the
+// drawing's views show. Every referenced document must be registered.
+std::vector<Link> Links(DocumentStore& store, const std::vector<cad::Reference>& references) {
+  std::vector<Link> links;
+  std::map<std::string, std::int64_t> known;  // folded path -> unique ID
+  std::set<std::int64_t> viewed;
+  for (const cad::Reference& reference : references) {
+    if (reference.kind == cad::ReferenceKind::InContext) continue;
+    const std::string key = cad::FoldCase(reference.path);
+    auto found = known.find(key);
+    if (found == known.end()) {
+      const std::size_t slash = reference.path.rfind('\\');
+      const std::optional<std::int64_t> uid =
+          slash == std::string::npos ? std::nullopt
+                                     : store.FindUidByFile(reference.path.substr(slash + 1),
+                                                           reference.path.substr(0, slash + 1));
+      if (!uid)
+        throw RegistrationRefused(fmt::format("it references {}, which is not a registered document", reference.path));
+      found = known.emplace(key, *uid).first;
+    }
+    const int index = reference.occurrence > 0 ? reference.occurrence : 1;
+    if (reference.kind == cad::ReferenceKind::Component) links.push_back({found->second, index});
+    else if (viewed.insert(found->second).second) links.push_back({found->second, index});
+  }
+  return links;
+}
+
+std::string Placeholders(std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += i == 0 ? "?" : ", ?";
+  return text;
+}
+
+}  // namespace
+
+std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& document) {
+  Row row = ScriptFields(store, document.script);
+  const std::string id = TextOf(row, schema::Id);
+  if (id.empty())
+    throw RegistrationRefused(fmt::format("the script file gives no {} for the new document", schema::Id));
+  const std::size_t slash = document.path.rfind('\\');
+  if (slash == std::string::npos || slash + 1 == document.path.size())
+    throw RegistrationRefused(fmt::format("{} is not a full path of a file", document.path));
+
+  DatabaseConnection& connection = store.Connection();
+  connection.Begin();
+  try {
+    if (store.IdRegistered(id))
+      throw RegistrationRefused(fmt::format("the {} {} is already registered", schema::Id, id));
+    const std::vector<Link> links = Links(store, document.references);
+    const std::int64_t uid = store.NextUniqueId();
+    if (uid > std::numeric_limits<std::int32_t>::max())
+      throw RegistrationRefused("the document table has no unique ID left");
+
+    row.Add(schema::UniqueId, uid);
+    row.Add(schema::Project, document.script.project);
+    row.Add(schema::Kind, install::KindFromExtension(document.path, document.shortExtensionsOff));
+    row.Add(schema::FileName, document.path.substr(slash + 1));
+    row.Add(schema::FileDirectory, document.path.substr(0, slash + 1));
+    row.Add(schema::State, std::string(schema::CheckedInState));
+    row.Add(schema::CreatedBy, document.user);
+    std::string columns;
+    for (const std::string& column : row.columns) columns += (columns.empty() ? "" : ", ") + column;
+    connection.Execute(fmt::format("INSERT INTO {} ({}) VALUES ({})", schema::DocumentTable, columns,
+                                   Placeholders(row.columns.size())),
+                       row.values);
+
+    const std::string insertLink =
+        fmt::format("INSERT INTO {} ({}, {}, {}) VALUES (?, ?, ?)", schema::ParentChildTable, schema::ParentUniqueId,
+                    schema::ChildUniqueId, schema::ParentChildIndex);
+    for (const Link& link : links) connection.Execute(insertLink, {uid, link.child, std::int64_t{link.index}});
+    connection.Commit();
+    return uid;
+  } catch (...) {
+    try {
+      connection.Rollback();
+    } catch (...) {
+      // The first failure is the one to report.
+    }
+    throw;
+  }
+}
+
+}  // namespace velmora::host
