@@ -34,6 +34,9 @@ struct InstallationConfig {
 
 // Reads DIR/installation.toml. Throws InstallationError.
 InstallationConfig LoadInstallationConfig(const std::filesystem::path& installationFolder);
+// Writes config.root/installation.toml; paths inside the folder are written
+// relative to it. Throws InstallationError.
+void WriteInstallationConfig(const InstallationConfig& config);
 // The database password: the environment variable, else the password file, else "".
 // Throws InstallationError when the file is readable by others than its owner.
 std::string ReadDatabasePassword(const InstallationConfig& config);

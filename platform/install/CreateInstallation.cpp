@@ -1,0 +1,141 @@
+#include "install/CreateInstallation.h"
+
+#include <fmt/core.h>
+
+#include "cad/DocumentFile.h"
+#include "install/BatchInsert.h"
+#include "install/DocumentPayload.h"
+#include "install/InstallationDatabase.h"
+#include "install/InstallationPlan.h"
+#include "install/MessageFiles.h"
+#include "install/Schema.h"
+#include "install/SchemaSql.h"
+
+namespace velmora::install {
+namespace {
+
+// Takes back what a failed build made: the folder's contents when the folder
+// was there before, else the folder and the parents created for it.
+class Undo {
+ public:
+  explicit Undo(const std::filesystem::path& folder) : folder_(folder) {
+    std::error_code error;
+    topCreated_ = folder;
+    for (std::filesystem::path parent = folder.parent_path(); !parent.empty() && !std::filesystem::exists(parent, error);
+         parent = parent.parent_path())
+      topCreated_ = parent;
+    existed_ = std::filesystem::exists(folder, error);
+  }
+  ~Undo() {
+    if (done_) return;
+    std::error_code error;
+    if (!existed_) {
+      std::filesystem::remove_all(topCreated_, error);
+      return;
+    }
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) entries.push_back(entry.path());
+    for (const std::filesystem::path& entry : entries) std::filesystem::remove_all(entry, error);
+  }
+  Undo(const Undo&) = delete;
+  Undo& operator=(const Undo&) = delete;
+  void Keep() { done_ = true; }
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path topCreated_;
+  bool existed_ = false;
+  bool done_ = false;
+};
+
+void CheckTarget(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (!std::filesystem::exists(folder, error)) return;
+  if (!std::filesystem::is_directory(folder, error))
+    throw InstallationError(fmt::format("{}: exists and is not a folder", folder.string()));
+  if (!std::filesystem::is_empty(folder, error) || error)
+    throw InstallationError(fmt::format("{}: the installation folder must be new or empty", folder.string()));
+}
+
+void MakeFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw InstallationError(fmt::format("{}: cannot create the folder: {}", folder.string(), error.message()));
+}
+
+cad::DocumentFile DocumentContent(const PlannedFile& file) {
+  const ManifestDocument& document = *file.document;
+  cad::DocumentFile content;
+  content.payload = DocumentPayload(document.uid, file.copy, document.payloadSize);
+  for (const ManifestComponent& component : document.components)
+    content.references.push_back(
+        {cad::ReferenceKind::Component, component.path, component.occurrence, component.configuration});
+  for (const std::string& view : document.views) content.references.push_back({cad::ReferenceKind::DrawingView, view});
+  for (const std::string& path : document.inContext)
+    content.references.push_back({cad::ReferenceKind::InContext, path});
+  return content;
+}
+
+void WriteFiles(const InstallationPlan& plan) {
+  for (const PlannedFile& file : plan.files) {
+    MakeFolder(file.hostPath.parent_path());
+    cad::WriteDocumentFile(file.hostPath, DocumentContent(file));
+  }
+}
+
+void WriteUnrelatedRows(DatabaseConnection& connection, const InstallationPlan& plan) {
+  BatchInsert rows(connection, std::string(schema::DocumentTable),
+                   {std::string(schema::UniqueId), std::string(schema::Id), std::string(schema::Kind),
+                    std::string(schema::FileName), std::string(schema::FileDirectory), std::string(schema::State),
+                    std::string(schema::Description)});
+  for (std::int64_t i = 0; i < plan.unrelated; ++i) {
+    const std::int64_t uid = plan.firstUnrelatedUid + i;
+    rows.Add({uid, fmt::format("UNREL-{}", uid), std::string("P"), fmt::format("UNREL-{}.SLDPRT", uid),
+              std::string("C:\\VAULT\\SHARED\\Unrelated\\"), std::string(schema::CheckedInState),
+              std::string("Unrelated part")});
+  }
+  rows.Flush();
+}
+
+void WriteRows(const InstallationPlan& plan) {
+  InstallationDatabase database(plan.config);
+  DatabaseConnection& connection = database.Connection();
+  connection.Begin();
+  try {
+    CreateSchema(connection, plan.addedColumns, false);
+    BatchInsert documents(connection, std::string(schema::DocumentTable), plan.documentColumns);
+    for (const std::vector<SqlValue>& row : plan.documentRows) documents.Add(row);
+    documents.Flush();
+    WriteUnrelatedRows(connection, plan);
+    BatchInsert links(connection, std::string(schema::ParentChildTable),
+                      {std::string(schema::ParentUniqueId), std::string(schema::ChildUniqueId),
+                       std::string(schema::ParentChildIndex)});
+    for (const PlannedLink& link : plan.links)
+      links.Add({std::int64_t{link.parent}, std::int64_t{link.child}, std::int64_t{link.index}});
+    links.Flush();
+    CreateIndexes(connection);
+    connection.Commit();
+  } catch (...) {
+    connection.Rollback();
+    throw;
+  }
+}
+
+}  // namespace
+
+void CreateInstallation(const std::filesystem::path& folder, const Manifest& manifest) {
+  const std::filesystem::path root = std::filesystem::absolute(folder).lexically_normal();
+  CheckTarget(root);
+  const InstallationPlan plan = PlanInstallation(root, manifest);
+
+  Undo undo(root);
+  for (const std::filesystem::path& path : plan.folders) MakeFolder(path);
+  WriteInstallationConfig(plan.config);
+  WriteMessageFiles(root);
+  WriteFiles(plan);
+  WriteRows(plan);
+  undo.Keep();
+}
+
+}  // namespace velmora::install
+

@@ -1,0 +1,83 @@
+#include <fmt/core.h>
+
+#include <fstream>
+#include <sstream>
+#include <toml++/toml.h>
+
+#include "install/InstallationConfig.h"
+#include "install/InstallationLayout.h"
+
+namespace velmora::install {
+namespace {
+
+// Inside the installation folder a path is written relative to it, so that the
+// folder can be moved as a whole.
+std::string PathText(const std::filesystem::path& root, const std::filesystem::path& path) {
+  const std::filesystem::path relative = path.lexically_relative(root);
+  if (!relative.empty() && *relative.begin() != "..") return relative.generic_string();
+  return path.string();
+}
+
+std::string DriveKey(const std::string& root) {
+  // "C:" is written as C; a share keeps its text.
+  if (root.size() == 2 && root[1] == ':') return root.substr(0, 1);
+  return root;
+}
+
+// One section at a time, so that the file reads in the order people look for things.
+void WriteSection(std::ostream& out, std::string_view name, toml::table table) {
+  toml::table section;
+  section.insert(name, std::move(table));
+  out << toml::toml_formatter(section, toml::toml_formatter::default_flags | toml::format_flags::allow_literal_strings)
+      << "\n\n";
+}
+
+}  // namespace
+
+void WriteInstallationConfig(const InstallationConfig& config) {
+  std::ostringstream out;
+  out << "# Installation of the Velmora PDM with its local vault.\n"
+         "# The database password is not kept here: see password_env and password_file.\n\n";
+
+  toml::table installation;
+  installation.insert("temp_folder", PathText(config.root, config.tempFolder));
+  installation.insert("users_directory", config.usersDirectory);
+  installation.insert("database_source", config.databaseSource);
+  installation.insert("database_user", config.databaseUser);
+  installation.insert("password_env", config.passwordEnvironment);
+  installation.insert("password_file", config.passwordFile.empty() ? "" : PathText(config.root, config.passwordFile));
+  WriteSection(out, "installation", std::move(installation));
+
+  toml::table drives;
+  for (const fs::DriveMapping& mapping : config.drives)
+    drives.insert(DriveKey(mapping.root), PathText(config.root, mapping.hostDirectory));
+  WriteSection(out, "drives", std::move(drives));
+
+  toml::table sources;
+  for (const auto& [name, source] : config.dataSources) {
+    toml::table table;
+    table.insert("driver", source.driver);
+    table.insert("database", source.database);
+    if (!source.host.empty()) table.insert("host", source.host);
+    if (source.port != 0) table.insert("port", source.port);
+    if (!source.options.empty()) table.insert("options", source.options);
+    sources.insert(name, std::move(table));
+  }
+  WriteSection(out, "data_sources", std::move(sources));
+
+  toml::table options;
+  for (const auto& [name, value] : config.pdmOptions) options.insert(name, value);
+  WriteSection(out, "options", std::move(options));
+
+  toml::table host;
+  host.insert("wait_unit_ms", config.waitUnitMilliseconds);
+  WriteSection(out, "host", std::move(host));
+
+  const std::filesystem::path file = config.root / layout::ConfigFile;
+  std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+  stream << out.str();
+  stream.close();
+  if (!stream) throw InstallationError(fmt::format("{}: cannot write the installation configuration", file.string()));
+}
+
+}  // namespace velmora::install

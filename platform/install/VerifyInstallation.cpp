@@ -1,0 +1,215 @@
+#include "install/VerifyInstallation.h"
+
+#include <fmt/core.h>
+
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "cad/DocumentFile.h"
+#include "fs/DriveMap.h"
+#include "install/ManifestRules.h"
+#include "install/Schema.h"
+
+namespace velmora::install {
+namespace {
+
+struct ScannedFile {
+  std::string windowsPath;
+  std::vector<cad::Reference> references;
+};
+
+struct DocumentRow {
+  std::string kind;
+  std::string path;
+};
+
+struct Link {
+  std::int64_t parent = 0;
+  std::int64_t child = 0;
+  std::int64_t index = 0;
+};
+
+std::string_view KindName(cad::ReferenceKind kind) {
+  switch (kind) {
+    case cad::ReferenceKind::Component: return "component";
+    case cad::ReferenceKind::DrawingView: return "view";
+    case cad::ReferenceKind::InContext: return "in-context";
+  }
+  return "";
+}
+
+std::int64_t Number(const std::string& text) {
+  try {
+    return std::stoll(text);
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+class Verifier {
+ public:
+  Verifier(const InstallationConfig& config, DatabaseConnection& connection)
+      : drives_(config.drives), connection_(connection) {}
+
+  VerifyReport Run() {
+    ScanDrives();
+    CheckReferencesNameFiles();
+    ReadLinks();
+    ReadDocuments();
+    CheckLinks();
+    CheckReferencesHaveRows();
+    return std::move(report_);
+  }
+
+ private:
+  void Problem(std::string text) { report_.problems.push_back(std::move(text)); }
+
+  // Every document file on every mapped drive, by its Windows path.
+  void ScanDrives() {
+    std::set<std::filesystem::path> seen;
+    for (const fs::DriveMapping& drive : drives_.Mappings()) {
+      std::error_code error;
+      if (!std::filesystem::is_directory(drive.hostDirectory, error)) continue;
+      for (auto it = std::filesystem::recursive_directory_iterator(
+               drive.hostDirectory, std::filesystem::directory_options::skip_permission_denied, error);
+           !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file(error) || !seen.insert(it->path().lexically_normal()).second) continue;
+        if (!cad::IsDocumentFile(it->path())) continue;
+        const std::optional<std::string> windows = drives_.ToWindows(it->path());
+        if (!windows) continue;
+        try {
+          files_[PathKey(*windows)] = {*windows, cad::ReadReferences(it->path())};
+        } catch (const std::exception& failure) {
+          Problem(fmt::format("{}: cannot read the document file: {}", *windows, failure.what()));
+        }
+      }
+    }
+    report_.files = files_.size();
+  }
+
+  void CheckReferencesNameFiles() {
+    for (const auto& [key, file] : files_) {
+      for (const cad::Reference& reference : file.references) {
+        ++report_.references;
+        wanted_.insert(PathKey(reference.path));
+        if (files_.count(PathKey(reference.path))) continue;
+        const std::optional<std::filesystem::path> host = drives_.ToHost(reference.path);
+        std::error_code error;
+        if (!host || !std::filesystem::is_regular_file(*host, error))
+          Problem(fmt::format("{}: {} reference to {}: no such file", file.windowsPath, KindName(reference.kind),
+                              reference.path));
+      }
+    }
+  }
+
+  void ReadLinks() {
+    auto rows = connection_.Execute(fmt::format("SELECT {0}, {1}, {2} FROM {3} ORDER BY {0}, {1}, {2}",
+                                                schema::ParentUniqueId, schema::ChildUniqueId,
+                                                schema::ParentChildIndex, schema::ParentChildTable));
+    while (rows->Next()) {
+      const Link link{Number(rows->Value(0)), Number(rows->Value(1)), Number(rows->Value(2))};
+      links_.push_back(link);
+      wantedUids_.insert(link.parent);
+      wantedUids_.insert(link.child);
+      componentLinks_.insert({link.parent, link.child, link.index});
+      anyLinks_.insert({link.parent, link.child});
+    }
+    report_.links = links_.size();
+  }
+
+  // One pass over the document table; only the rows that a file or a link
+  // needs are kept, so that many unrelated rows cost time but no memory.
+  void ReadDocuments() {
+    for (const auto& [key, file] : files_) wanted_.insert(key);
+    auto rows = connection_.Execute(fmt::format("SELECT {}, {}, {}, {} FROM {}", schema::UniqueId, schema::Kind,
+                                                schema::FileDirectory, schema::FileName, schema::DocumentTable));
+    while (rows->Next()) {
+      const std::int64_t uid = Number(rows->Value(0));
+      DocumentRow row{rows->Value(1), rows->Value(2) + rows->Value(3)};
+      if (row.kind == "0") continue;
+      ++report_.documents;
+      const std::string key = PathKey(row.path);
+      const bool wanted = !rows->Value(3).empty() && wanted_.count(key);
+      if (wanted) {
+        auto [earlier, fresh] = uidByPath_.emplace(key, uid);
+        if (!fresh) Problem(fmt::format("{}: registered twice, as unique IDs {} and {}", row.path, earlier->second, uid));
+      }
+      if (wanted || wantedUids_.count(uid)) documents_[uid] = std::move(row);
+    }
+  }
+
+  void CheckLinks() {
+    for (const Link& link : links_) {
+      const std::string name = fmt::format("parent-child row {} -> {} (index {})", link.parent, link.child, link.index);
+      const auto parent = documents_.find(link.parent);
+      const auto child = documents_.find(link.child);
+      if (parent == documents_.end()) {
+        Problem(fmt::format("{}: no document row for the parent", name));
+        continue;
+      }
+      if (child == documents_.end()) {
+        Problem(fmt::format("{}: no document row for the child", name));
+        continue;
+      }
+      const auto file = files_.find(PathKey(parent->second.path));
+      if (file == files_.end()) {
+        Problem(fmt::format("{}: the parent's file {} does not exist", name, parent->second.path));
+        continue;
+      }
+      bool matched = false;
+      for (const cad::Reference& reference : file->second.references) {
+        if (!SamePath(reference.path, child->second.path)) continue;
+        matched = matched || (reference.kind == cad::ReferenceKind::Component && reference.occurrence == link.index) ||
+                  reference.kind == cad::ReferenceKind::DrawingView;
+      }
+      if (!matched)
+        Problem(fmt::format("{}: {} has no component or view reference to {} with that index", name,
+                            parent->second.path, child->second.path));
+    }
+  }
+
+  void CheckReferencesHaveRows() {
+    for (const auto& [key, file] : files_) {
+      const auto parent = uidByPath_.find(key);
+      if (parent == uidByPath_.end()) continue;
+      for (const cad::Reference& reference : file.references) {
+        if (reference.kind == cad::ReferenceKind::InContext) continue;
+        const auto child = uidByPath_.find(PathKey(reference.path));
+        if (child == uidByPath_.end()) continue;
+        const bool found = reference.kind == cad::ReferenceKind::Component
+                               ? componentLinks_.count({parent->second, child->second, reference.occurrence}) > 0
+                               : anyLinks_.count({parent->second, child->second}) > 0;
+        if (!found)
+          Problem(fmt::format("{}: {} reference to {} (occurrence {}) has no parent-child row {} -> {}",
+                              file.windowsPath, KindName(reference.kind), reference.path, reference.occurrence,
+                              parent->second, child->second));
+      }
+    }
+  }
+
+  fs::DriveMap drives_;
+  DatabaseConnection& connection_;
+  VerifyReport report_;
+  std::map<std::string, ScannedFile> files_;  // by PathKey
+  std::set<std::string> wanted_;               // PathKeys of the files and of every reference
+  std::set<std::int64_t> wantedUids_;
+  std::vector<Link> links_;
+  std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> componentLinks_;
+  std::set<std::pair<std::int64_t, std::int64_t>> anyLinks_;
+  std::map<std::int64_t, DocumentRow> documents_;
+  std::map<std::string, std::int64_t> uidByPath_;
+};
+
+}  // namespace
+
+std::string VerifyReport::Summary() const {
+  return fmt::format("{} document files, {} references, {} document rows and {} parent-child rows agree", files,
+                     references, documents, links);
+}
+
+VerifyReport VerifyInstallation(const InstallationConfig& config, DatabaseConnection& connection) {
+  return Verifier(config, connection).Run();
+}
+
+}  // namespace velmora::install
