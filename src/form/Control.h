@@ -87,6 +87,8 @@ class Control {
   std::function<void()> onClick;
   std::function<void()> onDblClick;
 
+  // The one observer of this control. WizardForm takes it for its own
+  // observers: on a form, watch through WizardForm::AddObserver.
   void SetObserver(ChangeObserver observer) { observer_ = std::move(observer); }
 
  protected:

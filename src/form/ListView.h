@@ -34,6 +34,8 @@ class ListView : public Control {
   void ClearColumns();
 
   std::size_t RowCount() const { return rows_.size(); }
+  // All rows in list order; element 0 is row 1.
+  const std::vector<ListRow>& Rows() const { return rows_; }
   // Row k, from 1; a number outside the list throws std::out_of_range.
   const ListRow& Row(std::size_t k) const;
   // SubItems(n) of row k, from 1; "" when the row has no such sub-item.

@@ -28,6 +28,7 @@ class TreeView : public Control {
   std::size_t NodeCount() const { return nodes_.size(); }
   // Node i, from 1; a number outside the tree throws std::out_of_range.
   const TreeNode& Node(std::size_t i) const;
+  // All nodes in insertion order; element 0 is node 1.
   const std::vector<TreeNode>& Nodes() const { return nodes_; }
 
   // Adds a node as last child of parent (0: as a root) and returns its number.
