@@ -81,12 +81,12 @@ struct Link {
   int index = 1;
 };
 
-// The parent-child rows: one per component occurrence, one per document the
-// drawing's views show. Every referenced document must be registered.
+// The parent-child rows: one per component and one per view reference. Every
+// referenced document must be registered.
 std::vector<Link> Links(DocumentStore& store, const std::vector<cad::Reference>& references) {
   std::vector<Link> links;
   std::map<std::string, std::int64_t> known;  // folded path -> unique ID
-  std::set<std::int64_t> viewed;
+  int views = 0;
   for (const cad::Reference& reference : references) {
     if (reference.kind == cad::ReferenceKind::InContext) continue;
     const std::string key = cad::FoldCase(reference.path);
@@ -101,9 +101,8 @@ std::vector<Link> Links(DocumentStore& store, const std::vector<cad::Reference>&
         throw RegistrationRefused(fmt::format("it references {}, which is not a registered document", reference.path));
       found = known.emplace(key, *uid).first;
     }
-    const int index = reference.occurrence > 0 ? reference.occurrence : 1;
-    if (reference.kind == cad::ReferenceKind::Component) links.push_back({found->second, index});
-    else if (viewed.insert(found->second).second) links.push_back({found->second, index});
+    // A component row carries its occurrence; a view row its place among the views.
+    links.push_back({found->second, reference.kind == cad::ReferenceKind::Component ? reference.occurrence : views++});
   }
   return links;
 }

@@ -20,8 +20,8 @@ struct SavedDocument {
 };
 
 // Registers the document in one transaction: its document row with a new
-// unique ID, and one parent-child row for every component reference and one
-// for every document its views show. Returns the new unique ID. Throws
+// unique ID, and one parent-child row for every component and every view
+// reference. Returns the new unique ID. Throws
 // RegistrationRefused, with nothing written, for an unknown field, an ID that
 // is already registered or a reference to an unregistered document;
 // DatabaseError when the database fails (rolled back).

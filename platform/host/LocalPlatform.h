@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "cad/LocalCadApplication.h"
+#include "fs/DriveMap.h"
+#include "host/PdmHost.h"
+#include "install/InstallationConfig.h"
+#include "pdm/ConnectionValues.h"
+
+namespace velmora {
+class Database;
+class FileServices;
+}  // namespace velmora
+
+namespace velmora::host {
+
+// The whole local platform on one installation folder: its configuration,
+// drive map, file services, SQL client, the running CAD application with its
+// connector, and the PDM host registered with it. The executables and the
+// tests stand it up in one line; several can live side by side.
+class LocalPlatform {
+ public:
+  // Throws install::InstallationError for a bad installation folder or an
+  // unsafe password file. selection: the unique IDs the PDM browser hands the
+  // wizard, joined by ","; messageSink: what the CAD application shows the user.
+  LocalPlatform(const std::filesystem::path& installationFolder, std::string selection,
+                cad::MessageSink messageSink);
+  ~LocalPlatform();
+  LocalPlatform(const LocalPlatform&) = delete;
+  LocalPlatform& operator=(const LocalPlatform&) = delete;
+
+  const install::InstallationConfig& Config() const { return config_; }
+  const fs::DriveMap& Drives() const { return drives_; }
+  FileServices& Files() { return *files_; }
+  Database& SqlDatabase() { return *database_; }
+  // The wizard's connection values: data source, user and the password.
+  const ConnectionValues& Connection() const { return connection_; }
+  cad::LocalCadApplication& Cad() { return *cad_; }
+  CadConnector& Connector() { return *connector_; }
+  PdmHost& Host() { return *host_; }
+
+ private:
+  install::InstallationConfig config_;
+  fs::DriveMap drives_;
+  std::unique_ptr<FileServices> files_;
+  std::unique_ptr<Database> database_;
+  ConnectionValues connection_;
+  std::unique_ptr<cad::LocalCadApplication> cad_;
+  std::unique_ptr<cad::LocalCadConnector> connector_;
+  std::unique_ptr<PdmHost> host_;
+};
+
+}  // namespace velmora::host
