@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "HostFolder.h"
+#include "ScriptedCad.h"
+#include "pdm/CommandChannel.h"
+#include "pdm/DocumentQueries.h"
+#include "pdm/FieldNames.h"
+#include "pdm/PhysicalNames.h"
+
+namespace velmora {
+namespace {
+
+// Records the statements it is given and answers each with no row.
+class RecordingConnection : public DatabaseConnection {
+ public:
+  std::vector<std::string> statements;
+
+  std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
+    statements.emplace_back(sql);
+    EXPECT_TRUE(params.empty());
+    return std::make_unique<NoRows>();
+  }
+  std::vector<Column> TableColumns(std::string_view) override { return {}; }
+  void Begin() override {}
+  void Commit() override {}
+  void Rollback() override {}
+
+ private:
+  struct NoRows : RowSet {
+    bool Next() override { return false; }
+    const std::vector<Column>& Columns() const override { return columns; }
+    std::string Value(std::size_t) const override { return {}; }
+    std::string Value(std::string_view) const override { return {}; }
+    std::vector<Column> columns;
+  };
+};
+
+PhysicalNames Names() {
+  PhysicalNames names;
+  names.documentTable = "DOCS";
+  names.parentChildTable = "LINKS";
+  names.fieldUniqueId = "UID";
+  names.fieldId = "ID";
+  names.fieldT = "T";
+  names.fieldParentUniqueId = "PARENT";
+  names.fieldChildUniqueId = "CHILD";
+  return names;
+}
+
+TEST(ParentsQueryTest, QueryTextWithAndWithoutTypeList) {
+  RecordingConnection run;
+  std::string lastParentUid;
+  int counter = 0;
+  std::vector<std::string> list;
+  GetDocumentParents(run, Names(), "1000", "", lastParentUid, counter, list);
+  GetDocumentParents(run, Names(), "-7", "'A','D','P'", lastParentUid, counter, list);
+  ASSERT_EQ(run.statements.size(), 2u);
+  EXPECT_EQ(run.statements[0],
+            "SELECT DISTINCT DOCS.UID  , DOCS.ID  FROM DOCS  INNER JOIN LINKS ON (  DOCS.UID=LINKS.PARENT ) "
+            "WHERE LINKS.CHILD=1000");
+  EXPECT_EQ(run.statements[1],
+            "SELECT DISTINCT DOCS.UID  , DOCS.ID  FROM DOCS  INNER JOIN LINKS ON (  DOCS.UID=LINKS.PARENT ) "
+            "WHERE LINKS.CHILD=-7 AND DOCS.T IN ('A','D','P')");
+}
+
+TEST(ParentsQueryTest, NamesAndUniqueIdAreCheckedBeforeAnythingRuns) {
+  RecordingConnection run;
+  std::string lastParentUid;
+  int counter = 0;
+  std::vector<std::string> list;
+  PhysicalNames badTable = Names();
+  badTable.parentChildTable = "LINKS L";
+  PhysicalNames noKind = Names();
+  noKind.fieldT = "";
+
+  EXPECT_THROW(GetDocumentParents(run, Names(), "1 OR 1=1", "", lastParentUid, counter, list), DatabaseError);
+  EXPECT_THROW(GetDocumentParents(run, Names(), "", "", lastParentUid, counter, list), DatabaseError);
+  EXPECT_THROW(GetDocumentParents(run, badTable, "1", "", lastParentUid, counter, list), DatabaseError);
+  EXPECT_THROW(GetDocumentParents(run, noKind, "1", "'D'", lastParentUid, counter, list), DatabaseError);
+  EXPECT_NO_THROW(GetDocumentParents(run, noKind, "1", "", lastParentUid, counter, list))
+      << "the kind field is only needed with a type list";
+  EXPECT_EQ(run.statements.size(), 1u);
+}
+
+TEST(StateAndRevisionTest, FetchesStateThenRevision) {
+  test::HostFolder temp;
+  test::CadRecord cad;
+  cad.host = [&](const std::string&) {
+    temp.Write("vlmquery.in", "STATUS=Checked in\r\nREV=B\r\n");
+    return 1L;
+  };
+  test::ScriptedCadConnector connector{cad};
+  CommandChannel channel{connector, temp.Files()};
+  FieldNames names;
+  names.Add("NAME_FIELD_STATE", "STATUS ");
+  names.Add("NAME_FIELD_REVISION", "REV");
+
+  std::string revision = "old";
+  EXPECT_EQ(GetStateAndRevision(channel, names, "1000", revision), "Checked in");
+  EXPECT_EQ(revision, "B");
+
+  cad.host = [](const std::string& command) { return command.ends_with("REV") ? 1L : 0L; };
+  channel.SetShowCommandErrors(false);
+  EXPECT_EQ(GetStateAndRevision(channel, names, "1001", revision), "") << "a failed command gives the empty text";
+  EXPECT_EQ(revision, "B");
+  EXPECT_EQ(cad.Commands(), (std::vector<std::string>{"FetchByUid 1000 STATUS", "FetchByUid 1000 REV",
+                                                      "FetchByUid 1001 STATUS", "FetchByUid 1001 REV"}));
+}
+
+}  // namespace
+}  // namespace velmora
