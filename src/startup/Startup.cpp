@@ -69,7 +69,7 @@ StartupOutcome RunStartup(WizardContext& ctx) {
     ctx.UserName = ctx.channel.GetOption("USER_NAME").value_or("");
     if (OpenOnSelection(ctx)) return StartupOutcome::FormOpened;
   } catch (const CadUnavailable& error) {
-    ui.MessageBox(fmt::format("The CAD application cannot be reached: {}", error.what()));
+    ui.MessageBox(fmt::format("The wizard cannot start: {}", error.what()));
     return StartupOutcome::CadUnreachable;
   }
   ui.MessageBox(kRefusal);
