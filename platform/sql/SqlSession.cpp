@@ -1,0 +1,132 @@
+#include "sql/SqlSession.h"
+
+#include <filesystem>
+
+#include <QUuid>
+#include <fmt/format.h>
+
+#include "pdm/Database.h"
+#include "sql/SqlText.h"
+
+namespace velmora::sql {
+namespace {
+
+// Kept prepared statements per session; the wizard runs a few dozen texts.
+constexpr std::size_t kMaxKeptStatements = 64;
+
+const char* DriverPackage(std::string_view driver) {
+  if (driver == "QSQLITE") return "libqt6sql6-sqlite";
+  if (driver == "QPSQL") return "libqt6sql6-psql";
+  return "libqt6sql6-odbc";
+}
+
+std::filesystem::path SqliteFile(const DataSource& source) {
+  const std::filesystem::path file(source.database);
+  return file.is_absolute() ? file : source.baseFolder / file;
+}
+
+// Where the data source leads, for messages. An ODBC connection string is not
+// echoed: it may hold a password of its own.
+std::string Destination(const DataSource& source) {
+  if (source.driver == "QSQLITE") return fmt::format("SQLite file {}", SqliteFile(source).string());
+  if (source.driver == "QPSQL") {
+    std::string text = fmt::format("PostgreSQL database {}", source.database);
+    if (!source.host.empty()) text += " on " + source.host;
+    if (source.port != 0) text += fmt::format(" port {}", source.port);
+    return text;
+  }
+  if (source.database.find('=') != std::string::npos) return "an ODBC connection string";
+  return "ODBC data source " + source.database;
+}
+
+}  // namespace
+
+SqlSession::SqlSession(const DataSource& source, std::string sourceName, const std::string& user,
+                       const std::string& password)
+    : driver_(source.driver), sourceName_(std::move(sourceName)), password_(password) {
+  if (driver_ != "QSQLITE" && driver_ != "QPSQL" && driver_ != "QODBC")
+    throw DatabaseError(fmt::format("Data source '{}' names the driver \"{}\"; expected QSQLITE, QPSQL or QODBC",
+                                    sourceName_, driver_));
+  if (!QSqlDatabase::isDriverAvailable(QString::fromStdString(driver_)))
+    throw DatabaseError(fmt::format("Data source '{}' needs the Qt SQL driver {}, which is not installed (package {})",
+                                    sourceName_, driver_, DriverPackage(driver_)));
+
+  QString databaseName = QString::fromStdString(source.database);
+  if (IsSqlite()) {
+    // Qt would create a missing file as an empty database, which would then
+    // look like an installation without documents.
+    const std::filesystem::path file = SqliteFile(source);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+      throw DatabaseError(fmt::format("Cannot open data source '{}': the SQLite database file {} does not exist",
+                                      sourceName_, file.string()));
+    databaseName = QString::fromStdString(file.string());
+  }
+
+  connectionName_ = "velmora-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  db_ = QSqlDatabase::addDatabase(QString::fromStdString(driver_), connectionName_);
+  db_.setDatabaseName(databaseName);
+  if (IsPostgres()) {
+    if (!source.host.empty()) db_.setHostName(QString::fromStdString(source.host));
+    if (source.port != 0) db_.setPort(source.port);
+  }
+  if (!source.options.empty()) db_.setConnectOptions(QString::fromStdString(source.options));
+  // This form of open() hands the password to the driver without keeping it.
+  if (!db_.open(QString::fromStdString(user), QString::fromStdString(password))) {
+    const std::string reason = ErrorText(db_.lastError());
+    Close();
+    throw DatabaseError(fmt::format("Cannot connect to data source '{}' ({}) as user '{}': {}", sourceName_,
+                                    Destination(source), user, reason));
+  }
+}
+
+SqlSession::~SqlSession() { Close(); }
+
+void SqlSession::Close() {
+  statements_.clear();
+  if (connectionName_.isEmpty()) return;
+  db_.close();
+  db_ = QSqlDatabase();  // the last handle must be gone before the name is removed
+  QSqlDatabase::removeDatabase(connectionName_);
+  connectionName_.clear();
+}
+
+std::unique_ptr<QSqlQuery> SqlSession::NewStatement() {
+  auto statement = std::make_unique<QSqlQuery>(db_);
+  // PostgreSQL's row-by-row mode loses the rest of a result as soon as another
+  // statement runs on the connection, and the wizard nests queries: there a
+  // result is read whole, and handed out forward-only all the same.
+  statement->setForwardOnly(!IsPostgres());
+  statement->setNumericalPrecisionPolicy(QSql::HighPrecision);
+  return statement;
+}
+
+std::unique_ptr<QSqlQuery> SqlSession::PreparedStatement(const std::string& sql) {
+  if (const auto kept = statements_.find(sql); kept != statements_.end()) {
+    std::unique_ptr<QSqlQuery> statement = std::move(kept->second);
+    statements_.erase(kept);
+    return statement;
+  }
+  std::unique_ptr<QSqlQuery> statement = NewStatement();
+  if (!statement->prepare(FromBytes(sql))) throw DatabaseError(StatementError(statement->lastError(), sql));
+  return statement;
+}
+
+void SqlSession::KeepStatement(std::string sql, std::unique_ptr<QSqlQuery> statement) {
+  statement->finish();
+  if (statements_.size() < kMaxKeptStatements) statements_.emplace(std::move(sql), std::move(statement));
+}
+
+std::string SqlSession::StatementError(const QSqlError& error, std::string_view sql) {
+  return fmt::format("SQL statement failed on data source '{}': {}\nStatement: {}", sourceName_, ErrorText(error),
+                     sql);
+}
+
+std::string SqlSession::ErrorText(const QSqlError& error) {
+  if (error.type() == QSqlError::ConnectionError) broken_ = true;
+  std::string text = error.text().trimmed().toStdString();
+  if (text.empty()) text = "the driver gave no reason";
+  return WithoutSecret(std::move(text), password_);
+}
+
+}  // namespace velmora::sql

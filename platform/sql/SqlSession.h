@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "sql/DataSource.h"
+
+namespace velmora::sql {
+
+// One login to a database under a connection name of its own, with the
+// statements it has prepared. Handles come and go; a session lives in the pool
+// between them. Used from one thread, as Qt SQL requires.
+class SqlSession {
+ public:
+  // Logs in. Throws DatabaseError naming the data source, never the password.
+  SqlSession(const DataSource& source, std::string sourceName, const std::string& user, const std::string& password);
+  ~SqlSession();
+  SqlSession(const SqlSession&) = delete;
+  SqlSession& operator=(const SqlSession&) = delete;
+
+  QSqlDatabase& Db() { return db_; }
+  const std::string& SourceName() const { return sourceName_; }
+  bool IsSqlite() const { return driver_ == "QSQLITE"; }
+  bool IsPostgres() const { return driver_ == "QPSQL"; }
+
+  // A statement ready for exec(text), not prepared and not kept.
+  std::unique_ptr<QSqlQuery> NewStatement();
+  // A prepared statement for this text: one kept from before, or a new one.
+  // Throws DatabaseError when the database refuses the text.
+  std::unique_ptr<QSqlQuery> PreparedStatement(const std::string& sql);
+  // Keeps a prepared statement for the next use of the same text.
+  void KeepStatement(std::string sql, std::unique_ptr<QSqlQuery> statement);
+
+  // The error of a statement, for the user: driver text and statement text.
+  // A lost connection also marks the session as not to be handed out again.
+  std::string StatementError(const QSqlError& error, std::string_view sql);
+  // The driver's text of an error, without the password; a lost connection
+  // marks the session too.
+  std::string ErrorText(const QSqlError& error);
+  bool Broken() const { return broken_; }
+  void MarkBroken() { broken_ = true; }
+
+ private:
+  void Close();
+
+  std::string driver_;
+  std::string sourceName_;
+  std::string password_;  // kept only to blot it out of driver messages
+  QString connectionName_;
+  QSqlDatabase db_;
+  std::multimap<std::string, std::unique_ptr<QSqlQuery>, std::less<>> statements_;
+  bool broken_ = false;
+};
+
+}  // namespace velmora::sql

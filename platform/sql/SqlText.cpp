@@ -1,0 +1,44 @@
+#include "sql/SqlText.h"
+
+#include <QByteArray>
+
+namespace velmora::sql {
+
+QString FromBytes(std::string_view bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string ToBytes(const QString& text) {
+  const QByteArray bytes = text.toLatin1();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::string ValueText(const QVariant& value) {
+  // A NULL of a numeric column converts to "0" in Qt; it must read as "".
+  if (!value.isValid() || value.isNull()) return {};
+  if (value.metaType().id() == QMetaType::QByteArray) {
+    const QByteArray bytes = value.toByteArray();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  }
+  return ToBytes(value.toString());
+}
+
+QVariant ToVariant(const SqlValue& value) {
+  struct Convert {
+    QVariant operator()(std::monostate) const { return QVariant(); }
+    QVariant operator()(std::int64_t number) const { return QVariant(static_cast<qlonglong>(number)); }
+    QVariant operator()(double number) const { return QVariant(number); }
+    QVariant operator()(const std::string& text) const { return QVariant(FromBytes(text)); }
+  };
+  return std::visit(Convert{}, value);
+}
+
+std::string WithoutSecret(std::string text, const std::string& secret) {
+  if (secret.empty()) return text;
+  static constexpr std::string_view kMask = "********";
+  for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + kMask.size()))
+    text.replace(at, secret.size(), kMask);
+  return text;
+}
+
+}  // namespace velmora::sql
