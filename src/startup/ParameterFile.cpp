@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "files/FileOperations.h"
 #include "files/FileServices.h"
 #include "startup/FilterText.h"
 #include "startup/ParameterFormat.h"
@@ -31,7 +32,7 @@ void LoadSettings(WizardContext& ctx) {
   ctx.UsersDirectory = ctx.services.usersDirectory;
   const FileServices& files = ctx.services.files;
   const std::string path = ParameterFilePath(ctx);
-  if (!files.FileExists(path)) return;
+  if (!FileExists(files, path)) return;
 
   const ParameterFileContent content = ReadParameterLines(files.ReadTextLines(path), ctx.Settings);
   for (const std::string& field : content.fieldsToRead) ctx.form.FieldsToRead.AddItem(field);
@@ -49,7 +50,7 @@ void SaveSettings(WizardContext& ctx) {
     throw FileError(fmt::format("The parameters were not saved: the user folder {} does not exist", folder));
   }
   // Renaming would replace a read-only file that opening could not write.
-  if (files.FileExists(path) && (files.GetAttributes(path) & FileAttribute::ReadOnly) != 0) {
+  if (FileExists(files, path) && (files.GetAttributes(path) & FileAttribute::ReadOnly) != 0) {
     throw FileError(fmt::format("The parameters were not saved: {} is read-only", path));
   }
 
