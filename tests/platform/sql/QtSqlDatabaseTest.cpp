@@ -1,0 +1,93 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "PostgresTestServer.h"
+#include "TempDir.h"
+#include "sql/QtSqlDatabase.h"
+#include "sql/SqlText.h"
+
+namespace velmora::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string OpenError(sql::QtSqlDatabase& database, const std::string& source, const std::string& user,
+                      const std::string& password) {
+  try {
+    database.Open(source, user, password);
+  } catch (const DatabaseError& error) {
+    return error.what();
+  }
+  ADD_FAILURE() << "no error";
+  return {};
+}
+
+TEST(QtSqlDatabaseTest, UnknownDataSourceSaysWhereToDescribeIt) {
+  sql::QtSqlDatabase database({});
+  const std::string message = OpenError(database, "NOPE", "DBA", "secret");
+  EXPECT_THAT(message, HasSubstr("Unknown data source 'NOPE'"));
+  EXPECT_THAT(message, HasSubstr("[data_sources.NOPE]"));
+  EXPECT_THAT(message, HasSubstr("installation.toml"));
+}
+
+TEST(QtSqlDatabaseTest, AMissingSqliteFileIsAnErrorAndStaysMissing) {
+  TempDir dir;
+  sql::QtSqlDatabase database({{"VELMORA", {"QSQLITE", "missing.db", "", 0, "", dir.path()}},
+                               {"FOLDER", {"QSQLITE", dir.path().string(), "", 0, "", {}}}});
+  const std::string message = OpenError(database, "VELMORA", "DBA", "");
+  EXPECT_THAT(message, HasSubstr("'VELMORA'"));
+  EXPECT_THAT(message, HasSubstr((dir / "missing.db").string()));
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing.db"));
+  EXPECT_THAT(OpenError(database, "FOLDER", "DBA", ""), HasSubstr("does not exist"));
+}
+
+TEST(QtSqlDatabaseTest, ASqliteFileIsFoundRelativeToTheInstallation) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "data");
+  std::ofstream(dir / "data" / "velmora.db");
+  sql::QtSqlDatabase database({{"VELMORA", {"QSQLITE", "data/velmora.db", "", 0, "", dir.path()}}});
+  database.Open("VELMORA", "DBA", "")->Execute("CREATE TABLE T (A INTEGER)");
+  EXPECT_GT(std::filesystem::file_size(dir / "data" / "velmora.db"), 0u);
+}
+
+TEST(QtSqlDatabaseTest, AnUnknownDriverIsNamed) {
+  sql::QtSqlDatabase database({{"VELMORA", {"QMYSQL9", "x", "", 0, "", {}}}});
+  EXPECT_THAT(OpenError(database, "VELMORA", "DBA", ""), HasSubstr("QMYSQL9"));
+}
+
+TEST(QtSqlDatabaseTest, AWrongPasswordIsRefusedWithoutEchoingIt) {
+  const std::optional<PostgresLogin> server = PostgresTestServerOrSkip();
+  if (!server) return;
+  sql::QtSqlDatabase database({{"VELMORA", server->source}});
+  const std::string wrong = "Wr0ng-" + server->password;
+  const std::string message = OpenError(database, "VELMORA", server->user, wrong);
+  EXPECT_THAT(message, HasSubstr("'VELMORA'"));
+  EXPECT_THAT(message, HasSubstr(server->user));
+  EXPECT_THAT(message, Not(HasSubstr(wrong)));
+  EXPECT_THAT(message, Not(HasSubstr(server->password)));
+  // A failed login leaves nothing behind that a right one could pick up.
+  EXPECT_TRUE(database.Open("VELMORA", server->user, server->password)->Execute("SELECT 1")->Next());
+  EXPECT_EQ(database.LoginCount(), 1u);
+}
+
+TEST(QtSqlDatabaseTest, DriverTextsLoseThePassword) {
+  struct Case {
+    const char* text;
+    const char* secret;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"password=s3cret failed", "s3cret", "password=******** failed"},
+      {"s3cret s3crets3cret", "s3cret", "******** ****************"},
+      {"nothing to hide", "", "nothing to hide"},
+      {"aaa", "aa", "********a"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sql::WithoutSecret(c.text, c.secret), c.expected) << c.text;
+}
+
+}  // namespace
+}  // namespace velmora::test

@@ -1,0 +1,231 @@
+#include <strings.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "SqlBackends.h"
+
+namespace velmora::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr const char* kKindsTable =
+    "CREATE TABLE KINDS (I INTEGER, B BIGINT, R REAL, D DOUBLE PRECISION, N NUMERIC(10,2), DE DECIMAL(12,3),"
+    " BO BOOLEAN, TX TEXT, V VARCHAR(40), DA DATE)";
+
+struct KindCase {
+  const char* column;
+  ColumnKind kind;
+};
+constexpr KindCase kKinds[] = {
+    {"I", ColumnKind::Numeric},  {"B", ColumnKind::Numeric},  {"R", ColumnKind::Numeric}, {"D", ColumnKind::Numeric},
+    {"N", ColumnKind::Numeric},  {"DE", ColumnKind::Numeric}, {"BO", ColumnKind::Numeric}, {"TX", ColumnKind::Text},
+    {"V", ColumnKind::Text},     {"DA", ColumnKind::Text},
+};
+
+void ExpectKinds(const std::vector<Column>& columns) {
+  ASSERT_EQ(columns.size(), std::size(kKinds));
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    SCOPED_TRACE(kKinds[i].column);
+    // PostgreSQL folds unquoted names to lower case.
+    EXPECT_EQ(strcasecmp(columns[i].name.c_str(), kKinds[i].column), 0) << columns[i].name;
+    EXPECT_EQ(columns[i].kind, kKinds[i].kind);
+  }
+}
+
+TEST_P(SqlBackendTest, ColumnKindsInCatalogueOrderFromTableAndFromAnEmptyResult) {
+  auto connection = Connect();
+  connection->Execute(kKindsTable);
+  {
+    SCOPED_TRACE("TableColumns");
+    ExpectKinds(connection->TableColumns("KINDS"));
+  }
+  {
+    SCOPED_TRACE("TableColumns, other case");
+    ExpectKinds(connection->TableColumns("kinds"));
+  }
+  {
+    SCOPED_TRACE("result of a table without rows");
+    const auto rows = connection->Execute("SELECT * FROM KINDS WHERE I = ?", {std::int64_t{1}});
+    ExpectKinds(rows->Columns());
+    EXPECT_FALSE(rows->Next());
+  }
+  EXPECT_TRUE(connection->TableColumns("NO_SUCH_TABLE").empty());
+  // The name is never part of an SQL text.
+  EXPECT_TRUE(connection->TableColumns("KINDS' OR '1'='1").empty());
+  EXPECT_TRUE(connection->TableColumns("x'); DROP TABLE KINDS; --").empty());
+  EXPECT_EQ(connection->TableColumns("KINDS").size(), std::size(kKinds));
+}
+
+TEST_P(SqlBackendTest, ValuesReadAsTheDatabaseGivesThemAndNullReadsEmpty) {
+  auto connection = Connect();
+  connection->Execute(kKindsTable);
+  connection->Execute("INSERT INTO KINDS VALUES (?, ?, ?, ?, ?, ?, TRUE, ?, ?, ?)",
+                      {std::int64_t{42}, std::int64_t{9007199254740993}, 1.5, 0.1, std::string("12.50"), 3.25,
+                       std::string("O'Brien \\ \"x\""), std::string("caf\xe9 \xff"), std::string("2024-02-28")});
+  connection->Execute("INSERT INTO KINDS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                      std::vector<SqlValue>(10, std::monostate{}));
+
+  struct Case {
+    const char* column;
+    const char* sqlite;
+    const char* postgres;
+  };
+  const Case cases[] = {
+      {"I", "42", "42"},
+      {"B", "9007199254740993", "9007199254740993"},  // beyond a double's precision
+      {"R", "1.5", "1.5"},
+      {"D", "0.1", "0.1"},
+      {"N", "12.5", "12.50"},  // SQLite keeps a NUMERIC as a REAL
+      {"DE", "3.25", "3.250"},
+      {"BO", "1", "true"},
+      {"TX", "O'Brien \\ \"x\"", "O'Brien \\ \"x\""},
+      {"V", "caf\xe9 \xff", "caf\xe9 \xff"},  // single-byte text, byte for byte
+      {"DA", "2024-02-28", "2024-02-28"},
+  };
+  const auto rows = connection->Execute("SELECT * FROM KINDS WHERE I = 42");
+  ASSERT_TRUE(rows->Next());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].column);
+    const std::string expected = IsPostgres() ? cases[i].postgres : cases[i].sqlite;
+    EXPECT_EQ(rows->Value(i), expected);
+    EXPECT_EQ(rows->Value(cases[i].column), expected);  // by name, without regard to case
+  }
+  EXPECT_EQ(rows->Value("no_such_column"), "");
+  EXPECT_EQ(rows->Value(std::size(cases)), "");
+  EXPECT_FALSE(rows->Next());
+  EXPECT_FALSE(rows->Next());
+
+  const auto nulls = connection->Execute("SELECT * FROM KINDS WHERE I IS NULL");
+  ASSERT_TRUE(nulls->Next());
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(nulls->Value(i), "") << cases[i].column;
+}
+
+TEST_P(SqlBackendTest, BoundParametersAreValuesNotSql) {
+  auto connection = Connect();
+  connection->Execute("CREATE TABLE DOCS (UID BIGINT, ID VARCHAR(60))");
+  const auto insert = [&](std::int64_t uid, const std::string& id) {
+    connection->Execute("INSERT INTO DOCS (UID, ID) VALUES (?, ?)", {uid, id});
+  };
+  insert(9007199254740993, "O'Brien bracket");
+  insert(9007199254740992, "PUMP-100");
+  insert(3, "a ? mark");
+
+  struct Case {
+    const char* sql;
+    SqlValue param;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"SELECT UID FROM DOCS WHERE ID = ?", std::string("O'Brien bracket"), {"9007199254740993"}},
+      {"SELECT UID FROM DOCS WHERE ID = ?", std::string("' OR '1'='1"), {}},
+      {"SELECT UID FROM DOCS WHERE ID = ?", std::string("a ? mark"), {"3"}},
+      {"SELECT ID FROM DOCS WHERE UID = ?", std::int64_t{9007199254740993}, {"O'Brien bracket"}},
+      {"SELECT ID FROM DOCS WHERE UID = ?", std::int64_t{9007199254740992}, {"PUMP-100"}},
+      {"SELECT ID FROM DOCS WHERE ID = ? OR UID = 3", std::monostate{}, {"a ? mark"}},  // NULL matches nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    std::vector<std::string> found;
+    for (const auto rows = connection->Execute(c.sql, {c.param}); rows->Next();) found.push_back(rows->Value(0));
+    EXPECT_EQ(found, c.found);
+  }
+  // The table is intact after the quote.
+  const auto count = connection->Execute("SELECT COUNT(*) AS N FROM DOCS");
+  ASSERT_TRUE(count->Next());
+  EXPECT_EQ(count->Value("n"), "3");
+  EXPECT_EQ(count->Columns().at(0).kind, ColumnKind::Numeric);
+}
+
+TEST_P(SqlBackendTest, NestedQueriesOnOneConnectionEachSeeAllTheirRows) {
+  auto connection = Connect();
+  connection->Execute("CREATE TABLE LINKS (PARENT INTEGER, CHILD INTEGER)");
+  for (std::int64_t child = 2; child <= 6; ++child)
+    connection->Execute("INSERT INTO LINKS VALUES (?, ?)", {std::int64_t{child < 5 ? 1 : 2}, child});
+  connection->Execute("INSERT INTO LINKS VALUES (?, ?)", {std::int64_t{1}, std::int64_t{2}});
+
+  // A structure walk runs the same statement again while its rows are read.
+  const char* children = "SELECT CHILD FROM LINKS WHERE PARENT = ? ORDER BY CHILD";
+  std::vector<std::string> walk;
+  for (const auto top = connection->Execute(children, {std::int64_t{1}}); top->Next();) {
+    walk.push_back(top->Value(0));
+    for (const auto below = connection->Execute(children, {std::stoll(top->Value(0))}); below->Next();)
+      walk.push_back(">" + below->Value(0));
+  }
+  EXPECT_EQ(walk, (std::vector<std::string>{"2", ">5", ">6", "2", ">5", ">6", "3", "4"}));
+}
+
+TEST_P(SqlBackendTest, TransactionsCommitAndRollBack) {
+  const auto count = [](DatabaseConnection& connection) {
+    const auto rows = connection.Execute("SELECT COUNT(*) FROM T");
+    rows->Next();
+    return rows->Value(0);
+  };
+  {
+    auto connection = Connect();
+    connection->Execute("CREATE TABLE T (A INTEGER)");
+    connection->Begin();
+    connection->Execute("INSERT INTO T VALUES (?)", {std::int64_t{1}});
+    connection->Rollback();
+    EXPECT_EQ(count(*connection), "0");
+
+    connection->Begin();
+    connection->Execute("INSERT INTO T VALUES (?)", {std::int64_t{2}});
+    connection->Commit();
+    EXPECT_EQ(count(*connection), "1");
+
+    // Left open: the handle's end rolls it back before the login is reused.
+    connection->Begin();
+    connection->Execute("INSERT INTO T VALUES (?)", {std::int64_t{3}});
+  }
+  auto again = Connect();
+  EXPECT_EQ(database->LoginCount(), 1u);
+  EXPECT_EQ(count(*again), "1");
+  again->Begin();  // no transaction is left open on the reused login
+  again->Rollback();
+}
+
+TEST_P(SqlBackendTest, AFailingStatementNamesTheDataSourceAndTheStatement) {
+  auto connection = Connect();
+  for (const char* sql : {"SELECT NOPE FROM NOWHERE", "SELECT * FROM NOWHERE WHERE A = ?"}) {
+    SCOPED_TRACE(sql);
+    try {
+      connection->Execute(sql, std::string(sql).find('?') == std::string::npos ? std::vector<SqlValue>{}
+                                                                                : std::vector<SqlValue>{std::int64_t{1}});
+      ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& error) {
+      EXPECT_THAT(error.what(), HasSubstr("'VELMORA'"));
+      EXPECT_THAT(error.what(), HasSubstr(sql));
+      EXPECT_THAT(error.what(), HasSubstr("NOWHERE"));
+    }
+  }
+  // The connection is still usable.
+  EXPECT_TRUE(connection->Execute("SELECT 1")->Next());
+}
+
+TEST_P(SqlBackendTest, ALoginIsHandedOutAgainOnlyForTheSameValues) {
+  {
+    auto first = Connect();
+    auto second = Connect();  // both in use: two logins
+    EXPECT_EQ(database->LoginCount(), 2u);
+  }
+  for (int i = 0; i < 5; ++i) {
+    auto connection = Connect();
+    // A kept prepared statement runs again with new values.
+    const auto rows = connection->Execute("SELECT ? AS V", {std::to_string(i)});
+    ASSERT_TRUE(rows->Next());
+    EXPECT_EQ(rows->Value("v"), std::to_string(i));
+  }
+  EXPECT_EQ(database->LoginCount(), 2u);
+  if (!IsPostgres()) {
+    // SQLite ignores user and password, but a login is still only shared by equal values.
+    database->Open("VELMORA", "OTHER", "");
+    EXPECT_EQ(database->LoginCount(), 3u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SqlBackendTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
+
+}  // namespace
+}  // namespace velmora::test
