@@ -15,23 +15,33 @@ struct DriveMapping {
   std::filesystem::path hostDirectory;
 };
 
-// Maps Windows path text to host paths. Drive letters match without regard to
-// case; ".." never climbs above a root, as on Windows. Paths that start neither
-// with a drive nor with "\\" are host paths and are used as they are.
+// Maps Windows path text to host paths. Drive letters and share names match
+// without regard to case; "\" and "/" both separate, as on Windows; "." and
+// ".." are resolved as text and ".." never climbs above a root. Paths that
+// start neither with a drive ("C:") nor with "\\" are host paths and are used
+// as they are.
 class DriveMap {
  public:
   DriveMap() = default;
+  // A root may be given with a trailing "\" ("C:\"); it is kept without.
   explicit DriveMap(std::vector<DriveMapping> mappings);
 
   // The host path, or no value when the path lies on an unmapped drive or share.
   std::optional<std::filesystem::path> ToHost(std::string_view path) const;
-  // The Windows path of a host path below a mapped root, or no value.
+  // The Windows path of a host path at or below a mapped root ("C:\A\B", the
+  // root itself as "C:\"), through the first mapping that holds it; no value
+  // when none does.
   std::optional<std::string> ToWindows(const std::filesystem::path& hostPath) const;
+  // "\\server" or "\\server\": the server of a mapped share. It names a
+  // directory that exists but has no host directory of its own.
+  bool IsMappedServer(std::string_view path) const;
   static bool IsWindowsPath(std::string_view path);
 
   const std::vector<DriveMapping>& Mappings() const { return mappings_; }
 
  private:
+  const DriveMapping* FindRoot(std::string_view root) const;
+
   std::vector<DriveMapping> mappings_;
 };
 

@@ -1,0 +1,185 @@
+#include "fs/LocalFileServices.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "fs/HostAttributes.h"
+#include "fs/HostTextFile.h"
+
+namespace velmora::fs {
+
+namespace fsys = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::error_code& error) {
+  throw FileError(fmt::format("{}: {}", what, error.message()));
+}
+
+// Runs a host call that reports through std::system_error and names the
+// failed step in the message.
+template <typename Call>
+auto Guarded(const std::string& what, Call call) {
+  try {
+    return call();
+  } catch (const std::system_error& failure) {
+    Fail(what, failure.code());
+  }
+}
+
+bool Exists(const fsys::path& host) {
+  std::error_code ignored;
+  return fsys::exists(host, ignored);
+}
+
+// A sibling that only a copy in progress uses.
+fsys::path CopySibling(const fsys::path& destination) {
+  return destination.parent_path() / ("." + destination.filename().string() + ".copying");
+}
+
+}  // namespace
+
+LocalFileServices::LocalFileServices(DriveMap driveMap, fsys::path tempFolder)
+    : driveMap_(std::move(driveMap)), tempFolder_(std::move(tempFolder)) {}
+
+fsys::path LocalFileServices::HostFor(std::string_view path) const {
+  if (auto host = driveMap_.ToHost(path)) return *host;
+  throw FileError(fmt::format("{} is on a drive that is not mapped", path));
+}
+
+void LocalFileServices::RequireWritable(const fsys::path& host, std::string_view what, std::string_view path) const {
+  if (Exists(host) && Guarded(std::string(what), [&] { return IsReadOnlyHostFile(host); }))
+    throw FileError(fmt::format("{}: {} is read-only", what, path));
+}
+
+bool LocalFileServices::FileExists(std::string_view path) const {
+  const auto host = driveMap_.ToHost(path);
+  std::error_code ignored;
+  return host && fsys::is_regular_file(*host, ignored);
+}
+
+bool LocalFileServices::DirectoryExists(std::string_view path) const {
+  if (driveMap_.IsMappedServer(path)) return true;
+  const auto host = driveMap_.ToHost(path);
+  std::error_code ignored;
+  return host && fsys::is_directory(*host, ignored);
+}
+
+void LocalFileServices::CreateDirectory(std::string_view path) {
+  const std::string what = fmt::format("Cannot create the directory {}", path);
+  if (driveMap_.IsMappedServer(path)) throw FileError(what + ": it is a server, not a directory");
+  const fsys::path host = HostFor(path);
+  std::error_code error;
+  fsys::create_directory(host, error);
+  if (error) Fail(what, error);
+  if (!fsys::is_directory(host, error)) Fail(what, std::make_error_code(std::errc::file_exists));
+}
+
+void LocalFileServices::CopyFile(std::string_view source, std::string_view destination) {
+  const std::string what = fmt::format("Cannot copy {} to {}", source, destination);
+  const fsys::path from = HostFor(source);
+  const fsys::path to = HostFor(destination);
+  if (!FileExists(source)) Fail(what, std::make_error_code(std::errc::no_such_file_or_directory));
+  RequireWritable(to, what, destination);
+
+  const fsys::path sibling = CopySibling(to);
+  std::error_code error;
+  fsys::copy_file(from, sibling, fsys::copy_options::overwrite_existing, error);
+  if (!error) {
+    try {
+      WriteHostAttributes(sibling, ReadHostAttributes(from));
+    } catch (const std::system_error& failure) {
+      error = failure.code();
+    }
+  }
+  if (!error) fsys::rename(sibling, to, error);
+  if (error) {
+    std::error_code ignored;
+    fsys::remove(sibling, ignored);
+    Fail(what, error);
+  }
+}
+
+void LocalFileServices::ReplaceFile(std::string_view source, std::string_view destination) {
+  const std::string what = fmt::format("Cannot replace {} with {}", destination, source);
+  const fsys::path from = HostFor(source);
+  const fsys::path to = HostFor(destination);
+  if (!FileExists(source)) Fail(what, std::make_error_code(std::errc::no_such_file_or_directory));
+  RequireWritable(to, what, destination);
+  std::error_code error;
+  fsys::rename(from, to, error);
+  if (error) Fail(what, error);
+}
+
+void LocalFileServices::DeleteFile(std::string_view path) {
+  const std::string what = fmt::format("Cannot delete {}", path);
+  const fsys::path host = HostFor(path);
+  if (!FileExists(path)) Fail(what, std::make_error_code(std::errc::no_such_file_or_directory));
+  RequireWritable(host, what, path);
+  std::error_code error;
+  fsys::remove(host, error);
+  if (error) Fail(what, error);
+}
+
+int LocalFileServices::GetAttributes(std::string_view path) const {
+  const std::string what = fmt::format("Cannot read the attributes of {}", path);
+  const auto host = driveMap_.ToHost(path);
+  if (!host) throw FileError(fmt::format("{}: it is on a drive that is not mapped", what));
+  return Guarded(what, [&] { return ReadHostAttributes(*host); });
+}
+
+void LocalFileServices::SetAttributes(std::string_view path, int attributes) {
+  const fsys::path host = HostFor(path);
+  Guarded(fmt::format("Cannot set the attributes of {}", path), [&] { WriteHostAttributes(host, attributes); });
+}
+
+std::vector<std::string> LocalFileServices::ReadTextLines(std::string_view path) const {
+  const std::string what = fmt::format("Cannot read {}", path);
+  const auto host = driveMap_.ToHost(path);
+  if (!host) throw FileError(fmt::format("{}: it is on a drive that is not mapped", what));
+  return SplitTextLines(Guarded(what, [&] { return ReadHostFile(*host); }));
+}
+
+void LocalFileServices::WriteText(std::string_view path, std::string_view text, TextMode mode) {
+  const std::string what = fmt::format("Cannot write {}", path);
+  const fsys::path host = HostFor(path);
+  RequireWritable(host, what, path);
+  Guarded(what, [&] { WriteHostFile(host, text, mode == TextMode::Append); });
+}
+
+std::vector<std::string> LocalFileServices::ListFolder(std::string_view directory) const {
+  const std::string what = fmt::format("Cannot list the folder {}", directory);
+  const auto host = driveMap_.ToHost(directory);
+  if (!host) throw FileError(fmt::format("{}: it is on a drive that is not mapped", what));
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fsys::directory_iterator it(*host, error), end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (it->is_regular_file(ignored)) names.push_back(it->path().filename().string());
+  }
+  if (error) Fail(what, error);
+  return names;
+}
+
+std::string LocalFileServices::JoinPath(std::string_view directory, std::string_view relative) const {
+  if (DriveMap::IsWindowsPath(directory)) {
+    std::string joined(directory);
+    if (!joined.empty() && joined.back() == '\\' && !relative.empty() && relative.front() == '\\')
+      relative.remove_prefix(1);
+    else if (!joined.empty() && joined.back() != '\\' && !relative.empty() && relative.front() != '\\')
+      joined += '\\';
+    return joined + std::string(relative);
+  }
+  std::string tail(relative);
+  std::replace(tail.begin(), tail.end(), '\\', '/');
+  // A leading "/" would make the tail absolute and drop the directory.
+  tail.erase(0, tail.find_first_not_of('/'));
+  if (tail.empty()) return std::string(directory);
+  return (fsys::path(std::string(directory)) / tail).string();
+}
+
+std::string LocalFileServices::TempFolder() const { return tempFolder_.string(); }
+
+}  // namespace velmora::fs

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/FileServices.h"
+#include "fs/DriveMap.h"
+
+namespace velmora::fs {
+
+// The wizard's file services on the host: Windows paths go through the drive
+// map, host paths are used as they are. A Windows path on an unmapped drive
+// names no file, and a change there fails. The write permission is the
+// read-only attribute and binds even for a user who could write anyway: a
+// read-only file is never written, replaced or deleted. Messages name the
+// path as the caller gave it and the system's reason.
+class LocalFileServices : public FileServices {
+ public:
+  LocalFileServices(DriveMap driveMap, std::filesystem::path tempFolder);
+
+  bool FileExists(std::string_view path) const override;
+  // The server of a mapped share ("\\server\") exists; it cannot be created.
+  bool DirectoryExists(std::string_view path) const override;
+
+  // An existing directory is left as it is.
+  void CreateDirectory(std::string_view path) override;
+  // Copies the content, the permissions and the stored attributes. The copy is
+  // made beside the destination and renamed over it, so a failed copy leaves
+  // an earlier destination file whole.
+  void CopyFile(std::string_view source, std::string_view destination) override;
+  void ReplaceFile(std::string_view source, std::string_view destination) override;
+  void DeleteFile(std::string_view path) override;
+
+  // A missing file is an error for both.
+  int GetAttributes(std::string_view path) const override;
+  void SetAttributes(std::string_view path, int attributes) override;
+
+  // A missing or unreadable file is an error.
+  std::vector<std::string> ReadTextLines(std::string_view path) const override;
+  void WriteText(std::string_view path, std::string_view text, TextMode mode) override;
+
+  // Regular files only; a missing directory is an error.
+  std::vector<std::string> ListFolder(std::string_view directory) const override;
+
+  std::string JoinPath(std::string_view directory, std::string_view relative) const override;
+  std::string TempFolder() const override;
+
+  const DriveMap& Drives() const { return driveMap_; }
+
+ private:
+  // The host file of a path for a change: throws when its drive is not mapped.
+  std::filesystem::path HostFor(std::string_view path) const;
+  // Refuses a change of an existing read-only file.
+  void RequireWritable(const std::filesystem::path& host, std::string_view what, std::string_view path) const;
+
+  DriveMap driveMap_;
+  std::filesystem::path tempFolder_;
+};
+
+}  // namespace velmora::fs

@@ -1,0 +1,39 @@
+#include "files/DocumentType.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "files/OptionSource.h"
+#include "files/PathParts.h"
+
+namespace velmora {
+
+namespace {
+
+std::string UpperCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+// The host answers Booleans as numbers: true is -1, and 1 is not true.
+bool ShortExtensionsSwitchedOff(OptionSource& options) {
+  return options.GetOption("DONT_ASSOCIATE_PRT_ASM_DRW_EXTENSIONS_TO_SW").value_or("") == "-1";
+}
+
+}  // namespace
+
+DocumentType GetDocumentType(std::string_view path, OptionSource& options) {
+  const std::string extension = UpperCase(ExtensionPart(path));
+  if (extension == "SLDASM") return DocumentTypes::Assembly;
+  if (extension == "SLDPRT") return DocumentTypes::Part;
+  if (extension == "SLDDRW") return DocumentTypes::Drawing;
+
+  if (ShortExtensionsSwitchedOff(options)) return DocumentTypes::Other;
+  if (extension == "ASM") return DocumentTypes::Assembly;
+  if (extension == "PRT") return DocumentTypes::Part;
+  if (extension == "DRW") return DocumentTypes::Drawing;
+  return DocumentTypes::Other;
+}
+
+}  // namespace velmora

@@ -1,0 +1,51 @@
+#include "files/FileOperations.h"
+
+#include "files/DirectoryChooser.h"
+#include "files/FileServices.h"
+#include "files/PathParts.h"
+
+namespace velmora {
+
+namespace {
+constexpr std::string_view kMarkerFileName = "TSCREATE.DIR";
+constexpr std::size_t kSkippedPrefix = 3;  // "C:\" and the like
+}  // namespace
+
+bool FileExists(const FileServices& files, std::optional<std::string_view> path) {
+  return path && files.FileExists(*path);
+}
+
+void CopyFileIfExists(FileServices& files, std::optional<std::string_view> source, std::string_view destination) {
+  if (!FileExists(files, source)) return;
+  files.CopyFile(*source, destination);
+}
+
+void ClearReadOnly(FileServices& files, std::optional<std::string_view> path) {
+  if (!FileExists(files, path)) return;
+  const int attributes = files.GetAttributes(*path);
+  if ((attributes & FileAttribute::ReadOnly) != 0) files.SetAttributes(*path, attributes & ~FileAttribute::ReadOnly);
+}
+
+bool CreateDirectoryTree(FileServices& files, std::string& path, bool withMarker) {
+  if (path.empty() || path.back() != '\\') path += '\\';
+  if (CountOccurrences(path, "\\") == 0) return false;
+
+  // Each level is the path up to one of its separators after the skipped
+  // prefix; the walk ends at the last separator.
+  for (auto end = path.find('\\', kSkippedPrefix); end != std::string::npos; end = path.find('\\', end + 1)) {
+    const std::string level = path.substr(0, end + 1);
+    if (files.DirectoryExists(level)) continue;
+    files.CreateDirectory(level);
+    if (!withMarker) continue;
+    const std::string marker = level + std::string(kMarkerFileName);
+    files.WriteText(marker, "", TextMode::Write);
+    files.SetAttributes(marker, files.GetAttributes(marker) | FileAttribute::ReadOnly | FileAttribute::Hidden);
+  }
+  return true;
+}
+
+std::string ChooseDirectory(DirectoryChooser& chooser, std::string_view startDirectory, std::string_view title) {
+  return chooser.ChooseDirectory(startDirectory, title);
+}
+
+}  // namespace velmora

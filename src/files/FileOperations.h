@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class DirectoryChooser;
+class FileServices;
+
+// The few file operations the wizard's rules name. A path argument that may be
+// missing takes std::optional; plain text, std::string and std::optional
+// <std::string> all convert to it. A missing value names no file.
+
+// True when a file (not a directory) exists at the path.
+bool FileExists(const FileServices& files, std::optional<std::string_view> path);
+
+// Copies source to destination, replacing a destination file, but only when
+// the source value is present and its file exists. The destination directory
+// must exist already. A failing copy throws FileError.
+void CopyFileIfExists(FileServices& files, std::optional<std::string_view> source, std::string_view destination);
+
+// Removes the read-only bit of an existing file and keeps every other bit.
+void ClearReadOnly(FileServices& files, std::optional<std::string_view> path);
+
+// Creates every missing directory level of path, outermost first. A "\" is
+// appended to the caller's path when it lacks one. The first three characters
+// (a drive prefix such as "C:\") are never created. With withMarker, every
+// level created here receives a read-only, hidden file "TSCREATE.DIR". Returns
+// true; a level that cannot be created throws FileError naming it.
+bool CreateDirectoryTree(FileServices& files, std::string& path, bool withMarker);
+
+// The directory the user chose, or "" when cancelled.
+std::string ChooseDirectory(DirectoryChooser& chooser, std::string_view startDirectory, std::string_view title);
+
+}  // namespace velmora
