@@ -123,7 +123,10 @@ std::string SqlSession::StatementError(const QSqlError& error, std::string_view 
 }
 
 std::string SqlSession::ErrorText(const QSqlError& error) {
-  if (error.type() == QSqlError::ConnectionError) broken_ = true;
+  // After any failure the login is not handed out again: a connection the
+  // server has dropped shows as an ordinary statement error, and a fresh
+  // login costs little next to a failure.
+  broken_ = true;
   std::string text = error.text().trimmed().toStdString();
   if (text.empty()) text = "the driver gave no reason";
   return WithoutSecret(std::move(text), password_);

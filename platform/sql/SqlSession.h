@@ -39,10 +39,9 @@ class SqlSession {
   void KeepStatement(std::string sql, std::unique_ptr<QSqlQuery> statement);
 
   // The error of a statement, for the user: driver text and statement text.
-  // A lost connection also marks the session as not to be handed out again.
   std::string StatementError(const QSqlError& error, std::string_view sql);
-  // The driver's text of an error, without the password; a lost connection
-  // marks the session too.
+  // The driver's text of an error, without the password. Either marks the
+  // session as not to be handed out again.
   std::string ErrorText(const QSqlError& error);
   bool Broken() const { return broken_; }
   void MarkBroken() { broken_ = true; }

@@ -74,6 +74,29 @@ TEST(QtSqlDatabaseTest, AWrongPasswordIsRefusedWithoutEchoingIt) {
   EXPECT_EQ(database.LoginCount(), 1u);
 }
 
+TEST(QtSqlDatabaseTest, ALoginTheServerDroppedIsNotHandedOutAgain) {
+  const std::optional<PostgresLogin> server = PostgresTestServerOrSkip();
+  if (!server) return;
+  sql::QtSqlDatabase database({{"VELMORA", server->source}});
+  const auto open = [&] { return database.Open("VELMORA", server->user, server->password); };
+  {
+    auto victim = open();
+    auto killer = open();
+    const auto pid = victim->Execute("SELECT pg_backend_pid()");
+    ASSERT_TRUE(pid->Next());
+    const auto killed = killer->Execute("SELECT pg_terminate_backend(?::int)", {std::int64_t{std::stoll(pid->Value(0))}});
+    ASSERT_TRUE(killed->Next());
+    ASSERT_EQ(killed->Value(0), "true");
+    EXPECT_THROW(victim->Execute("SELECT 1"), DatabaseError);
+  }
+  // Both logins went back; only the live one may come out again.
+  auto first = open();
+  auto second = open();
+  EXPECT_TRUE(first->Execute("SELECT 1")->Next());
+  EXPECT_TRUE(second->Execute("SELECT 1")->Next());
+  EXPECT_EQ(database.LoginCount(), 3u);
+}
+
 TEST(QtSqlDatabaseTest, DriverTextsLoseThePassword) {
   struct Case {
     const char* text;
