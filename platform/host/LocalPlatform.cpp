@@ -1,0 +1,22 @@
+#include "host/LocalPlatform.h"
+
+#include "fs/LocalFileServices.h"
+#include "sql/QtSqlDatabase.h"
+
+namespace velmora::host {
+
+LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, std::string selection,
+                             cad::MessageSink messageSink)
+    : config_(install::LoadInstallationConfig(installationFolder)), drives_(config_.drives) {
+  files_ = std::make_unique<fs::LocalFileServices>(drives_, config_.tempFolder);
+  database_ = std::make_unique<sql::QtSqlDatabase>(config_.dataSources);
+  connection_ = {config_.databaseSource, config_.databaseUser, install::ReadDatabasePassword(config_)};
+  cad_ = std::make_unique<cad::LocalCadApplication>(drives_, std::move(messageSink));
+  connector_ = std::make_unique<cad::LocalCadConnector>(*cad_);
+  host_ = std::make_unique<PdmHost>(config_, *database_, connection_, drives_, std::move(selection));
+  cad_->RegisterAddIn(std::string(PdmHost::kModule), *host_);
+}
+
+LocalPlatform::~LocalPlatform() { cad_->UnregisterAddIn(std::string(PdmHost::kModule)); }
+
+}  // namespace velmora::host

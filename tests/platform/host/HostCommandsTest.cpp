@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "HostInstallation.h"
+#include "cad/DocumentFile.h"
+#include "pdm/CommandChannel.h"
+
+namespace velmora::test {
+namespace {
+
+using host::PdmHost;
+
+class HostCommands : public ::testing::Test {
+ protected:
+  HostInstallation vault;
+};
+
+TEST_F(HostCommands, AnswerEachCommandInItsFileWithCrLfLines) {
+  struct Case {
+    std::string command;
+    std::string_view file;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"GetSelection", PdmHost::kResultFile, "@SELECTION=1000,1001\r\n"},
+      {"GetOption USER_NAME", PdmHost::kResultFile, "@OPTION_VALUE=designer\r\n"},
+      // An option the installation does not set reads as empty.
+      {"GetOption NOT_SET_ANYWHERE", PdmHost::kResultFile, "@OPTION_VALUE=\r\n"},
+      {"FetchByUid 1001 DESCRIPTION", PdmHost::kQueryFile, "DESCRIPTION=Drive shaft\r\n"},
+      // The answer is keyed by the field as sent; the number as stored.
+      {"FetchByUid 1001 cost", PdmHost::kQueryFile, "cost=12.5\r\n"},
+      {"FetchByUid 01001 CONFIGURATION", PdmHost::kQueryFile, "CONFIGURATION=Long\r\n"},
+      {"FetchByUid 1002 NOTES", PdmHost::kQueryFile, "NOTES=\r\n"},  // NULL
+      {"GetInContextChildren C:\\VAULT\\Pump|Assembly\\PUMP.SLDASM", PdmHost::kResultFile,
+       "CHILD=C:\\VAULT\\Pump Assembly\\HOUSING.SLDPRT\r\nCHILD=C:\\VAULT\\Pump Assembly\\SEAL A.SLDPRT\r\n"},
+      {"GetInContextChildren C:\\VAULT\\Pump|Assembly\\SHAFT.SLDPRT", PdmHost::kResultFile, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(vault.Call(c.command), 1);
+    EXPECT_EQ(vault.TempFileBytes(c.file), c.bytes);
+  }
+}
+
+TEST_F(HostCommands, CommandsWithoutAnswerSucceed) {
+  for (const std::string command : {"MinimizeBrowser", "Wait 50", "Wait 0", "Option PROJECT_ID PRJ-2"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(vault.Call(command), 1);
+  }
+  EXPECT_EQ(vault.TempFileBytes(PdmHost::kQueryFile), "<missing>");
+}
+
+TEST_F(HostCommands, OptionsSetInTheSessionAreAnswered) {
+  EXPECT_EQ(vault.Call("GetOption NO_INPUT_SAVE_MODE"), 1);
+  EXPECT_EQ(vault.TempFileBytes(PdmHost::kResultFile), "@OPTION_VALUE=\r\n");
+  EXPECT_EQ(vault.Call("Option NO_INPUT_SAVE_MODE 1"), 1);
+  EXPECT_TRUE(vault.Platform().Host().NoInputSaveMode());
+  EXPECT_EQ(vault.Call("Option NO_INPUT_SAVE_MODE 2"), 0);
+  EXPECT_TRUE(vault.Platform().Host().NoInputSaveMode());
+  EXPECT_EQ(vault.Call("Option NO_INPUT_SAVE_MODE 0"), 1);
+  EXPECT_FALSE(vault.Platform().Host().NoInputSaveMode());
+
+  EXPECT_EQ(vault.Call("Option USER_NAME Jo Doe=x"), 1);
+  EXPECT_EQ(vault.Call("GetOption USER_NAME"), 1);
+  EXPECT_EQ(vault.TempFileBytes(PdmHost::kResultFile), "@OPTION_VALUE=Jo Doe=x\r\n");
+}
+
+TEST_F(HostCommands, RefuseWhatTheyCannotCarryOut) {
+  const std::string refused[] = {
+      "",
+      "Frobnicate",
+      "getselection",
+      "GetSelection now",
+      "MinimizeBrowser please",
+      "GetOption",
+      "GetOption ",
+      "Option NO_INPUT_SAVE_MODE",
+      "Option  1",
+      "Wait",
+      "Wait -1",
+      "Wait 1.5",
+      "Wait 100001",
+      "FetchByUid 1001",
+      "FetchByUid 1001 ",
+      "FetchByUid 9999 ID",           // no such row
+      "FetchByUid 1001 COLOUR",       // no such column
+      "FetchByUid 4294968297 ID",     // beyond 32 bits
+      "FetchByUid x ID",
+      "GetInContextChildren ",
+      "GetInContextChildren C:\\VAULT\\Pump|Assembly\\MISSING.SLDPRT",
+      "GetInContextChildren Q:\\UNMAPPED\\PUMP.SLDASM",
+  };
+  for (const std::string& command : refused) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(vault.Call(command), 0);
+  }
+  EXPECT_TRUE(vault.Messages().empty());
+}
+
+TEST_F(HostCommands, InjectionAttemptsNeverReachTheDatabase) {
+  const std::string attempts[] = {
+      "FetchByUid 1001 ID FROM DOCUMENTS; --",
+      "FetchByUid 1 OR 1=1 ID",
+      "FetchByUid 1001 ID,STATE",
+      "FetchByUid 1001 \"ID\"",
+      "FetchByUid 1001; DELETE FROM DOCUMENTS ID",
+      "FetchByUid 1001 ID; DROP TABLE DOCUMENTS",
+  };
+  for (const std::string& command : attempts) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(vault.Call(command), 0);
+    EXPECT_EQ(vault.TempFileBytes(PdmHost::kQueryFile), "");
+  }
+  EXPECT_EQ(vault.Rows("SELECT COUNT(*) FROM DOCUMENTS"), std::vector<std::string>{"7"});
+}
+
+TEST_F(HostCommands, AFailedCommandLeavesNoStaleAnswer) {
+  ASSERT_EQ(vault.Call("FetchByUid 1001 ID"), 1);
+  ASSERT_EQ(vault.TempFileBytes(PdmHost::kQueryFile), "ID=SHAFT\r\n");
+  EXPECT_EQ(vault.Call("FetchByUid 9999 ID"), 0);
+  EXPECT_EQ(vault.TempFileBytes(PdmHost::kQueryFile), "");
+
+  ASSERT_EQ(vault.Call("GetOption USER_NAME"), 1);
+  vault.Platform().Host().SetSelection("");
+  EXPECT_EQ(vault.Call("GetSelection"), 0);
+  EXPECT_EQ(vault.TempFileBytes(PdmHost::kResultFile), "");
+}
+
+TEST_F(HostCommands, GetInContextChildrenRefusesAFileThatIsNoDocument) {
+  vault.WriteTempFile("notes.txt", "CHILD=C:\\forged.SLDPRT\r\n");
+  const std::string path = vault.TempFile("notes.txt").string();
+  ASSERT_EQ(path.find('|'), std::string::npos);
+  std::string sent = path;
+  for (char& c : sent)
+    if (c == ' ') c = '|';
+  EXPECT_EQ(vault.Call("GetInContextChildren " + sent), 0);
+  EXPECT_EQ(vault.TempFileBytes(PdmHost::kResultFile), "");
+}
+
+TEST_F(HostCommands, OnlyTheShellFunctionAnswers) {
+  EXPECT_EQ(vault.Cad().CallBack("VELMORA@OtherFunction", -7, "GetSelection"), -7);
+  EXPECT_EQ(vault.Cad().CallBack("VELMORA@VelmoraShell", -7, "GetSelection"), 1);
+}
+
+TEST_F(HostCommands, WaitWaitsItsUnitsOfTheConfiguredLength) {
+  install::InstallationConfig config = vault.Platform().Config();
+  config.waitUnitMilliseconds = 20;
+  host::PdmHost host(config, vault.Platform().SqlDatabase(), vault.Platform().Connection(), vault.Platform().Drives(),
+                     "");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(host.Call("VelmoraShell", "Wait 3"), 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+}
+
+// The wizard's own channel reads what the host writes.
+TEST_F(HostCommands, TheCommandChannelReadsTheAnswers) {
+  CommandChannel channel(vault.Platform().Connector(), vault.Platform().Files());
+  EXPECT_EQ(channel.GetOption("USER_NAME"), "designer");
+  EXPECT_EQ(channel.FetchByUid("1000", "FILE_DIRECTORY"), "C:\\VAULT\\Pump Assembly\\");
+  channel.SendCommand("GetSelection");
+  EXPECT_EQ(channel.ReadResult("@SELECTION"), "1000,1001");
+  channel.SendCommand("GetInContextChildren C:\\VAULT\\Pump|Assembly\\PUMP.SLDASM");
+  EXPECT_EQ(channel.ReadResultValues("CHILD"),
+            (std::vector<std::string>{"C:\\VAULT\\Pump Assembly\\HOUSING.SLDPRT",
+                                      "C:\\VAULT\\Pump Assembly\\SEAL A.SLDPRT"}));
+  EXPECT_EQ(channel.FetchByUid("9999", "ID"), "");
+  EXPECT_FALSE(channel.LastCommandOk());
+  EXPECT_EQ(vault.Messages(), std::vector<std::string>{"Error in command: FetchByUid 9999 ID"});
+}
+
+}  // namespace
+}  // namespace velmora::test

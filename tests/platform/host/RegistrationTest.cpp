@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "HostInstallation.h"
+#include "cad/DocumentFile.h"
+
+namespace velmora::test {
+namespace {
+
+using host::PdmHost;
+
+const std::string kFolder = "C:\\VAULT\\Pump Assembly\\";
+const std::string kCopies = "C:\\VAULT\\Copies\\";
+
+class Registration : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Backend::Postgres && !FindPostgresTestServer()) {
+      ReportNoPostgresServer();
+      return;
+    }
+    installation.emplace(GetParam());
+    std::filesystem::create_directories(vault().HostPath(kCopies));
+    ASSERT_EQ(vault().Call("Option NO_INPUT_SAVE_MODE 1"), 1);
+  }
+
+  // A document file at path with the references, as the copy run leaves it.
+  void WriteDocument(const std::string& path, std::vector<cad::Reference> references) {
+    cad::WriteDocumentFile(vault().HostPath(path), {"payload of " + path, std::move(references)});
+  }
+
+  void WriteScript(const std::string& lines) { vault().WriteTempFile(PdmHost::kScriptFile, lines); }
+
+  // Opens, saves and closes the document through the CAD application.
+  bool Save(const std::string& path, int type) {
+    vault().Cad().OpenDoc(path, type);
+    CadDocument* document = vault().Cad().ActivateDoc(path);
+    if (document == nullptr) return false;
+    const bool saved = document->Save2(true);
+    vault().Cad().CloseDoc(path);
+    return saved;
+  }
+
+  std::vector<std::string> Links(const std::string& parentId) {
+    return vault().Rows(
+        "SELECT C.ID, L.LINK_INDEX FROM PARENT_CHILD L JOIN DOCUMENTS P ON P.UNIQUE_ID = L.PARENT_UNIQUE_ID "
+        "JOIN DOCUMENTS C ON C.UNIQUE_ID = L.CHILD_UNIQUE_ID WHERE P.ID = '" + parentId +
+        "' ORDER BY C.ID, L.LINK_INDEX");
+  }
+  std::vector<std::string> Counts() {
+    return {vault().Rows("SELECT COUNT(*) FROM DOCUMENTS").at(0), vault().Rows("SELECT COUNT(*) FROM PARENT_CHILD").at(0)};
+  }
+
+  HostInstallation& vault() { return *installation; }
+  std::optional<HostInstallation> installation;
+};
+
+TEST_P(Registration, APartGetsItsRowFromTheScriptFile) {
+  const std::string highest = vault().Rows("SELECT MAX(UNIQUE_ID) FROM DOCUMENTS").at(0);
+  WriteDocument(kCopies + "SHAFT_Rev1.SLDPRT", {});
+  WriteScript(
+      "@CURRENT_PROJECT=PRJ-2\r\nID=SHAFT_Rev1\r\nCONFIGURATION=Long\r\nDESCRIPTION=Drive shaft = main\r\n"
+      "COST=12.5\r\nSTATE=Being modified\r\ndescription=ignored, the first line counts\r\n\r\n");
+  ASSERT_TRUE(Save(kCopies + "SHAFT_Rev1.SLDPRT", 1)) << ::testing::PrintToString(vault().Messages());
+
+  EXPECT_EQ(vault().Rows("SELECT UNIQUE_ID, ID, T, CONFIGURATION, FILE_NAME, FILE_DIRECTORY, STATE, CREATED_BY, "
+                       "PROJECT, DESCRIPTION, COST, NOTES FROM DOCUMENTS WHERE ID = 'SHAFT_Rev1'"),
+            std::vector<std::string>{std::to_string(std::stoll(highest) + 1) +
+                                     "|SHAFT_Rev1|P|Long|SHAFT_Rev1.SLDPRT|C:\\VAULT\\Copies\\|Checked in|designer|"
+                                     "PRJ-2|Drive shaft = main|12.5|"});
+  EXPECT_TRUE(Links("SHAFT_Rev1").empty());
+  EXPECT_TRUE(vault().Messages().empty());
+}
+
+TEST_P(Registration, AnAssemblyAndADrawingGetTheirParentChildRows) {
+  // The copy's references point at registered documents; letter case does not matter.
+  WriteDocument(kCopies + "PUMP_Rev1.SLDASM",
+                {{cad::ReferenceKind::Component, kFolder + "SHAFT.SLDPRT", 1, "Long"},
+                 {cad::ReferenceKind::Component, "c:\\vault\\pump assembly\\shaft.sldprt", 2, "Long"},
+                 {cad::ReferenceKind::Component, kFolder + "HOUSING.SLDPRT", 1, ""},
+                 {cad::ReferenceKind::InContext, kFolder + "SEAL A.SLDPRT", 0, ""}});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=PUMP_Rev1\r\nCONFIGURATION=\r\n");
+  ASSERT_TRUE(Save(kCopies + "PUMP_Rev1.SLDASM", 2)) << ::testing::PrintToString(vault().Messages());
+  EXPECT_EQ(Links("PUMP_Rev1"), (std::vector<std::string>{"HOUSING|1", "SHAFT|1", "SHAFT|2"}));
+
+  WriteDocument(kCopies + "PUMP_Rev1.SLDDRW", {{cad::ReferenceKind::DrawingView, kCopies + "PUMP_REV1.SLDASM", 0, ""},
+                                               {cad::ReferenceKind::DrawingView, kFolder + "SHAFT.SLDPRT", 0, ""}});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=PUMP_Rev1-DRW\r\nCONFIGURATION=\r\n");
+  ASSERT_TRUE(Save(kCopies + "PUMP_Rev1.SLDDRW", 3)) << ::testing::PrintToString(vault().Messages());
+  EXPECT_EQ(Links("PUMP_Rev1-DRW"), (std::vector<std::string>{"PUMP_Rev1|0", "SHAFT|1"}));
+  EXPECT_EQ(vault().Rows("SELECT T FROM DOCUMENTS WHERE ID IN ('PUMP_Rev1', 'PUMP_Rev1-DRW') ORDER BY ID"),
+            (std::vector<std::string>{"A", "D"}));
+}
+
+TEST_P(Registration, ShortExtensionsCountUnlessSwitchedOff) {
+  WriteDocument(kCopies + "OLD.PRT", {});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=OLD\r\n");
+  ASSERT_TRUE(Save(kCopies + "OLD.PRT", 1));
+  ASSERT_EQ(vault().Call("Option DONT_ASSOCIATE_PRT_ASM_DRW_EXTENSIONS_TO_SW -1"), 1);
+  WriteDocument(kCopies + "OLDER.PRT", {});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=OLDER\r\n");
+  ASSERT_TRUE(Save(kCopies + "OLDER.PRT", 1));
+  EXPECT_EQ(vault().Rows("SELECT T FROM DOCUMENTS WHERE ID IN ('OLD', 'OLDER') ORDER BY ID"),
+            (std::vector<std::string>{"P", "G"}));
+}
+
+TEST_P(Registration, RefusalsWriteNothingAndSayWhy) {
+  struct Case {
+    std::string name;
+    std::vector<cad::Reference> references;
+    std::string script;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"unregistered reference", {{cad::ReferenceKind::Component, kFolder + "SHAFT.SLDPRT", 1, ""},
+                                  {cad::ReferenceKind::Component, kFolder + "NOWHERE.SLDPRT", 1, ""}},
+       "@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\n", "C:\\VAULT\\Pump Assembly\\NOWHERE.SLDPRT, which is not a registered"},
+      {"unknown field", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\nCOLOUR=red\r\n", "\"COLOUR\""},
+      {"field that is no name", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\nID) VALUES (1); --=x\r\n",
+       "\"ID) VALUES (1); --\""},
+      {"duplicate ID", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=SHAFT\r\n", "ID SHAFT is already registered"},
+      {"ID of a project", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=PRJ-2\r\n", "already registered"},
+      {"no ID", {}, "@CURRENT_PROJECT=PRJ-1\r\nDESCRIPTION=x\r\n", "no ID"},
+      {"number that is none", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\nCOST=cheap\r\n", "\"cheap\""},
+      {"line without =", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\ngarbage\r\n", "line 3 has no \"=\""},
+      {"no project", {}, "ID=NEW\r\n", "no @CURRENT_PROJECT line"},
+      {"two projects", {}, "@CURRENT_PROJECT=PRJ-1\r\n@CURRENT_PROJECT=PRJ-2\r\nID=NEW\r\n", "second time"},
+  };
+  const std::vector<std::string> before = Counts();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteDocument(kCopies + "NEW.SLDASM", c.references);
+    WriteScript(c.script);
+    EXPECT_FALSE(Save(kCopies + "NEW.SLDASM", 2));
+    ASSERT_EQ(vault().Messages().size(), 1u);
+    EXPECT_NE(vault().Messages()[0].find("Saving C:\\VAULT\\Copies\\NEW.SLDASM: not registered in the PDM: "),
+              std::string::npos)
+        << vault().Messages()[0];
+    EXPECT_NE(vault().Messages()[0].find(c.reason), std::string::npos) << vault().Messages()[0];
+    EXPECT_EQ(Counts(), before);
+    vault().ClearMessages();
+  }
+}
+
+TEST_P(Registration, AMissingScriptFileIsRefused) {
+  WriteDocument(kCopies + "NEW.SLDPRT", {});
+  std::filesystem::remove(vault().TempFile(PdmHost::kScriptFile));
+  EXPECT_FALSE(Save(kCopies + "NEW.SLDPRT", 1));
+  ASSERT_EQ(vault().Messages().size(), 1u);
+  EXPECT_NE(vault().Messages()[0].find("vlmscrpt.out does not exist"), std::string::npos) << vault().Messages()[0];
+}
+
+TEST_P(Registration, WithTheModeOffASaveRegistersNothing) {
+  ASSERT_EQ(vault().Call("Option NO_INPUT_SAVE_MODE 0"), 1);
+  const std::vector<std::string> before = Counts();
+  WriteDocument(kCopies + "NEW.SLDPRT", {{cad::ReferenceKind::Component, kFolder + "NOWHERE.SLDPRT", 1, ""}});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\n");
+  EXPECT_TRUE(Save(kCopies + "NEW.SLDPRT", 1));
+  EXPECT_EQ(Counts(), before);
+  EXPECT_TRUE(vault().Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Registration, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
+
+}  // namespace
+}  // namespace velmora::test
