@@ -1,0 +1,81 @@
+#include "files/DocumentType.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "files/OptionSource.h"
+
+namespace velmora {
+namespace {
+
+// PDM options with a count of the requests made.
+class CountingOptions : public OptionSource {
+ public:
+  explicit CountingOptions(std::optional<std::string> value) : value_(std::move(value)) {}
+  std::optional<std::string> GetOption(std::string_view name) override {
+    ++requests;
+    lastName = name;
+    return value_;
+  }
+  int requests = 0;
+  std::string lastName;
+
+ private:
+  std::optional<std::string> value_;
+};
+
+TEST(DocumentTypeTest, LongExtensionsNeedNoRequestInAnyLetterCase) {
+  CountingOptions options("-1");
+  for (const auto& [path, expected] : std::map<std::string, DocumentType>{
+           {R"(C:\A\TOP.SLDASM)", DocumentTypes::Assembly},
+           {R"(C:\A\top.sldasm)", DocumentTypes::Assembly},
+           {R"(C:\A\Pump.SldPrt)", DocumentTypes::Part},
+           {R"(C:\A\PUMP.slddrw)", DocumentTypes::Drawing}}) {
+    EXPECT_EQ(GetDocumentType(path, options), expected) << path;
+  }
+  EXPECT_EQ(options.requests, 0);
+}
+
+TEST(DocumentTypeTest, ShortExtensionsCountUnlessTheOptionIsTrue) {
+  struct Case {
+    std::optional<std::string> option;
+    std::string path;
+    DocumentType expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, R"(C:\A\TOP.asm)", DocumentTypes::Assembly},
+      {"", R"(C:\A\TOP.ASM)", DocumentTypes::Assembly},
+      {"0", R"(C:\A\PUMP.prt)", DocumentTypes::Part},
+      {"1", R"(C:\A\PUMP.DRW)", DocumentTypes::Drawing},  // 1 is not the Boolean true
+      {"True", R"(C:\A\TOP.asm)", DocumentTypes::Assembly},
+      {"-1", R"(C:\A\TOP.asm)", DocumentTypes::Other},
+      {"-1", R"(C:\A\PUMP.PRT)", DocumentTypes::Other},
+      {std::nullopt, R"(C:\A\notes.txt)", DocumentTypes::Other},
+      {std::nullopt, R"(C:\A\README)", DocumentTypes::Other},
+      {std::nullopt, R"(C:\V1.0\README)", DocumentTypes::Other},
+  };
+  for (const Case& c : cases) {
+    CountingOptions options(c.option);
+    EXPECT_EQ(GetDocumentType(c.path, options), c.expected) << c.path << " with " << c.option.value_or("(none)");
+    EXPECT_EQ(options.requests, 1) << c.path;
+    EXPECT_EQ(options.lastName, "DONT_ASSOCIATE_PRT_ASM_DRW_EXTENSIONS_TO_SW");
+  }
+}
+
+TEST(DocumentTypeTest, TheOptionIsAskedOnEveryCall) {
+  CountingOptions options(std::nullopt);
+  GetDocumentType("A.PRT", options);
+  GetDocumentType("A.PRT", options);
+  EXPECT_EQ(options.requests, 2);
+}
+
+TEST(DocumentTypeTest, CodesCarryTheCadTypeNumbers) {
+  EXPECT_EQ(DocumentTypes::Assembly, (DocumentType{"A", 2}));
+  EXPECT_EQ(DocumentTypes::Part, (DocumentType{"P", 1}));
+  EXPECT_EQ(DocumentTypes::Drawing, (DocumentType{"D", 3}));
+  EXPECT_EQ(DocumentTypes::Other, (DocumentType{"G", 0}));
+}
+
+}  // namespace
+}  // namespace velmora

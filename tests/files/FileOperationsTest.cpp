@@ -1,0 +1,181 @@
+#include "files/FileOperations.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "TempDir.h"
+#include "files/FileServices.h"
+#include "fs/LocalFileServices.h"
+
+namespace velmora {
+namespace {
+
+namespace fsys = std::filesystem;
+
+// Real file services on a drive C: and a share \\srv\share, with a log of the
+// changes made through them.
+class RecordingFiles : public FileServices {
+ public:
+  explicit RecordingFiles(const test::TempDir& dir)
+      : inner_(fs::DriveMap({{"C:", dir / "C"}, {R"(\\srv\share)", dir / "share"}}), dir / "tmp") {}
+
+  bool FileExists(std::string_view path) const override { return inner_.FileExists(path); }
+  bool DirectoryExists(std::string_view path) const override { return inner_.DirectoryExists(path); }
+  void CreateDirectory(std::string_view path) override {
+    log.push_back("mkdir " + std::string(path));
+    inner_.CreateDirectory(path);
+  }
+  void CopyFile(std::string_view source, std::string_view destination) override {
+    log.push_back("copy " + std::string(source));
+    inner_.CopyFile(source, destination);
+  }
+  void ReplaceFile(std::string_view source, std::string_view destination) override {
+    inner_.ReplaceFile(source, destination);
+  }
+  void DeleteFile(std::string_view path) override { inner_.DeleteFile(path); }
+  int GetAttributes(std::string_view path) const override { return inner_.GetAttributes(path); }
+  void SetAttributes(std::string_view path, int attributes) override {
+    log.push_back("attributes " + std::string(path) + " " + std::to_string(attributes));
+    inner_.SetAttributes(path, attributes);
+  }
+  std::vector<std::string> ReadTextLines(std::string_view path) const override { return inner_.ReadTextLines(path); }
+  void WriteText(std::string_view path, std::string_view text, TextMode mode) override {
+    log.push_back("write " + std::string(path));
+    inner_.WriteText(path, text, mode);
+  }
+  std::vector<std::string> ListFolder(std::string_view directory) const override {
+    return inner_.ListFolder(directory);
+  }
+  std::string JoinPath(std::string_view directory, std::string_view relative) const override {
+    return inner_.JoinPath(directory, relative);
+  }
+  std::string TempFolder() const override { return inner_.TempFolder(); }
+
+  std::vector<std::string> log;
+
+ private:
+  fs::LocalFileServices inner_;
+};
+
+class FileOperationsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fsys::create_directories(dir_ / "C");
+    fsys::create_directories(dir_ / "share");
+  }
+  void Write(const std::string& relative, const std::string& text) {
+    fsys::create_directories((dir_ / relative).parent_path());
+    std::ofstream(dir_ / relative, std::ios::binary) << text;
+  }
+  std::string Read(const std::string& relative) const {
+    std::ifstream in(dir_ / relative, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  test::TempDir dir_;
+  RecordingFiles files_{dir_};
+};
+
+TEST_F(FileOperationsTest, CreateDirectoryTreeCreatesTheMissingLevelsOuterFirst) {
+  struct Case {
+    std::string path;
+    std::vector<std::string> existing;  // host folders made beforehand
+    bool withMarker;
+    std::string pathAfter;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {R"(C:\A\B)", {}, false, R"(C:\A\B\)", {R"(mkdir C:\A\)", R"(mkdir C:\A\B\)"}},
+      {R"(C:\A\B\)", {"C/A"}, true, R"(C:\A\B\)",
+       {R"(mkdir C:\A\B\)", R"(write C:\A\B\TSCREATE.DIR)", R"(attributes C:\A\B\TSCREATE.DIR 3)"}},
+      {R"(C:\A\B)", {}, true, R"(C:\A\B\)",
+       {R"(mkdir C:\A\)", R"(write C:\A\TSCREATE.DIR)", R"(attributes C:\A\TSCREATE.DIR 3)", R"(mkdir C:\A\B\)",
+        R"(write C:\A\B\TSCREATE.DIR)", R"(attributes C:\A\B\TSCREATE.DIR 3)"}},
+      {R"(C:\A\B\)", {"C/A/B"}, true, R"(C:\A\B\)", {}},
+      {"C:", {}, false, R"(C:\)", {}},
+      // The walk meets the server level of a share; it exists and is left alone.
+      {R"(\\srv\share\X)", {}, false, R"(\\srv\share\X\)", {R"(mkdir \\srv\share\X\)"}},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    RecordingFiles files(dir);
+    fsys::create_directories(dir / "C");
+    fsys::create_directories(dir / "share");
+    for (const std::string& folder : c.existing) fsys::create_directories(dir / folder);
+
+    std::string path = c.path;
+    EXPECT_TRUE(CreateDirectoryTree(files, path, c.withMarker)) << c.path;
+    EXPECT_EQ(path, c.pathAfter);
+    EXPECT_EQ(files.log, c.log) << c.path;
+  }
+}
+
+TEST_F(FileOperationsTest, MarkerFilesAreReadOnlyAndHidden) {
+  std::string path = R"(C:\New\)";
+  CreateDirectoryTree(files_, path, true);
+  EXPECT_TRUE(fsys::is_directory(dir_ / "C/New"));
+  EXPECT_EQ(files_.GetAttributes(R"(C:\New\TSCREATE.DIR)"), FileAttribute::ReadOnly | FileAttribute::Hidden);
+}
+
+TEST_F(FileOperationsTest, ALevelThatCannotBeCreatedIsNamed) {
+  std::string unmapped = R"(Q:\A\B)";
+  EXPECT_THROW(
+      {
+        try {
+          CreateDirectoryTree(files_, unmapped, false);
+        } catch (const FileError& error) {
+          EXPECT_NE(std::string(error.what()).find(R"(Q:\A\)"), std::string::npos) << error.what();
+          throw;
+        }
+      },
+      FileError);
+
+  Write("C/A", "a file where a directory should be");
+  std::string blocked = R"(C:\A\B\)";
+  EXPECT_THROW(CreateDirectoryTree(files_, blocked, false), FileError);
+  EXPECT_EQ(Read("C/A"), "a file where a directory should be");
+}
+
+TEST_F(FileOperationsTest, ClearReadOnlyRemovesOnlyTheReadOnlyBit) {
+  Write("C/ra.txt", "x");
+  Write("C/h.txt", "x");
+  files_.SetAttributes(R"(C:\ra.txt)", FileAttribute::ReadOnly | FileAttribute::Archive);
+  files_.SetAttributes(R"(C:\h.txt)", FileAttribute::Hidden);
+  files_.log.clear();
+
+  ClearReadOnly(files_, R"(C:\ra.txt)");
+  ClearReadOnly(files_, R"(C:\h.txt)");
+  ClearReadOnly(files_, R"(C:\missing.txt)");
+  ClearReadOnly(files_, std::nullopt);
+
+  EXPECT_EQ(files_.GetAttributes(R"(C:\ra.txt)"), FileAttribute::Archive);
+  EXPECT_EQ(files_.GetAttributes(R"(C:\h.txt)"), FileAttribute::Hidden);
+  EXPECT_EQ(files_.log, std::vector<std::string>{R"(attributes C:\ra.txt 32)"});
+}
+
+TEST_F(FileOperationsTest, CopyFileIfExistsCopiesOnlyAnExistingSource) {
+  Write("C/dest.txt", "old");
+  Write("C/src.txt", "new");
+
+  CopyFileIfExists(files_, R"(C:\missing.txt)", R"(C:\dest.txt)");
+  CopyFileIfExists(files_, std::nullopt, R"(C:\dest.txt)");
+  EXPECT_EQ(Read("C/dest.txt"), "old");
+  EXPECT_TRUE(files_.log.empty());
+
+  CopyFileIfExists(files_, std::optional<std::string>(R"(C:\src.txt)"), R"(C:\dest.txt)");
+  EXPECT_EQ(Read("C/dest.txt"), "new");
+}
+
+TEST_F(FileOperationsTest, FileExistsIsFalseForAMissingValueAndForDirectories) {
+  Write("C/A/f.txt", "x");
+  EXPECT_TRUE(FileExists(files_, R"(C:\A\f.txt)"));
+  EXPECT_TRUE(FileExists(files_, std::string(R"(c:\a\..\A\f.txt)")));
+  EXPECT_FALSE(FileExists(files_, R"(C:\A)"));
+  EXPECT_FALSE(FileExists(files_, std::optional<std::string>()));
+  EXPECT_FALSE(FileExists(files_, R"(C:\A\g.txt)"));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,85 @@
+#include "fs/DriveMap.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::fs {
+namespace {
+
+DriveMap Drives() {
+  return DriveMap({{"C:", "/vault/c"}, {"d:\\", "/vault/d drive"}, {R"(\\Server\Share)", "/vault/share"}});
+}
+
+TEST(DriveMapTest, MapsWindowsPathsToHostPaths) {
+  struct Case {
+    std::string windows;
+    std::optional<std::string> host;
+  };
+  const Case cases[] = {
+      {R"(C:\A\B\PUMP.SLDPRT)", "/vault/c/A/B/PUMP.SLDPRT"},
+      {R"(c:\a\b)", "/vault/c/a/b"},  // the letter matches in any case; the rest keeps its case
+      {R"(D:\Top level\x.txt)", "/vault/d drive/Top level/x.txt"},
+      {R"(C:\A\B\)", "/vault/c/A/B"},
+      {"C:", "/vault/c"},
+      {R"(C:\)", "/vault/c"},
+      {R"(C:\A\.\B\..\C)", "/vault/c/A/C"},
+      {R"(C:\..\..\etc\passwd)", "/vault/c/etc/passwd"},  // ".." stops at the root
+      {R"(C:\A\..\..\B)", "/vault/c/B"},
+      {R"(C:\A/../../../B)", "/vault/c/B"},  // "/" separates too
+      {R"(C:\A\\B)", "/vault/c/A/B"},
+      {R"(\\server\share\Parts\P1.SLDPRT)", "/vault/share/Parts/P1.SLDPRT"},
+      {R"(\\SERVER\SHARE)", "/vault/share"},
+      {R"(\\server\share\..\other\x)", "/vault/share/other/x"},
+      {R"(\\server\other\x)", std::nullopt},
+      {R"(\\server)", std::nullopt},
+      {R"(\\server\)", std::nullopt},
+      {R"(E:\A\B)", std::nullopt},
+      {"/srv/installation/velmora.msg", "/srv/installation/velmora.msg"},  // host paths as they are
+      {"relative/file", "relative/file"},
+  };
+  for (const Case& c : cases) {
+    const auto host = Drives().ToHost(c.windows);
+    if (c.host) {
+      ASSERT_TRUE(host) << c.windows;
+      EXPECT_EQ(host->string(), *c.host) << c.windows;
+    } else {
+      EXPECT_FALSE(host) << c.windows << " gave " << host->string();
+    }
+  }
+}
+
+TEST(DriveMapTest, MapsHostPathsBackToWindowsPaths) {
+  struct Case {
+    std::string host;
+    std::optional<std::string> windows;
+  };
+  const Case cases[] = {
+      {"/vault/c/A/B/PUMP.SLDPRT", R"(C:\A\B\PUMP.SLDPRT)"},
+      {"/vault/c/A/B/", R"(C:\A\B)"},
+      {"/vault/c", R"(C:\)"},
+      {"/vault/c/A/../B", R"(C:\B)"},
+      {"/vault/d drive/x", R"(d:\x)"},
+      {"/vault/share/Parts", R"(\\Server\Share\Parts)"},
+      {"/vault/cc/A", std::nullopt},  // a sibling with a longer name is not inside
+      {"/vault", std::nullopt},
+      {"/elsewhere/x", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Drives().ToWindows(c.host), c.windows) << c.host;
+}
+
+TEST(DriveMapTest, KnowsWindowsPathsAndTheServersOfMappedShares) {
+  EXPECT_TRUE(DriveMap::IsWindowsPath(R"(C:\A)"));
+  EXPECT_TRUE(DriveMap::IsWindowsPath("z:"));
+  EXPECT_TRUE(DriveMap::IsWindowsPath(R"(\\server\share)"));
+  EXPECT_FALSE(DriveMap::IsWindowsPath("/srv/x"));
+  EXPECT_FALSE(DriveMap::IsWindowsPath(R"(\A\B)"));
+  EXPECT_FALSE(DriveMap::IsWindowsPath("1:\\A"));
+
+  EXPECT_TRUE(Drives().IsMappedServer(R"(\\server\)"));
+  EXPECT_TRUE(Drives().IsMappedServer(R"(\\SERVER)"));
+  EXPECT_FALSE(Drives().IsMappedServer(R"(\\other\)"));
+  EXPECT_FALSE(Drives().IsMappedServer(R"(\\server\share)"));
+  EXPECT_FALSE(Drives().IsMappedServer(R"(C:\)"));
+}
+
+}  // namespace
+}  // namespace velmora::fs

@@ -1,0 +1,205 @@
+#include "fs/LocalFileServices.h"
+
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "TempDir.h"
+#include "fs/HostAttributes.h"
+
+namespace velmora::fs {
+namespace {
+
+namespace fsys = std::filesystem;
+
+class LocalFileServicesTest : public ::testing::Test {
+ protected:
+  LocalFileServicesTest() { fsys::create_directories(dir_ / "C"); }
+
+  void Write(const std::string& relative, const std::string& text) {
+    fsys::create_directories((dir_ / relative).parent_path());
+    std::ofstream(dir_ / relative, std::ios::binary) << text;
+  }
+  std::string Read(const std::string& relative) const {
+    std::ifstream in(dir_ / relative, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // The message of the FileError that call throws; "" when it throws none.
+  template <typename Call>
+  static std::string ErrorOf(Call call) {
+    try {
+      call();
+    } catch (const FileError& error) {
+      return error.what();
+    }
+    return "";
+  }
+
+  test::TempDir dir_;
+  LocalFileServices files_{DriveMap({{"C:", dir_ / "C"}}), dir_ / "tmp"};
+};
+
+TEST_F(LocalFileServicesTest, AnUnmappedDriveNamesNoFileAndRefusesChanges) {
+  EXPECT_FALSE(files_.FileExists(R"(E:\A\x.txt)"));
+  EXPECT_FALSE(files_.DirectoryExists(R"(E:\A\)"));
+  const std::string path = R"(E:\A\x.txt)";
+  for (const std::string& message :
+       {ErrorOf([&] { files_.WriteText(path, "x", TextMode::Write); }), ErrorOf([&] { files_.CreateDirectory(R"(E:\A\)"); }),
+        ErrorOf([&] { files_.CopyFile(R"(E:\A\x.txt)", R"(C:\x.txt)"); }),
+        ErrorOf([&] { files_.ReadTextLines(path); }), ErrorOf([&] { files_.GetAttributes(path); })}) {
+    EXPECT_NE(message.find(R"(E:\A\)"), std::string::npos) << message;
+    EXPECT_NE(message.find("not mapped"), std::string::npos) << message;
+  }
+}
+
+TEST_F(LocalFileServicesTest, ReadsLinesAsBytesWithEitherLineEnd) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"A=1\r\nB=2\r\n", {"A=1", "B=2"}},
+      {"A=1\nB=2", {"A=1", "B=2"}},
+      {"\r\n\n", {"", ""}},
+      {"a\rb\r\n", {"a\rb"}},
+      {"Gr\xfc\xdf" "e\n", {"Gr\xfc\xdf" "e"}},
+  };
+  for (const Case& c : cases) {
+    Write("C/lines.txt", c.bytes);
+    EXPECT_EQ(files_.ReadTextLines(R"(C:\lines.txt)"), c.lines) << c.bytes;
+  }
+  const std::string missing = ErrorOf([&] { files_.ReadTextLines(R"(C:\none.txt)"); });
+  EXPECT_NE(missing.find(R"(C:\none.txt)"), std::string::npos) << missing;
+  EXPECT_NE(missing.find("No such file"), std::string::npos) << missing;
+}
+
+TEST_F(LocalFileServicesTest, WritesAndAppendsText) {
+  files_.WriteText(R"(C:\out.txt)", "one\r\n", TextMode::Append);
+  files_.WriteText(R"(C:\out.txt)", "two\r\n", TextMode::Append);
+  EXPECT_EQ(Read("C/out.txt"), "one\r\ntwo\r\n");
+  files_.WriteText(R"(C:\out.txt)", "three", TextMode::Write);
+  EXPECT_EQ(Read("C/out.txt"), "three");
+
+  const std::string noFolder = ErrorOf([&] { files_.WriteText(R"(C:\No\out.txt)", "x", TextMode::Write); });
+  EXPECT_NE(noFolder.find(R"(C:\No\out.txt)"), std::string::npos) << noFolder;
+  EXPECT_NE(noFolder.find("No such file"), std::string::npos) << noFolder;
+
+  if (fsys::exists("/dev/full")) {
+    const std::string full = ErrorOf([&] { files_.WriteText("/dev/full", "x", TextMode::Write); });
+    EXPECT_EQ(full, "Cannot write /dev/full: No space left on device");
+  }
+}
+
+TEST_F(LocalFileServicesTest, ReadOnlyIsTheWritePermissionAndBindsEveryChange) {
+  Write("C/ro.txt", "kept");
+  Write("C/src.txt", "new");
+  files_.SetAttributes(R"(C:\ro.txt)", FileAttribute::ReadOnly);
+  EXPECT_EQ(fsys::status(dir_ / "C/ro.txt").permissions() &
+                (fsys::perms::owner_write | fsys::perms::group_write | fsys::perms::others_write),
+            fsys::perms::none);
+  EXPECT_EQ(files_.GetAttributes(R"(C:\ro.txt)"), FileAttribute::ReadOnly);
+
+  for (const std::string& message :
+       {ErrorOf([&] { files_.WriteText(R"(C:\ro.txt)", "x", TextMode::Append); }),
+        ErrorOf([&] { files_.CopyFile(R"(C:\src.txt)", R"(C:\ro.txt)"); }),
+        ErrorOf([&] { files_.ReplaceFile(R"(C:\src.txt)", R"(C:\ro.txt)"); }),
+        ErrorOf([&] { files_.DeleteFile(R"(C:\ro.txt)"); })}) {
+    EXPECT_NE(message.find(R"(C:\ro.txt is read-only)"), std::string::npos) << message;
+  }
+  EXPECT_EQ(Read("C/ro.txt"), "kept");
+
+  files_.SetAttributes(R"(C:\ro.txt)", 0);
+  EXPECT_NE(fsys::status(dir_ / "C/ro.txt").permissions() & fsys::perms::owner_write, fsys::perms::none);
+  files_.DeleteFile(R"(C:\ro.txt)");
+  EXPECT_FALSE(fsys::exists(dir_ / "C/ro.txt"));
+}
+
+TEST_F(LocalFileServicesTest, HiddenAndArchiveAreKeptBesideTheWriteBits) {
+  Write("C/f.txt", "x");
+  const std::string path = R"(C:\f.txt)";
+  EXPECT_EQ(files_.GetAttributes(path), 0);
+  for (int attributes : {FileAttribute::Hidden, FileAttribute::Archive | FileAttribute::ReadOnly,
+                         FileAttribute::ReadOnly | FileAttribute::Hidden | FileAttribute::Archive,
+                         FileAttribute::Hidden, 0}) {
+    files_.SetAttributes(path, attributes);
+    EXPECT_EQ(files_.GetAttributes(path), attributes);
+  }
+  // Clearing every bit leaves no extended attribute behind.
+  EXPECT_LT(::getxattr((dir_ / "C/f.txt").c_str(), kAttributeXattr, nullptr, 0), 0);
+
+  const std::string missing = ErrorOf([&] { files_.GetAttributes(R"(C:\none.txt)"); });
+  EXPECT_NE(missing.find(R"(C:\none.txt)"), std::string::npos) << missing;
+}
+
+TEST_F(LocalFileServicesTest, CopyReplacesTheDestinationAndCarriesTheAttributes) {
+  Write("C/src.txt", "new");
+  Write("C/dst.txt", "old");
+  files_.SetAttributes(R"(C:\src.txt)", FileAttribute::Hidden | FileAttribute::ReadOnly);
+  files_.CopyFile(R"(C:\src.txt)", R"(C:\dst.txt)");
+  EXPECT_EQ(Read("C/dst.txt"), "new");
+  EXPECT_EQ(files_.GetAttributes(R"(C:\dst.txt)"), FileAttribute::Hidden | FileAttribute::ReadOnly);
+  EXPECT_EQ(files_.ListFolder(R"(C:\)").size(), 2u);  // no sibling left behind
+}
+
+TEST_F(LocalFileServicesTest, AFailedCopyLeavesTheDestinationWhole) {
+  Write("C/dst.txt", "old");
+  fsys::create_directories(dir_ / "C/folder");
+  const std::string missing = ErrorOf([&] { files_.CopyFile(R"(C:\none.txt)", R"(C:\dst.txt)"); });
+  EXPECT_NE(missing.find(R"(Cannot copy C:\none.txt to C:\dst.txt)"), std::string::npos) << missing;
+  // A directory where the destination file should be cannot be replaced.
+  Write("C/src.txt", "new");
+  EXPECT_NE(ErrorOf([&] { files_.CopyFile(R"(C:\src.txt)", R"(C:\folder)"); }), "");
+  EXPECT_EQ(Read("C/dst.txt"), "old");
+  EXPECT_TRUE(fsys::is_directory(dir_ / "C/folder"));
+  EXPECT_FALSE(fsys::exists(dir_ / "C/.folder.copying"));
+}
+
+TEST_F(LocalFileServicesTest, DirectoriesAndFolderListings) {
+  files_.CreateDirectory(R"(C:\A\)");
+  files_.CreateDirectory(R"(c:\a\..\A)");  // an existing directory is left as it is
+  EXPECT_TRUE(files_.DirectoryExists(R"(C:\A)"));
+  EXPECT_FALSE(files_.FileExists(R"(C:\A)"));
+  EXPECT_NE(ErrorOf([&] { files_.CreateDirectory(R"(C:\X\Y\)"); }).find(R"(C:\X\Y\)"), std::string::npos);
+  Write("C/A/f.txt", "x");
+  EXPECT_NE(ErrorOf([&] { files_.CreateDirectory(R"(C:\A\f.txt)"); }), "");
+
+  Write("C/A/VELMORA_X.MSG", "x");
+  fsys::create_directories(dir_ / "C/A/sub");
+  std::vector<std::string> names = files_.ListFolder(R"(C:\A\)");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"VELMORA_X.MSG", "f.txt"}));
+  EXPECT_EQ(files_.ListFolder((dir_ / "C/A").string()).size(), 2u);
+  EXPECT_NE(ErrorOf([&] { files_.ListFolder(R"(C:\None)"); }).find(R"(C:\None)"), std::string::npos);
+}
+
+TEST_F(LocalFileServicesTest, JoinsWindowsTextAndHostPaths) {
+  struct Case {
+    std::string directory, relative, joined;
+  };
+  const Case cases[] = {
+      {R"(C:\Inst\)", R"(LANG\ENGLISH\dbfields.msg)", R"(C:\Inst\LANG\ENGLISH\dbfields.msg)"},
+      {R"(C:\Inst)", "velmora.msg", R"(C:\Inst\velmora.msg)"},
+      {R"(C:\Inst\)", R"(\velmora.msg)", R"(C:\Inst\velmora.msg)"},
+      {R"(\\srv\share)", "x", R"(\\srv\share\x)"},
+      {"/srv/inst", R"(LANG\ENGLISH\dbfields.msg)", "/srv/inst/LANG/ENGLISH/dbfields.msg"},
+      {"/srv/inst/", "velmora.msg", "/srv/inst/velmora.msg"},
+      {"/srv/inst", R"(\velmora.msg)", "/srv/inst/velmora.msg"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(files_.JoinPath(c.directory, c.relative), c.joined) << c.directory;
+  EXPECT_EQ(files_.TempFolder(), (dir_ / "tmp").string());
+}
+
+TEST_F(LocalFileServicesTest, HostPathsAreUsedAsTheyAre) {
+  const std::string host = (dir_ / "plain.txt").string();
+  files_.WriteText(host, "x\n", TextMode::Write);
+  EXPECT_TRUE(files_.FileExists(host));
+  EXPECT_EQ(files_.ReadTextLines(host), std::vector<std::string>{"x"});
+  files_.ReplaceFile(host, (dir_ / "moved.txt").string());
+  EXPECT_EQ(Read("moved.txt"), "x\n");
+}
+
+}  // namespace
+}  // namespace velmora::fs
