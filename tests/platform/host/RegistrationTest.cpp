@@ -141,6 +141,24 @@ TEST_P(Registration, RefusalsWriteNothingAndSayWhy) {
   }
 }
 
+TEST_P(Registration, ADatabaseFailureAfterTheDocumentRowRollsItBack) {
+  vault().Rows("DROP TABLE PARENT_CHILD");  // the links cannot be written
+  WriteDocument(kCopies + "NEW.SLDASM", {{cad::ReferenceKind::Component, kFolder + "SHAFT.SLDPRT", 1, ""}});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\n");
+  EXPECT_FALSE(Save(kCopies + "NEW.SLDASM", 2));
+  ASSERT_EQ(vault().Messages().size(), 1u);
+  EXPECT_NE(vault().Messages()[0].find("PARENT_CHILD"), std::string::npos) << vault().Messages()[0];
+  EXPECT_TRUE(vault().Rows("SELECT UNIQUE_ID FROM DOCUMENTS WHERE ID = 'NEW'").empty());
+
+  // Once the table is back, the same save registers the document once.
+  vault().Rows("CREATE TABLE PARENT_CHILD (PARENT_UNIQUE_ID INTEGER NOT NULL, CHILD_UNIQUE_ID INTEGER NOT NULL, "
+               "LINK_INDEX INTEGER NOT NULL)");
+  vault().ClearMessages();
+  EXPECT_TRUE(Save(kCopies + "NEW.SLDASM", 2)) << ::testing::PrintToString(vault().Messages());
+  EXPECT_EQ(vault().Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE ID = 'NEW'"), std::vector<std::string>{"1"});
+  EXPECT_EQ(Links("NEW"), std::vector<std::string>{"SHAFT|1"});
+}
+
 TEST_P(Registration, AMissingScriptFileIsRefused) {
   WriteDocument(kCopies + "NEW.SLDPRT", {});
   std::filesystem::remove(vault().TempFile(PdmHost::kScriptFile));
