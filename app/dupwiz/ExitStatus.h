@@ -1,0 +1,12 @@
+#pragma once
+
+namespace velmora::dupwiz {
+
+// The exit statuses of dupwiz.
+enum ExitStatus : int {
+  kExitOpened = 0,    // the wizard opened on the selected document
+  kExitUsage = 2,     // bad usage, or an installation or platform that cannot be used
+  kExitRefused = 3,   // the start was refused: no usable selection
+};
+
+}  // namespace velmora::dupwiz

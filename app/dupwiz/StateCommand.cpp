@@ -1,0 +1,29 @@
+#include "StateCommand.h"
+
+#include "ExitStatus.h"
+#include "StateJson.h"
+#include "StateSummary.h"
+#include "WizardSession.h"
+
+namespace velmora::dupwiz {
+
+StateCommand::StateCommand(CLI::App& app)
+    : command_(app.add_subcommand("state", "Start the wizard and print the state of its form")) {
+  command_->add_flag("--json", json_, "Print the state as one JSON object");
+}
+
+int StateCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostream& err) {
+  WizardSession session(options, err);
+  const StartupOutcome outcome = session.Start();
+  if (outcome == StartupOutcome::CadUnreachable) return kExitUsage;
+  if (json_) {
+    out << StateJson(session.Context(), session.Ui().Messages())
+               .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+        << '\n';
+  } else if (outcome == StartupOutcome::FormOpened) {
+    PrintStateSummary(session.Context(), out);
+  }
+  return outcome == StartupOutcome::FormOpened ? kExitOpened : kExitRefused;
+}
+
+}  // namespace velmora::dupwiz

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "startup/WizardContext.h"
+
+namespace velmora::dupwiz {
+
+// The state of a wizard as one JSON object: "controls" (every control of the
+// form by name, in layout order), "settings" (every parameter-file key),
+// "selection", "run_message", "run_summary" and "messages" (every message
+// shown to the user, in order).
+nlohmann::ordered_json StateJson(const WizardContext& ctx, const std::vector<std::string>& messages);
+
+// One control's state: kind, visibility, enabled state, colours, and its
+// caption, text or value with the data of its kind.
+nlohmann::ordered_json ControlJson(const Control& control);
+
+nlohmann::ordered_json SettingsJson(const WizardSettings& settings);
+
+}  // namespace velmora::dupwiz

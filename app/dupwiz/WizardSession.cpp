@@ -1,0 +1,17 @@
+#include "WizardSession.h"
+
+namespace velmora::dupwiz {
+
+WizardSession::WizardSession(const GlobalOptions& options, std::ostream& err)
+    : ui_(err),
+      platform_(options.installation, options.selection, [this](const std::string& text) { ui_.UserMessage(text); }),
+      services_{platform_.Connector(),
+                platform_.Files(),
+                platform_.SqlDatabase(),
+                ui_,
+                platform_.Config().root.string(),
+                platform_.Config().usersDirectory,
+                platform_.Connection()},
+      ctx_(services_) {}
+
+}  // namespace velmora::dupwiz

@@ -1,0 +1,50 @@
+// dupwiz: the Duplication Wizard on a local installation.
+#include <exception>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "ExitStatus.h"
+#include "GlobalOptions.h"
+#include "StateCommand.h"
+
+namespace velmora::dupwiz {
+namespace {
+
+int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  CLI::App app{"dupwiz: the Duplication Wizard of the Velmora PDM", "dupwiz"};
+  app.require_subcommand(1);
+  GlobalOptions options;
+  app.add_option("--installation", options.installation, "The installation folder")
+      ->envname("VELMORA_INSTALLATION");
+  app.add_option("--select", options.selection, "Unique IDs selected in the PDM browser, joined by \",\"");
+
+  StateCommand state(app);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& success) {
+    return app.exit(success, out, err);
+  } catch (const CLI::ParseError& error) {
+    app.exit(error, out, err);
+    return kExitUsage;
+  }
+  if (options.installation.empty()) {
+    err << "dupwiz: no installation: give --installation DIR or set VELMORA_INSTALLATION\n";
+    return kExitUsage;
+  }
+
+  try {
+    if (state.Chosen()) return state.Run(options, out, err);
+  } catch (const std::exception& error) {
+    // The run's edge: whatever the platform could not do ends here, in words.
+    err << "dupwiz: " << error.what() << '\n';
+    return kExitUsage;
+  }
+  return kExitUsage;
+}
+
+}  // namespace
+}  // namespace velmora::dupwiz
+
+int main(int argc, char** argv) { return velmora::dupwiz::Run(argc, argv, std::cout, std::cerr); }

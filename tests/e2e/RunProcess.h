@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velmora::test {
+
+struct ProcessResult {
+  int status = -1;  // the exit status; 128 + the signal when killed by one
+  std::string out;
+  std::string err;
+};
+
+// Runs program with args in an environment of exactly the given variables,
+// with standard input empty; standard output and error are captured through
+// files in scratch.
+ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                         const std::map<std::string, std::string>& environment,
+                         const std::filesystem::path& scratch);
+
+}  // namespace velmora::test

@@ -1,0 +1,161 @@
+#include "startup/ParameterFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "LocalWizard.h"
+#include "TempDir.h"
+
+namespace velmora {
+namespace {
+
+using test::LocalWizard;
+
+constexpr const char* kManifest = R"json({
+  "users": ["designer", "Jane Doe"],
+  "documents": [{"uid": 1000, "id": "TOP", "path": "C:\\P\\TOP.SLDASM"}]
+})json";
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// File services whose writes fail, as a full disk makes them.
+class FailingWrites : public FileServices {
+ public:
+  explicit FailingWrites(FileServices& inner) : inner_(inner) {}
+  bool FileExists(std::string_view path) const override { return inner_.FileExists(path); }
+  bool DirectoryExists(std::string_view path) const override { return inner_.DirectoryExists(path); }
+  void CreateDirectory(std::string_view path) override { inner_.CreateDirectory(path); }
+  void CopyFile(std::string_view source, std::string_view destination) override {
+    inner_.CopyFile(source, destination);
+  }
+  void ReplaceFile(std::string_view source, std::string_view destination) override {
+    inner_.ReplaceFile(source, destination);
+  }
+  void DeleteFile(std::string_view path) override { inner_.DeleteFile(path); }
+  int GetAttributes(std::string_view path) const override { return inner_.GetAttributes(path); }
+  void SetAttributes(std::string_view path, int attributes) override { inner_.SetAttributes(path, attributes); }
+  std::vector<std::string> ReadTextLines(std::string_view path) const override { return inner_.ReadTextLines(path); }
+  void WriteText(std::string_view path, std::string_view text, TextMode mode) override {
+    // Half the text reaches the disk before it fills up.
+    inner_.WriteText(path, text.substr(0, text.size() / 2), mode);
+    throw FileError(std::string(path) + ": No space left on device");
+  }
+  std::vector<std::string> ListFolder(std::string_view directory) const override {
+    return inner_.ListFolder(directory);
+  }
+  std::string JoinPath(std::string_view directory, std::string_view relative) const override {
+    return inner_.JoinPath(directory, relative);
+  }
+  std::string TempFolder() const override { return inner_.TempFolder(); }
+
+ private:
+  FileServices& inner_;
+};
+
+class ParameterFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::InstallManifest(installation_, kManifest); }
+
+  // A wizard whose settings were loaded for the user, as the start does.
+  void Load(LocalWizard& wizard, const std::string& userName) {
+    InitContext(wizard.ctx);
+    wizard.ctx.UserName = userName;
+    LoadSettings(wizard.ctx);
+  }
+
+  std::filesystem::path UserFile(const std::string& folder) const {
+    return installation_ / "users" / folder / "AsmWizard.par";
+  }
+
+  test::TempDir dir_;
+  const std::filesystem::path installation_ = dir_ / "installation";
+};
+
+TEST_F(ParameterFileTest, SavedFileOfAUserWithBlanksLoadsBack) {
+  WizardSettings saved;
+  {
+    LocalWizard wizard(installation_, "1000");
+    Load(wizard, "Jane Doe");
+    EXPECT_EQ(ParameterFilePath(wizard.ctx), "U:\\Jane_Doe\\AsmWizard.par");
+    wizard.ctx.Settings.FILTER = {"^AB", "PART=1"};
+    wizard.ctx.Settings.GLOBALPREFIX = 3;
+    wizard.ctx.Settings.GLOBALREPLACETEXT = "OLD NAME";
+    wizard.ctx.Settings.STARTDIRROOT = "C:\\New Root\\";
+    wizard.ctx.Settings.FIELDTOREAD = {"DESCRIPTION"};
+    SaveSettings(wizard.ctx);
+    saved = wizard.ctx.Settings;
+  }
+  const std::string bytes = ReadBytes(UserFile("Jane_Doe"));
+  EXPECT_EQ(bytes.substr(0, 32), "FILTER=^AB\r\nFILTER=PART=1\r\nFILTE");
+  EXPECT_EQ(bytes.substr(bytes.size() - 25), "FIELDTOREAD=DESCRIPTION\r\n");
+
+  LocalWizard again(installation_, "1000");
+  Load(again, "Jane Doe");
+  saved.FILTER.push_back("");  // the box's text ends with a line end
+  EXPECT_EQ(again.ctx.Settings, saved);
+  EXPECT_EQ(again.ctx.form.FilterEditBox.Text(), "^AB\r\nPART=1\r\n");
+}
+
+TEST_F(ParameterFileTest, NotANumberKeepsTheSettingAndTheRestLoads) {
+  std::ofstream(UserFile("designer"), std::ios::binary)
+      << "; written by hand\r\nFILTERMATCH=two\r\nGLOBALPREFIX=2\r\nglobalprefix=3\r\n";
+  LocalWizard wizard(installation_, "1000");
+  Load(wizard, "designer");
+  EXPECT_EQ(wizard.ctx.Settings.FILTERMATCH, 1);
+  EXPECT_EQ(wizard.ctx.Settings.GLOBALPREFIX, 2);
+}
+
+TEST_F(ParameterFileTest, FailedWriteLeavesTheOldFileAndNoSibling) {
+  const std::string old = "GLOBALPREFIXTEXT=_old\r\n";
+  std::ofstream(UserFile("designer"), std::ios::binary) << old;
+
+  LocalWizard plain(installation_, "1000");
+  FailingWrites failing(plain.platform.Files());
+  LocalWizard wizard(installation_, "1000", &failing);
+  Load(wizard, "designer");
+  wizard.ctx.Settings.GLOBALPREFIXTEXT = "_new";
+  try {
+    SaveSettings(wizard.ctx);
+    FAIL() << "the save reported success";
+  } catch (const FileError& error) {
+    EXPECT_NE(std::string(error.what()).find("U:\\designer\\AsmWizard.par"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("No space left"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(ReadBytes(UserFile("designer")), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(UserFile("designer").parent_path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(ParameterFileTest, MissingUserFolderFailsAndCreatesNothing) {
+  LocalWizard wizard(installation_, "1000");
+  Load(wizard, "Nobody Here");
+  try {
+    SaveSettings(wizard.ctx);
+    FAIL() << "the save reported success";
+  } catch (const FileError& error) {
+    EXPECT_NE(std::string(error.what()).find("U:\\Nobody_Here"), std::string::npos) << error.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(installation_ / "users" / "Nobody_Here"));
+}
+
+TEST_F(ParameterFileTest, ReadOnlyFileIsNotReplaced) {
+  const std::string old = "FILTERMATCH=2\r\n";
+  std::ofstream(UserFile("designer"), std::ios::binary) << old;
+  LocalWizard wizard(installation_, "1000");
+  Load(wizard, "designer");
+  wizard.platform.Files().SetAttributes(ParameterFilePath(wizard.ctx), FileAttribute::ReadOnly);
+  EXPECT_THROW(SaveSettings(wizard.ctx), FileError);
+  EXPECT_EQ(ReadBytes(UserFile("designer")), old);
+}
+
+}  // namespace
+}  // namespace velmora
