@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "cad/PathCase.h"
+#include "files/PathParts.h"
 #include "install/Manifest.h"
 #include "install/Schema.h"
 
@@ -92,11 +93,8 @@ std::vector<Link> Links(DocumentStore& store, const std::vector<cad::Reference>&
     const std::string key = cad::FoldCase(reference.path);
     auto found = known.find(key);
     if (found == known.end()) {
-      const std::size_t slash = reference.path.rfind('\\');
       const std::optional<std::int64_t> uid =
-          slash == std::string::npos ? std::nullopt
-                                     : store.FindUidByFile(reference.path.substr(slash + 1),
-                                                           reference.path.substr(0, slash + 1));
+          store.FindUidByFile(FileNamePart(reference.path), DirectoryPart(reference.path));
       if (!uid)
         throw RegistrationRefused(fmt::format("it references {}, which is not a registered document", reference.path));
       found = known.emplace(key, *uid).first;
@@ -120,8 +118,9 @@ std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& documen
   const std::string id = TextOf(row, schema::Id);
   if (id.empty())
     throw RegistrationRefused(fmt::format("the script file gives no {} for the new document", schema::Id));
-  const std::size_t slash = document.path.rfind('\\');
-  if (slash == std::string::npos || slash + 1 == document.path.size())
+  const std::string fileName = FileNamePart(document.path);
+  const std::string directory = DirectoryPart(document.path);
+  if (directory.empty() || fileName.empty())
     throw RegistrationRefused(fmt::format("{} is not a full path of a file", document.path));
 
   DatabaseConnection& connection = store.Connection();
@@ -137,8 +136,8 @@ std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& documen
     row.Add(schema::UniqueId, uid);
     row.Add(schema::Project, document.script.project);
     row.Add(schema::Kind, install::KindFromExtension(document.path, document.shortExtensionsOff));
-    row.Add(schema::FileName, document.path.substr(slash + 1));
-    row.Add(schema::FileDirectory, document.path.substr(0, slash + 1));
+    row.Add(schema::FileName, fileName);
+    row.Add(schema::FileDirectory, directory);
     row.Add(schema::State, std::string(schema::CheckedInState));
     row.Add(schema::CreatedBy, document.user);
     std::string columns;
