@@ -81,6 +81,8 @@ const DriveMapping* DriveMap::FindRoot(std::string_view root) const {
 
 std::optional<std::filesystem::path> DriveMap::ToHost(std::string_view path) const {
   if (!IsWindowsPath(path)) return std::filesystem::path(std::string(path));
+  // The host cuts a name at a NUL byte, so "..\0x" would climb above the root.
+  if (path.find('\0') != std::string_view::npos) return std::nullopt;
   const std::size_t rootLength = RootLength(path);
   if (rootLength == 0) return std::nullopt;
   const DriveMapping* mapping = FindRoot(path.substr(0, rootLength));

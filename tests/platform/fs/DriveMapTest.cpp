@@ -33,6 +33,7 @@ TEST(DriveMapTest, MapsWindowsPathsToHostPaths) {
       {R"(\\server)", std::nullopt},
       {R"(\\server\)", std::nullopt},
       {R"(E:\A\B)", std::nullopt},
+      {std::string("C:\\..\0x", 7), std::nullopt},  // a NUL would cut the name to ".."
       {"/srv/installation/velmora.msg", "/srv/installation/velmora.msg"},  // host paths as they are
       {"relative/file", "relative/file"},
   };
