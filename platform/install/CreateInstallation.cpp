@@ -2,9 +2,13 @@
 
 #include <fmt/core.h>
 
+#include <fstream>
+#include <set>
+
 #include "cad/DocumentFile.h"
 #include "install/BatchInsert.h"
 #include "install/DocumentPayload.h"
+#include "install/FixtureDocumentWriter.h"
 #include "install/InstallationDatabase.h"
 #include "install/InstallationPlan.h"
 #include "install/MessageFiles.h"
@@ -77,9 +81,10 @@ cad::DocumentFile DocumentContent(const PlannedFile& file) {
 }
 
 void WriteFiles(const InstallationPlan& plan) {
+  std::set<std::filesystem::path> made;
   for (const PlannedFile& file : plan.files) {
-    MakeFolder(file.hostPath.parent_path());
-    cad::WriteDocumentFile(file.hostPath, DocumentContent(file));
+    if (made.insert(file.hostPath.parent_path()).second) MakeFolder(file.hostPath.parent_path());
+    WriteFixtureDocument(file.hostPath, DocumentContent(file));
   }
 }
 
@@ -97,7 +102,17 @@ void WriteUnrelatedRows(DatabaseConnection& connection, const InstallationPlan& 
   rows.Flush();
 }
 
+// An SQLite database is a file that must exist before it is opened; an empty one is an empty database.
+void MakeDatabaseFile(const InstallationConfig& config) {
+  const sql::DataSource& source = config.dataSources.at(config.databaseSource);
+  if (source.driver != "QSQLITE") return;
+  const std::filesystem::path file = source.baseFolder / source.database;
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  if (!out) throw InstallationError(fmt::format("{}: cannot create the database file", file.string()));
+}
+
 void WriteRows(const InstallationPlan& plan) {
+  MakeDatabaseFile(plan.config);
   InstallationDatabase database(plan.config);
   DatabaseConnection& connection = database.Connection();
   connection.Begin();

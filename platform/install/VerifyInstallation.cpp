@@ -39,6 +39,12 @@ std::string_view KindName(cad::ReferenceKind kind) {
   return "";
 }
 
+std::string Describe(const cad::Reference& reference) {
+  if (reference.kind == cad::ReferenceKind::Component)
+    return fmt::format("component reference to {} (occurrence {})", reference.path, reference.occurrence);
+  return fmt::format("{} reference to {}", KindName(reference.kind), reference.path);
+}
+
 std::int64_t Number(const std::string& text) {
   try {
     return std::stoll(text);
@@ -97,8 +103,7 @@ class Verifier {
         const std::optional<std::filesystem::path> host = drives_.ToHost(reference.path);
         std::error_code error;
         if (!host || !std::filesystem::is_regular_file(*host, error))
-          Problem(fmt::format("{}: {} reference to {}: no such file", file.windowsPath, KindName(reference.kind),
-                              reference.path));
+          Problem(fmt::format("{}: {}: no such file", file.windowsPath, Describe(reference)));
       }
     }
   }
@@ -181,8 +186,7 @@ class Verifier {
                                ? componentLinks_.count({parent->second, child->second, reference.occurrence}) > 0
                                : anyLinks_.count({parent->second, child->second}) > 0;
         if (!found)
-          Problem(fmt::format("{}: {} reference to {} (occurrence {}) has no parent-child row {} -> {}",
-                              file.windowsPath, KindName(reference.kind), reference.path, reference.occurrence,
+          Problem(fmt::format("{}: {} has no parent-child row {} -> {}", file.windowsPath, Describe(reference),
                               parent->second, child->second));
       }
     }

@@ -1,0 +1,121 @@
+// dupwiz-vault: creates, generates, shows and checks local Velmora installations.
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+
+#include <cstdint>
+#include <iostream>
+#include <limits>
+
+#include "install/CreateInstallation.h"
+#include "install/Generator.h"
+#include "install/InstallationConfig.h"
+#include "install/InstallationDatabase.h"
+#include "install/SampleProduct.h"
+#include "install/StructureTree.h"
+#include "install/VerifyInstallation.h"
+
+namespace {
+
+using namespace velmora::install;
+
+constexpr int kProblemsFound = 1;
+constexpr int kBadInput = 2;
+
+int Init(const std::string& folder, bool sample, const std::string& manifestFile) {
+  const Manifest manifest = sample ? SampleManifest() : LoadManifest(manifestFile);
+  CreateInstallation(folder, manifest);
+  std::cout << fmt::format("created the installation {} with {} documents\n", folder, manifest.documents.size());
+  return 0;
+}
+
+int Generate(const std::string& folder, const GeneratorOptions& options) {
+  GenerateInstallation(folder, options);
+  std::cout << fmt::format("generated the installation {} with {} documents and {} unrelated rows\n", folder,
+                           options.documents, options.unrelated);
+  return 0;
+}
+
+int Tree(const std::string& folder, std::int32_t uid) {
+  const InstallationConfig config = LoadInstallationConfig(folder);
+  InstallationDatabase database(config);
+  PrintStructureTree(database.Connection(), uid, std::cout);
+  return 0;
+}
+
+int Verify(const std::string& folder) {
+  const InstallationConfig config = LoadInstallationConfig(folder);
+  InstallationDatabase database(config);
+  const VerifyReport report = VerifyInstallation(config, database.Connection());
+  for (const std::string& problem : report.problems) std::cout << problem << "\n";
+  if (!report.Ok()) {
+    std::cerr << fmt::format("dupwiz-vault: {} problems in {}\n", report.problems.size(), folder);
+    return kProblemsFound;
+  }
+  std::cout << report.Summary() << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Creates and checks local installations of the Velmora PDM", "dupwiz-vault"};
+  app.require_subcommand(1);
+
+  std::string folder;
+  std::string manifestFile;
+  bool sample = false;
+  CLI::App* init = app.add_subcommand("init", "Create an installation from the sample product or a manifest");
+  init->add_option("DIR", folder, "The installation folder (new or empty)")->required();
+  auto* sampleFlag = init->add_flag("--sample", sample, "Install the sample product");
+  auto* manifestOption = init->add_option("--manifest", manifestFile, "Install the fixture manifest FILE (JSON)");
+  sampleFlag->excludes(manifestOption);
+
+  GeneratorOptions generated;
+  CLI::App* generate = app.add_subcommand("generate", "Create an installation with a synthetic product");
+  generate->add_option("DIR", folder, "The installation folder (new or empty)")->required();
+  generate->add_option("--documents", generated.documents, "Documents of the product, drawings included")->required();
+  generate->add_option("--depth", generated.depth, "Levels below the top assembly")->capture_default_str();
+  generate->add_option("--fanout", generated.fanout, "Components of each assembly")->capture_default_str();
+  generate->add_option("--drawings", generated.drawings, "Share of assemblies and parts with a drawing")
+      ->capture_default_str();
+  generate->add_option("--payload", generated.payload, "Payload bytes of each document file")->capture_default_str();
+  generate->add_option("--unrelated", generated.unrelated, "Rows outside the product, without files")
+      ->capture_default_str();
+  generate->add_option("--seed", generated.seed, "Seed of the choices")->capture_default_str();
+
+  std::int32_t uid = 0;
+  CLI::App* tree = app.add_subcommand("tree", "Show the structure of a document from the database");
+  tree->add_option("DIR", folder, "The installation folder")->required();
+  tree->add_option("UID", uid, "Unique ID of the top document")
+      ->required()
+      ->check(CLI::Range(1, std::numeric_limits<std::int32_t>::max()));
+
+  CLI::App* verify = app.add_subcommand("verify", "Check that files and database agree");
+  verify->add_option("DIR", folder, "The installation folder")->required();
+
+  if (argc > 1 && argv[1][0] != '-' && app.get_subcommands([&](CLI::App* command) {
+        return command->get_name() == argv[1];
+      }).empty()) {
+    std::cerr << fmt::format("dupwiz-vault: unknown command \"{}\" (init, generate, tree, verify)\n", argv[1]);
+    return kBadInput;
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& failure) {
+    return app.exit(failure) == 0 ? 0 : kBadInput;
+  }
+
+  if (init->parsed() && !sample && manifestFile.empty()) {
+    std::cerr << "dupwiz-vault: init: give --sample or --manifest FILE\n";
+    return kBadInput;
+  }
+  try {
+    if (init->parsed()) return Init(folder, sample, manifestFile);
+    if (generate->parsed()) return Generate(folder, generated);
+    if (tree->parsed()) return Tree(folder, uid);
+    return Verify(folder);
+  } catch (const std::exception& failure) {
+    std::cerr << "dupwiz-vault: " << failure.what() << "\n";
+    return kBadInput;
+  }
+}

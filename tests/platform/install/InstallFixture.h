@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "install/InstallationConfig.h"
+#include "install/InstallationDatabase.h"
+
+namespace velmora::install::testing {
+
+// The example manifests of the documentation, which the tests build on.
+inline std::filesystem::path ExampleManifest(const std::string& name) {
+  const char* source = std::getenv("VELMORA_SOURCE_DIR");
+  return std::filesystem::path(source ? source : ".") / "docs" / "examples" / name;
+}
+
+inline std::string ReadBytes(const std::filesystem::path& file);
+
+// A small product: an assembly with a part used twice, a sub-assembly, a
+// drawing, an in-context reference, a second project and a directory name
+// with blanks.
+inline std::string SmallProduct() { return ReadBytes(ExampleManifest("small-product.json")); }
+
+inline std::vector<std::map<std::string, std::string>> Query(const std::filesystem::path& folder, const std::string& sql) {
+  const InstallationConfig config = LoadInstallationConfig(folder);
+  InstallationDatabase database(config);
+  auto rows = database.Connection().Execute(sql);
+  std::vector<std::map<std::string, std::string>> result;
+  while (rows->Next()) {
+    std::map<std::string, std::string> row;
+    for (std::size_t i = 0; i < rows->Columns().size(); ++i) row[rows->Columns()[i].name] = rows->Value(i);
+    result.push_back(row);
+  }
+  return result;
+}
+
+inline void Execute(const std::filesystem::path& folder, const std::string& sql) {
+  const InstallationConfig config = LoadInstallationConfig(folder);
+  InstallationDatabase database(config);
+  database.Connection().Execute(sql);
+}
+
+inline std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace velmora::install::testing

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "InstallFixture.h"
+#include "TempDir.h"
+
+namespace {
+
+using velmora::install::testing::ReadBytes;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class VaultToolTest : public ::testing::Test {
+ protected:
+  // Runs the tool with the arguments; every argument is quoted, since the
+  // temporary folders hold blanks.
+  Outcome Run(const std::vector<std::string>& arguments) {
+    std::string command = std::string("'") + VELMORA_VAULT_TOOL + "'";
+    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    command += " >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(dir_ / "out"), ReadBytes(dir_ / "err")};
+  }
+  std::string Folder(const std::string& name) const { return (dir_ / name).string(); }
+
+  velmora::test::TempDir dir_;
+};
+
+TEST_F(VaultToolTest, InitVerifyAndTreeOfTheSample) {
+  const std::string vault = Folder("sample vault");
+  const Outcome init = Run({"init", vault, "--sample"});
+  ASSERT_EQ(init.status, 0) << init.err;
+  EXPECT_EQ(init.out, "created the installation " + vault + " with 12 documents\n");
+
+  const Outcome verify = Run({"verify", vault});
+  EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
+  EXPECT_EQ(verify.out, "23 document files, 34 references, 12 document rows and 16 parent-child rows agree\n");
+
+  const Outcome tree = Run({"tree", vault, "1200"});
+  EXPECT_EQ(tree.status, 0) << tree.err;
+  EXPECT_EQ(tree.out,
+            "MOTOR-1200  MOTOR-1200.SLDASM\n  SHAFT-1210  SHAFT-1210.SLDPRT\n  HOUSING-1220  HOUSING-1220.SLDPRT\n"
+            "  BOLT-M8-1400  BOLT-M8-1400.SLDPRT\n");
+}
+
+TEST_F(VaultToolTest, BadInputGivesStatusTwoAMessageAndNoInstallation) {
+  std::ofstream(dir_ / "broken.json") << "{\"documents\": [\n{\"uid\": 1, \"id\": \"A\", \"kind\": \"Q\"";
+  std::ofstream(dir_ / "kind.json") << R"({"documents": [{"uid": 1, "id": "A", "path": "C:\\A.X", "kind": "Q"}]})";
+  std::ofstream(dir_ / "missing.json") << R"({"documents": [{"uid": 1, "path": "C:\\A.SLDPRT"}]})";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const std::string target = Folder("never made");
+  const std::vector<Case> cases = {
+      {{"init", target, "--manifest", Folder("broken.json")}, Folder("broken.json") + ":2:"},
+      {{"init", target, "--manifest", Folder("kind.json")}, "documents[0].kind: unknown document kind \"Q\""},
+      {{"init", target, "--manifest", Folder("missing.json")}, "documents[0].id: missing"},
+      {{"init", target, "--manifest", Folder("absent.json")}, "absent.json: cannot read the manifest"},
+      {{"init", target}, "--sample"},
+      {{"init", target, "--sample", "--manifest", Folder("kind.json")}, "excludes"},
+      {{"generate", target, "--documents", "500", "--depth", "1", "--fanout", "3"}, "do not fit"},
+      {{"tree", target, "1000"}, "no installation configuration"},
+      {{"frobnicate"}, "unknown command \"frobnicate\""},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.status, 2) << c.arguments[0] << " " << outcome.err;
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(target)) << outcome.err;
+  }
+}
+
+TEST_F(VaultToolTest, InitRefusesATakenFolderAndTreeAnUnknownDocument) {
+  const std::string vault = Folder("vault");
+  ASSERT_EQ(Run({"init", vault, "--sample"}).status, 0);
+  const Outcome again = Run({"init", vault, "--sample"});
+  EXPECT_EQ(again.status, 2);
+  EXPECT_EQ(again.err, "dupwiz-vault: " + vault + ": the installation folder must be new or empty\n");
+  const Outcome tree = Run({"tree", vault, "99"});
+  EXPECT_EQ(tree.status, 2);
+  EXPECT_EQ(tree.err, "dupwiz-vault: unique ID 99: no document row\n");
+}
+
+TEST_F(VaultToolTest, VerifyListsProblemsWithStatusOne) {
+  const std::string vault = Folder("vault");
+  ASSERT_EQ(Run({"init", vault, "--sample"}).status, 0);
+  std::filesystem::remove(dir_ / "vault/vault/C/VAULT/SHARED/Pump Station/BASE-1300.SLDPRT");
+  const Outcome verify = Run({"verify", vault});
+  EXPECT_EQ(verify.status, 1);
+  EXPECT_EQ(verify.out,
+            "C:\\VAULT\\SHARED\\Pump Station\\PUMP-1000.SLDASM: component reference to C:\\VAULT\\SHARED\\Pump Station\\BASE-1300.SLDPRT (occurrence 1): no such file\n"
+            "C:\\VAULT\\SHARED\\PUMP-1000.SLDASM: component reference to C:\\VAULT\\SHARED\\Pump Station\\BASE-1300.SLDPRT (occurrence 1): no such file\n");
+  EXPECT_EQ(verify.err, "dupwiz-vault: 2 problems in " + vault + "\n");
+}
+
+TEST_F(VaultToolTest, GenerateMakesAnInstallationThatVerifies) {
+  const std::string vault = Folder("generated");
+  const Outcome generate = Run({"generate", vault, "--documents", "120", "--depth", "3", "--fanout", "5",
+                                "--drawings", "0.5", "--unrelated", "300", "--seed", "7"});
+  ASSERT_EQ(generate.status, 0) << generate.err;
+  const Outcome verify = Run({"verify", vault});
+  EXPECT_EQ(verify.status, 0) << verify.out;
+  EXPECT_NE(verify.out.find("120 document files"), std::string::npos) << verify.out;
+  EXPECT_NE(verify.out.find("420 document rows"), std::string::npos) << verify.out;
+}
+
+}  // namespace
