@@ -14,6 +14,7 @@
 #include "pdm/FieldNames.h"
 #include "pdm/PhysicalNames.h"
 #include "startup/WizardSettings.h"
+#include "structure/StructureUidList.h"
 
 namespace velmora {
 
@@ -57,6 +58,8 @@ struct WizardContext {
   // entries are kept. Element 0 is the top document.
   std::vector<std::string> SelectionList;
   std::string TopDocumentUid;
+  // The distinct unique IDs of the structure read by the last simulation run.
+  StructureUidList StructureUids;
   WizardSettings Settings;
   // Full scale of the progress bar.
   int ProgressScale = 100;

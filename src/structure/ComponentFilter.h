@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class PatternCache;
+struct WizardContext;
+
+// Whether the component uid stays out of the duplication: by the ID patterns
+// of FILTER when it holds a line, otherwise by the database-value filter. The
+// top document is never filtered out. Throws PatternError for a bad pattern.
+bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns);
+
+// Decides every numeric entry of candidates in order, appending it to
+// keptUids or filteredUids (neither is emptied first; duplicates are decided
+// and stored each time). Returns the number filtered out; keptCount gets the
+// number kept. Empty and non-numeric entries are skipped. Each pattern is
+// compiled once for the call. Throws PatternError for a bad pattern.
+int SplitByFilter(WizardContext& ctx, const std::vector<std::string>& candidates, std::vector<std::string>& keptUids,
+                  std::vector<std::string>& filteredUids, int& keptCount);
+
+// Removes every entry of SelectionList that equals uid as a number, and the
+// empty entries.
+void RemoveFromSelection(WizardContext& ctx, const std::string& uid);
+
+}  // namespace velmora

@@ -1,0 +1,19 @@
+#include "structure/ContainsIgnoreCase.h"
+
+#include "form/UpperCaseKey.h"
+
+namespace velmora {
+
+bool ContainsIgnoreCase(std::string_view text, const std::vector<std::string>& list) {
+  const std::string key = UpperCaseKey(text);
+  for (const std::string& element : list) {
+    if (UpperCaseKey(element) == key) return true;
+  }
+  return false;
+}
+
+void IgnoreCaseSet::Add(std::string_view text) { keys_.insert(UpperCaseKey(text)); }
+
+bool IgnoreCaseSet::Contains(std::string_view text) const { return keys_.count(UpperCaseKey(text)) != 0; }
+
+}  // namespace velmora

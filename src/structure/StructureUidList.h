@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace velmora {
+
+// StructureUids: the distinct unique IDs of the structure read last, as text,
+// the top document first and then every document in the order the walk first
+// reached it. Only numeric texts enter it. A set of the same texts stands
+// beside the ordered list so that asking for one stays cheap on large
+// structures.
+class StructureUidList {
+ public:
+  const std::vector<std::string>& Items() const { return items_; }
+  std::size_t Size() const { return items_.size(); }
+  void Clear();
+
+ private:
+  friend void AddStructureUid(StructureUidList& uids, const std::string& uidText);
+  friend bool ContainsStructureUid(const StructureUidList& uids, std::string_view uidText);
+
+  std::vector<std::string> items_;
+  std::unordered_set<std::string> present_;
+};
+
+// Appends uidText unless it is not a unique ID number or is listed already.
+void AddStructureUid(StructureUidList& uids, const std::string& uidText);
+// Whether an entry equals uidText exactly, as text.
+bool ContainsStructureUid(const StructureUidList& uids, std::string_view uidText);
+
+}  // namespace velmora
