@@ -7,6 +7,7 @@
 #include "files/FileServices.h"
 #include "form/UiServices.h"
 #include "form/WizardForm.h"
+#include "naming/ComponentTable.h"
 #include "pdm/CadApplication.h"
 #include "pdm/CommandChannel.h"
 #include "pdm/ConnectionValues.h"
@@ -69,6 +70,8 @@ struct WizardContext {
   // Why the last run failed, and the summary of the last successful simulation.
   std::string RunMessage;
   std::string RunSummary;
+  // The plan of the last simulation run; empty until the first one.
+  velmora::ComponentTable ComponentTable;
 
   CommandChannel channel;
   FieldNames fieldNames;

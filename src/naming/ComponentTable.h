@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace velmora {
+
+struct ComponentTable;
+class UidSequence;
+class FileNameSequence;
+void ResetComponentTable(ComponentTable& table);
+
+// The elements of one sequence of the component table, in the order they were
+// appended. Indexed from 0; holds exactly its elements.
+class TextSequence {
+ public:
+  std::size_t size() const { return elements_.size(); }
+  bool empty() const { return elements_.empty(); }
+  const std::string& operator[](std::size_t index) const { return elements_.at(index); }
+  std::vector<std::string>::const_iterator begin() const { return elements_.begin(); }
+  std::vector<std::string>::const_iterator end() const { return elements_.end(); }
+  const std::vector<std::string>& Elements() const { return elements_; }
+
+  // A sequence only grows at its end; ResetComponentTable is the only way back.
+  void Append(std::string element) { elements_.push_back(std::move(element)); }
+
+ private:
+  friend void ResetComponentTable(ComponentTable& table);
+  friend class UidSequence;
+  friend class FileNameSequence;
+  void Clear() { elements_.clear(); }
+
+  std::vector<std::string> elements_;
+};
+
+// A sequence of unique IDs that answers ContainsUid without walking every
+// element: a run appends and asks once per document, so a linear search would
+// make a large structure quadratic.
+class UidSequence {
+ public:
+  std::size_t size() const { return elements_.size(); }
+  bool empty() const { return elements_.empty(); }
+  const std::string& operator[](std::size_t index) const { return elements_[index]; }
+  std::vector<std::string>::const_iterator begin() const { return elements_.begin(); }
+  std::vector<std::string>::const_iterator end() const { return elements_.end(); }
+  const std::vector<std::string>& Elements() const { return elements_.Elements(); }
+
+  void Append(std::string uid);
+  // Whether an element and uid are both non-empty and equal as 32-bit
+  // integers ("00123" equals "123"); see ContainsUid.
+  bool ContainsUid(std::string_view uid) const;
+
+ private:
+  friend void ResetComponentTable(ComponentTable& table);
+  void Clear();
+
+  TextSequence elements_;
+  std::unordered_set<std::int32_t> numbers_;
+};
+
+// A sequence of file names that answers ContainsIgnoreCase from an index of
+// the upper-cased names.
+class FileNameSequence {
+ public:
+  std::size_t size() const { return elements_.size(); }
+  bool empty() const { return elements_.empty(); }
+  const std::string& operator[](std::size_t index) const { return elements_[index]; }
+  std::vector<std::string>::const_iterator begin() const { return elements_.begin(); }
+  std::vector<std::string>::const_iterator end() const { return elements_.end(); }
+  const std::vector<std::string>& Elements() const { return elements_.Elements(); }
+
+  void Append(std::string name);
+  // True when an element equals text once both are in upper case (ASCII
+  // letters fold, as everywhere in the form).
+  bool ContainsIgnoreCase(std::string_view text) const;
+
+ private:
+  friend void ResetComponentTable(ComponentTable& table);
+  void Clear();
+
+  TextSequence elements_;
+  std::unordered_set<std::string> upperCased_;
+};
+
+// The data model of one simulation run: who takes part, who was kept out,
+// who came in through in-context references, the new path of every named
+// component and the drawings copied with them. Filled by the run, kept until
+// the next one.
+struct ComponentTable {
+  // Components that are duplicated: the kept part of the run's source list,
+  // then the in-context children not yet present.
+  UidSequence KeptUids;
+  // Components kept out by the filters, in the order of the source list.
+  TextSequence FilteredUids;
+  // Documents referenced in context by a kept component, repeats included;
+  // "" when the referenced file is not registered.
+  TextSequence InContextUids;
+  // The full path of each in-context child as the PDM host named it, parallel
+  // to InContextUids, so that a child without a unique ID can still be named.
+  TextSequence InContextPaths;
+  // New full path of each named component, in the order of KeptUids.
+  TextSequence NewPaths;
+  // File name before duplication, parallel to NewPaths.
+  FileNameSequence SourceFileNames;
+  // Drawings of the named components, by component, then in the order the
+  // database gives them; a drawing of two components is here twice.
+  TextSequence DrawingUids;
+  // New full path of each drawing, parallel to DrawingUids.
+  TextSequence DrawingNewPaths;
+};
+
+// Empties every sequence of the table. A run calls it before it appends anything.
+void ResetComponentTable(ComponentTable& table);
+
+// A unique ID read as a 32-bit integer: an optional sign and decimal digits,
+// blanks around them allowed. Nothing for any other text, the empty one included.
+std::optional<std::int32_t> UidNumber(std::string_view uid);
+
+}  // namespace velmora

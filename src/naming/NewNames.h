@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class DatabaseConnection;
+struct ComponentTable;
+struct WizardContext;
+struct WizardSettings;
+
+// A planned copy's new full path (new directory followed by new file name) and
+// its new file name. Both are empty when no new name could be generated.
+struct NewName {
+  std::string path;
+  std::string fileName;
+};
+
+// The message of a replacement text that is not in a file name.
+inline constexpr std::string_view kNoNewFileName =
+    "A new file name could not be generated .\r\nPlease check the replacement string";
+
+// The new name of the file fileName in directory (which ends with "\").
+// namingMode 1 puts affix before the last "." of the name (at its end when the
+// name has no "."), any other mode puts it in front; when GLOBALPREFIX is 3 the
+// first exact-case GLOBALREPLACETEXT is replaced by GLOBALREPLACEWITHTEXT
+// instead, provided the text occurs in the name in some letter case (an empty
+// text occurs nowhere). locationMode 2 with a STARTDIRROOT puts the copy below
+// that root: flat, or with the directory's levels after its first "\" when
+// GLOBALFLATSTRUCTURE is 1. Reads those settings itself; no side effects.
+NewName BuildNewPath(const WizardSettings& settings, std::string_view directory, std::string_view fileName,
+                     std::string_view affix, int namingMode, int locationMode);
+
+// The ID a copy will carry: the file name part of path (after the last "\")
+// up to its last "."; the whole file name when it has no ".".
+std::string FileBaseName(std::string_view path);
+
+// Names the component uniqueId and its drawings and checks each new name
+// against the disk and the database, appending to NewPaths, SourceFileNames,
+// DrawingUids and DrawingNewPaths of the context's component table. "0" on
+// success, else the message of the first check that failed. Drawings are
+// looked for on the run's connection, unless the top document is a drawing.
+// Database and host failures propagate as exceptions.
+std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view uniqueId,
+                              std::string_view affix, int namingMode, int locationMode);
+
+// Whether the same target is planned twice: two rows of the plan (components
+// or drawings) whose new paths are equal without regard to case, as file names
+// on Windows are. "0" when every new path is distinct, else the message naming
+// the path. A drawing that shows two named components is planned once for
+// each, so it meets this check too. The run calls it after naming, before the
+// lists are filled.
+std::string FindRepeatedNewPath(const ComponentTable& table);
+
+}  // namespace velmora

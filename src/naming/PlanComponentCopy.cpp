@@ -1,0 +1,61 @@
+#include "files/DocumentType.h"
+#include "files/FileOperations.h"
+#include "naming/NewNames.h"
+#include "pdm/DocumentQueries.h"
+#include "startup/WizardContext.h"
+
+namespace velmora {
+
+namespace {
+
+std::string AlreadyExists(const std::string& path) { return path + " already exists "; }
+
+}  // namespace
+
+std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view uniqueId,
+                              std::string_view affix, int namingMode, int locationMode) {
+  const PhysicalNames& names = ctx.physicalNames;
+  FileServices& files = ctx.services.files;
+  ComponentTable& table = ctx.ComponentTable;
+
+  const std::string fileName = ctx.channel.FetchByUid(uniqueId, names.fieldFileName);
+  const std::string directory = ctx.channel.FetchByUid(uniqueId, names.fieldFileDirectory);
+  const std::string sourcePath = directory + fileName;
+  const NewName planned = BuildNewPath(ctx.Settings, directory, fileName, affix, namingMode, locationMode);
+
+  if (planned.fileName.empty()) return std::string(kNoNewFileName);
+  if (FileExists(files, planned.path)) return AlreadyExists(planned.path);
+  const std::string baseName = FileBaseName(planned.path);
+  std::string takenId;
+  if (LookupFieldValue(ctx.services.database, ctx.connection, names.documentTable, names.fieldId, names.fieldId,
+                       baseName, takenId)) {
+    return "The " + names.fieldId + "  " + baseName + "  already exists in the database ";
+  }
+  if (!FileExists(files, sourcePath)) return "The file :  " + sourcePath + "  does not exist ";
+
+  table.NewPaths.Append(planned.path);
+  table.SourceFileNames.Append(fileName);
+
+  // A drawing duplicated as the top document brings no further drawings.
+  const std::string topFileName = ctx.channel.FetchByUid(ctx.TopDocumentUid, names.fieldFileName);
+  if (GetDocumentType(topFileName, ctx.channel) == DocumentTypes::Drawing) return "0";
+
+  std::string lastDrawingUid;
+  int count = 0;
+  std::vector<std::string> drawings;
+  GetDocumentParents(run, names, uniqueId, "'D'", lastDrawingUid, count, drawings);
+  for (int k = 1; k <= count; ++k) {
+    const std::string& drawingUid = drawings[static_cast<std::size_t>(k)];
+    const std::string drawingName = ctx.channel.FetchByUid(drawingUid, names.fieldFileName);
+    const std::string drawingDirectory = ctx.channel.FetchByUid(drawingUid, names.fieldFileDirectory);
+    const NewName drawing =
+        BuildNewPath(ctx.Settings, drawingDirectory, drawingName, affix, namingMode, locationMode);
+    if (drawing.fileName.empty()) return std::string(kNoNewFileName);
+    if (FileExists(files, drawing.path)) return AlreadyExists(drawing.path);
+    table.DrawingUids.Append(drawingUid);
+    table.DrawingNewPaths.Append(drawing.path);
+  }
+  return "0";
+}
+
+}  // namespace velmora

@@ -1,0 +1,58 @@
+#include "naming/SourceFiles.h"
+
+#include "files/FileOperations.h"
+#include "files/PathParts.h"
+#include "naming/ComponentTable.h"
+#include "pdm/DocumentQueries.h"
+#include "startup/WizardContext.h"
+
+namespace velmora {
+
+namespace {
+
+// The directory the current content of the document lies in: its logical
+// directory unless the PDM keeps checked-in or checked-out files elsewhere.
+std::string SourceDirectory(WizardContext& ctx, std::string directory, std::string_view uniqueId) {
+  if (ctx.Settings.GLOBALUSELOCALCHECKEDOUT != 1) return directory;
+  CommandChannel& channel = ctx.channel;
+  if (channel.GetOption("OK_LOCAL_CHECKOUT_MODE").value_or("") != "1") return directory;
+
+  std::string revision;
+  const std::string state = GetStateAndRevision(channel, ctx.fieldNames, uniqueId, revision);
+  // The state texts are the installation's and compare exactly.
+  if (state == ctx.fieldNames.Lookup("NAME_STATE_CHECKED_IN_STRING"))
+    directory = channel.GetOption("SHARED_CHECKIN_DIRECTORY").value_or("");
+  if (state == ctx.fieldNames.Lookup("NAME_STATE_BEING_MODIFIED_STRING") &&
+      channel.FetchByUid(uniqueId, ctx.physicalNames.fieldCheckOutBy) == channel.GetOption("USER_NAME").value_or(""))
+    directory = channel.GetOption("LOCAL_CHECKOUT_DIRECTORY").value_or("");
+  return directory;
+}
+
+}  // namespace
+
+std::string CopyFromSource(WizardContext& ctx, std::string_view sourcePath, std::string_view newPath,
+                           std::string_view uniqueId) {
+  FileServices& files = ctx.services.files;
+  std::string newDirectory = DirectoryPart(newPath);
+  CreateDirectoryTree(files, newDirectory, false);
+
+  // An option's directory is used as it is: it ends with "\".
+  const std::string source = SourceDirectory(ctx, DirectoryPart(sourcePath), uniqueId) + FileNamePart(sourcePath);
+  if (!FileExists(files, source)) return "The file :  " + source + "  does not exist ";
+  files.CopyFile(source, newPath);
+  ClearReadOnly(files, newPath);
+  return "0";
+}
+
+bool ContainsUid(const std::vector<std::string>& uids, std::string_view uniqueId) {
+  const auto wanted = UidNumber(uniqueId);
+  if (!wanted) return false;
+  for (const std::string& uid : uids) {
+    if (UidNumber(uid) == wanted) return true;
+  }
+  return false;
+}
+
+bool ContainsUid(const UidSequence& uids, std::string_view uniqueId) { return uids.ContainsUid(uniqueId); }
+
+}  // namespace velmora

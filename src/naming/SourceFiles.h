@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+class UidSequence;
+struct WizardContext;
+
+// Copies the document uniqueId, registered at sourcePath (its directory field
+// followed by its file name), to newPath: creates the missing directory levels
+// of newPath, chooses the file to copy, copies it over anything at newPath and
+// clears the copy's read-only attribute. With GLOBALUSELOCALCHECKEDOUT 1 and
+// the PDM in local check-out mode, a checked-in document comes from the
+// shared check-in directory and one this user is modifying from the local
+// check-out directory; any other from sourcePath.
+// "0" when the file was copied; the message naming the chosen file when there
+// is none, so that the copy run does not go on without its copy. Failures of
+// the file services propagate as FileError.
+std::string CopyFromSource(WizardContext& ctx, std::string_view sourcePath, std::string_view newPath,
+                           std::string_view uniqueId);
+
+// The unique ID of the document registered under path: its file name equal to
+// the path's, its directory ending with the path's directory. "" when there is
+// none. Opens a connection of its own. Throws DatabaseError when the query fails.
+std::string FindUidByPath(WizardContext& ctx, std::string_view path);
+
+// Whether some element of uids and uniqueId are both non-empty and equal as
+// 32-bit integers ("00123" equals "123"). Text that is not such a number
+// equals nothing.
+bool ContainsUid(const std::vector<std::string>& uids, std::string_view uniqueId);
+// The same answer from the sequence's index.
+bool ContainsUid(const UidSequence& uids, std::string_view uniqueId);
+
+}  // namespace velmora
