@@ -1,0 +1,96 @@
+#include "structure/ComponentFilter.h"
+
+#include "pdm/SqlIdentifier.h"
+#include "startup/WizardContext.h"
+#include "structure/RegexTest.h"
+#include "structure/UniqueIdValue.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kRemoveMatching = 1;
+constexpr int kKeepMatching = 2;
+
+// Whether any non-empty pattern was tested, and whether one of them matched
+// (the search stops there).
+struct PatternVerdict {
+  bool tested = false;
+  bool matched = false;
+};
+
+PatternVerdict TestPatterns(const std::vector<std::string>& patterns, const std::string& id, PatternCache& cache) {
+  PatternVerdict verdict;
+  for (const std::string& pattern : patterns) {
+    if (pattern.empty()) continue;
+    verdict.tested = true;
+    if (cache.Test(pattern, id)) {
+      verdict.matched = true;
+      break;
+    }
+  }
+  return verdict;
+}
+
+// The database-value filter: nothing when it is off or a text is empty,
+// otherwise whether the column holds the value exactly.
+std::optional<bool> ValueMatches(WizardContext& ctx, const std::string& uid) {
+  const WizardSettings& settings = ctx.Settings;
+  if (settings.GLOBALUSEDBFILTER != 1 || settings.GLOBALUSEDBFILTERFIELD.empty() ||
+      settings.GLOBALUSEDBFILTERFIELDVALUE.empty()) {
+    return std::nullopt;
+  }
+  return settings.GLOBALUSEDBFILTERFIELDVALUE == ctx.channel.FetchByUid(uid, settings.GLOBALUSEDBFILTERFIELD);
+}
+
+}  // namespace
+
+bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns) {
+  const std::optional<std::int32_t> number = UniqueIdValue(uid);
+  if (number && number == UniqueIdValue(ctx.TopDocumentUid)) return false;
+  const WizardSettings& settings = ctx.Settings;
+  if (settings.FILTER.empty() && settings.GLOBALUSEDBFILTER == 0) return false;
+
+  const std::string id = ctx.channel.FetchByUid(uid, ctx.physicalNames.fieldId);
+  if (settings.FILTERMATCH != kRemoveMatching && settings.FILTERMATCH != kKeepMatching) return false;
+  const bool removeMatching = settings.FILTERMATCH == kRemoveMatching;
+  if (!settings.FILTER.empty()) {
+    const PatternVerdict verdict = TestPatterns(settings.FILTER, id, patterns);
+    return removeMatching ? verdict.matched : verdict.tested && !verdict.matched;
+  }
+  const std::optional<bool> matches = ValueMatches(ctx, uid);
+  if (!matches) return false;
+  return removeMatching ? *matches : !*matches;
+}
+
+int SplitByFilter(WizardContext& ctx, const std::vector<std::string>& candidates, std::vector<std::string>& keptUids,
+                  std::vector<std::string>& filteredUids, int& keptCount) {
+  int filteredCount = 0;
+  keptCount = 0;
+  PatternCache patterns;
+  for (const std::string& candidate : candidates) {
+    if (!IsUniqueIdNumber(candidate)) continue;
+    if (IsFilteredOut(ctx, candidate, patterns)) {
+      filteredUids.push_back(candidate);
+      ++filteredCount;
+    } else {
+      keptUids.push_back(candidate);
+      ++keptCount;
+    }
+  }
+  return filteredCount;
+}
+
+void RemoveFromSelection(WizardContext& ctx, const std::string& uid) {
+  const std::optional<std::int32_t> removed = UniqueIdValue(uid);
+  std::vector<std::string> kept;
+  for (std::string& entry : ctx.SelectionList) {
+    if (entry.empty()) continue;
+    const std::optional<std::int32_t> number = UniqueIdValue(entry);
+    const bool same = number && removed ? *number == *removed : entry == uid;
+    if (!same) kept.push_back(std::move(entry));
+  }
+  ctx.SelectionList = std::move(kept);
+}
+
+}  // namespace velmora
