@@ -6,14 +6,12 @@
 #include <set>
 
 #include "cad/DocumentFile.h"
-#include "install/BatchInsert.h"
 #include "install/DocumentPayload.h"
 #include "install/FixtureDocumentWriter.h"
 #include "install/InstallationDatabase.h"
 #include "install/InstallationPlan.h"
+#include "install/InstallationRows.h"
 #include "install/MessageFiles.h"
-#include "install/Schema.h"
-#include "install/SchemaSql.h"
 
 namespace velmora::install {
 namespace {
@@ -88,20 +86,6 @@ void WriteFiles(const InstallationPlan& plan) {
   }
 }
 
-void WriteUnrelatedRows(DatabaseConnection& connection, const InstallationPlan& plan) {
-  BatchInsert rows(connection, std::string(schema::DocumentTable),
-                   {std::string(schema::UniqueId), std::string(schema::Id), std::string(schema::Kind),
-                    std::string(schema::FileName), std::string(schema::FileDirectory), std::string(schema::State),
-                    std::string(schema::Description)});
-  for (std::int64_t i = 0; i < plan.unrelated; ++i) {
-    const std::int64_t uid = plan.firstUnrelatedUid + i;
-    rows.Add({uid, fmt::format("UNREL-{}", uid), std::string("P"), fmt::format("UNREL-{}.SLDPRT", uid),
-              std::string("C:\\VAULT\\SHARED\\Unrelated\\"), std::string(schema::CheckedInState),
-              std::string("Unrelated part")});
-  }
-  rows.Flush();
-}
-
 // An SQLite database is a file that must exist before it is opened; an empty one is an empty database.
 void MakeDatabaseFile(const InstallationConfig& config) {
   const sql::DataSource& source = config.dataSources.at(config.databaseSource);
@@ -114,26 +98,7 @@ void MakeDatabaseFile(const InstallationConfig& config) {
 void WriteRows(const InstallationPlan& plan) {
   MakeDatabaseFile(plan.config);
   InstallationDatabase database(plan.config);
-  DatabaseConnection& connection = database.Connection();
-  connection.Begin();
-  try {
-    CreateSchema(connection, plan.addedColumns, false);
-    BatchInsert documents(connection, std::string(schema::DocumentTable), plan.documentColumns);
-    for (const std::vector<SqlValue>& row : plan.documentRows) documents.Add(row);
-    documents.Flush();
-    WriteUnrelatedRows(connection, plan);
-    BatchInsert links(connection, std::string(schema::ParentChildTable),
-                      {std::string(schema::ParentUniqueId), std::string(schema::ChildUniqueId),
-                       std::string(schema::ParentChildIndex)});
-    for (const PlannedLink& link : plan.links)
-      links.Add({std::int64_t{link.parent}, std::int64_t{link.child}, std::int64_t{link.index}});
-    links.Flush();
-    CreateIndexes(connection);
-    connection.Commit();
-  } catch (...) {
-    connection.Rollback();
-    throw;
-  }
+  WriteInstallationRows(database.Connection(), plan);
 }
 
 }  // namespace
