@@ -1,0 +1,112 @@
+#include "naming/NewStructureTree.h"
+
+#include <vector>
+
+#include "files/PathParts.h"
+#include "form/UpperCaseKey.h"
+#include "naming/ResultLists.h"
+#include "pdm/DocumentQueries.h"
+#include "startup/WizardContext.h"
+
+namespace velmora {
+
+namespace {
+
+bool EqualIgnoreCase(const std::string& a, const std::string& b) { return UpperCaseKey(a) == UpperCaseKey(b); }
+
+// The nodes below the root of AsmTree whose text is name: a copy of the tree's
+// index, since the callers change node texts of AsmTree1 while they walk.
+std::vector<std::size_t> OccurrencesBelowRoot(const TreeView& tree, const std::string& name) {
+  std::vector<std::size_t> nodes;
+  for (std::size_t i : tree.NodesWithText(name)) {
+    if (i >= 2 && tree.Node(i).parent != 0) nodes.push_back(i);
+  }
+  return nodes;
+}
+
+}  // namespace
+
+void ShowNewRootName(WizardContext& ctx) {
+  WizardForm& form = ctx.form;
+  if (form.ListViewSel.RowCount() == 0 || form.AsmTree1.NodeCount() == 0) return;
+  const std::string& newPath = form.ListViewSel.Row(1).text;
+  form.AsmTree1.SetNodeText(1, FileNamePart(newPath));
+  form.AsmTree1.SetNodeImage(1, DocumentLetter(ctx, newPath) + "B");
+}
+
+int MarkParentsOfComponent(WizardContext& ctx, const std::string& fileName, std::string& parentList) {
+  const TreeView& tree = ctx.form.AsmTree;
+  TreeView& newTree = ctx.form.AsmTree1;
+  int result = 0;
+  const std::string componentKey = DocumentLetter(ctx, fileName) + "B";
+  for (std::size_t i : OccurrencesBelowRoot(tree, fileName)) {
+    const std::size_t p = tree.Node(i).parent;
+    const std::string parentOld = tree.Node(p).text;
+    newTree.SetNodeImage(i, componentKey);
+    if (ctx.ComponentTable.SourceFileNames.ContainsIgnoreCase(parentOld)) {
+      newTree.SetNodeImage(p, DocumentLetter(ctx, parentOld) + "B");
+    } else {
+      // This parent would keep its reference to the old document.
+      newTree.SetNodeImage(p, DocumentLetter(ctx, parentOld) + "R");
+      parentList += parentOld + "\r\n";
+      result = 1;
+    }
+    newTree.SetExpanded(p, true);
+  }
+  return result;
+}
+
+void UpdateNewStructureTree(WizardContext& ctx, DatabaseConnection& run) {
+  const PhysicalNames& names = ctx.physicalNames;
+  const ListView& selected = ctx.form.ListViewSel;
+  const std::string topFileName = ctx.channel.FetchByUid(ctx.TopDocumentUid, names.fieldFileName);
+  const std::string parentTypes = DocumentLetter(ctx, topFileName) == "D" ? "'A','P','D'" : "'A','P'";
+
+  const UidSequence& kept = ctx.ComponentTable.KeptUids;
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    std::string lastParentUid;
+    int count = 0;
+    std::vector<std::string> parents;
+    GetDocumentParents(run, names, kept[k], parentTypes, lastParentUid, count, parents);
+    const std::string childOld = ctx.channel.FetchByUid(kept[k], names.fieldFileName);
+    const std::string childNew = FileNamePart(selected.Row(k + 1).text);
+    for (int j = 1; j <= count; ++j) {
+      const std::size_t row = selected.FindByTag(parents[static_cast<std::size_t>(j)]);
+      if (row == 0) continue;  // the parent is not duplicated
+      RenameTreeEdge(ctx, childOld, selected.SubItem(row, 3), childNew, FileNamePart(selected.Row(row).text));
+    }
+  }
+}
+
+void RenameTreeEdge(WizardContext& ctx, const std::string& childOld, const std::string& parentOld,
+                    const std::string& childNew, const std::string& parentNew) {
+  const TreeView& tree = ctx.form.AsmTree;
+  TreeView& newTree = ctx.form.AsmTree1;
+  for (std::size_t i : OccurrencesBelowRoot(tree, childOld)) {
+    const std::size_t p = tree.Node(i).parent;
+    if (!EqualIgnoreCase(tree.Node(p).text, parentOld)) continue;  // the child under another parent
+    newTree.SetNodeText(i, childNew);
+    newTree.SetNodeImage(i, DocumentLetter(ctx, childNew) + "B");
+    newTree.SetNodeText(p, parentNew);
+    newTree.SetNodeImage(p, DocumentLetter(ctx, parentNew) + "B");
+    newTree.SetExpanded(p, true);
+  }
+}
+
+void RenameInNewTree(WizardContext& ctx, const std::string& oldName, const std::string& newName) {
+  TreeView& newTree = ctx.form.AsmTree1;
+  const std::string key = DocumentLetter(ctx, oldName) + "B";
+  const std::vector<std::size_t> nodes = newTree.NodesWithText(oldName);
+  for (std::size_t i : nodes) {
+    if (newTree.Node(i).image == key) newTree.SetNodeText(i, newName);
+  }
+}
+
+void ListViewSel_AfterLabelEdit(WizardContext& ctx, std::size_t row, bool& cancel, std::string& newText) {
+  if (cancel) return;
+  const std::string current = ctx.form.ListViewSel.Row(row).text;
+  if (EqualIgnoreCase(current, newText)) return;
+  RenameInNewTree(ctx, FileNamePart(current), FileNamePart(newText));
+}
+
+}  // namespace velmora

@@ -1,0 +1,75 @@
+#include "naming/ResultLists.h"
+
+#include "files/DocumentType.h"
+#include "startup/WizardContext.h"
+
+namespace velmora {
+
+namespace {
+
+// The attributes a row shows, as the PDM host gives them at the moment.
+struct RowAttributes {
+  std::string id;
+  std::string directory;
+  std::string fileName;
+};
+
+RowAttributes Fetch(WizardContext& ctx, const std::string& uid) {
+  const PhysicalNames& names = ctx.physicalNames;
+  RowAttributes attributes;
+  attributes.id = ctx.channel.FetchByUid(uid, names.fieldId);
+  attributes.directory = ctx.channel.FetchByUid(uid, names.fieldFileDirectory);
+  attributes.fileName = ctx.channel.FetchByUid(uid, names.fieldFileName);
+  return attributes;
+}
+
+ListRow SelectedRow(const RowAttributes& attributes, const std::string& uid, const std::string& newPath,
+                    std::string icon) {
+  return ListRow{newPath, uid, std::move(icon), {attributes.id, attributes.directory, attributes.fileName, uid}};
+}
+
+}  // namespace
+
+std::string DocumentLetter(WizardContext& ctx, std::string_view fileName) {
+  return GetDocumentType(fileName, ctx.channel).code;
+}
+
+ListRow SelectedComponentRow(WizardContext& ctx, const std::string& uid, const std::string& newPath) {
+  const RowAttributes attributes = Fetch(ctx, uid);
+  return SelectedRow(attributes, uid, newPath, DocumentLetter(ctx, attributes.fileName) + "B");
+}
+
+ListRow SelectedDrawingRow(WizardContext& ctx, const std::string& uid, const std::string& newPath) {
+  return SelectedRow(Fetch(ctx, uid), uid, newPath, "D");
+}
+
+ListRow KeptOutRow(WizardContext& ctx, const std::string& uid) {
+  const RowAttributes attributes = Fetch(ctx, uid);
+  // A "G" document asks for the key "G", which the image list lacks: the
+  // view shows such a row without an icon.
+  return ListRow{attributes.id, uid, DocumentLetter(ctx, attributes.fileName),
+                 {attributes.directory, attributes.fileName}};
+}
+
+void ClearResultLists(WizardContext& ctx) {
+  ctx.form.ListViewSel.ClearRows();
+  ctx.form.ListViewRem.ClearRows();
+  ctx.form.ListViewCld.ClearRows();
+}
+
+void AddComponentAndFilteredRows(WizardContext& ctx) {
+  const ComponentTable& table = ctx.ComponentTable;
+  for (std::size_t i = 0; i < table.KeptUids.size(); ++i) {
+    ctx.form.ListViewSel.AddRow(SelectedComponentRow(ctx, table.KeptUids[i], table.NewPaths[i]));
+  }
+  for (const std::string& uid : table.FilteredUids) ctx.form.ListViewRem.AddRow(KeptOutRow(ctx, uid));
+}
+
+void AddDrawingRows(WizardContext& ctx) {
+  const ComponentTable& table = ctx.ComponentTable;
+  for (std::size_t i = 0; i < table.DrawingUids.size(); ++i) {
+    ctx.form.ListViewSel.AddRow(SelectedDrawingRow(ctx, table.DrawingUids[i], table.DrawingNewPaths[i]));
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,173 @@
+#include "naming/SimulationRun.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "duplication/ReferenceReplacement.h"
+#include "naming/InContextChildren.h"
+#include "naming/NewNames.h"
+#include "naming/NewStructureTree.h"
+#include "naming/ResultLists.h"
+#include "startup/WizardContext.h"
+#include "structure/ComponentFilter.h"
+#include "structure/StructureReader.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr Colour kCyan{0, 255, 255};
+constexpr Colour kGrey{128, 128, 128};
+
+constexpr const char* kErrorTitle = "Duplcation error  :\r\n";
+constexpr const char* kInfoTitle = "Duplcation info  :\r\n";
+constexpr const char* kCopying = "Copying Assembly files ..... ";
+constexpr const char* kCopyingEnd = "Copying Assembly files .... end  ";
+constexpr const char* kChangingReferences = "Changing file references ..... ";
+constexpr const char* kSimulation = "Simulation";
+
+// Step 5: the candidates split into KeptUids and FilteredUids.
+void SplitCandidates(WizardContext& ctx) {
+  const std::vector<std::string>& candidates =
+      ctx.Settings.GLOBALCOPYCOMPLETE == 1 ? ctx.SelectionList : ctx.StructureUids.Items();
+  std::vector<std::string> kept;
+  std::vector<std::string> filtered;
+  int keptCount = 0;
+  SplitByFilter(ctx, candidates, kept, filtered, keptCount);
+  for (std::string& uid : kept) ctx.ComponentTable.KeptUids.Append(std::move(uid));
+  for (std::string& uid : filtered) ctx.ComponentTable.FilteredUids.Append(std::move(uid));
+}
+
+// Step 6: the documents the kept components reference in context join them.
+// False, with RunMessage set, for a child that is not registered.
+bool AddInContextChildren(WizardContext& ctx) {
+  ComponentTable& table = ctx.ComponentTable;
+  if (ctx.Settings.GLOBALCOPYCOMPLETE != 1 && table.FilteredUids.empty()) return true;
+  if (!CollectInContextChildren(ctx)) return true;
+  const std::string unregistered = FindUnregisteredInContextChild(table);
+  if (unregistered != "0") {
+    ctx.RunMessage = unregistered;
+    return false;
+  }
+  for (std::size_t i = 0; i < table.InContextUids.size(); ++i) {
+    const std::string uid = table.InContextUids[i];
+    if (table.KeptUids.ContainsUid(uid)) continue;
+    table.KeptUids.Append(uid);
+    ctx.form.ListViewCld.AddRow(KeptOutRow(ctx, uid));
+  }
+  return true;
+}
+
+// Step 7: every kept component and its drawings get their new paths. False,
+// with RunMessage set, at the first component whose checks fail.
+bool NameComponents(WizardContext& ctx, DatabaseConnection& run) {
+  const UidSequence& kept = ctx.ComponentTable.KeptUids;
+  const std::size_t n = kept.size();
+  const std::string affix = ctx.form.SuffixPrefix.Text();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string status = PlanComponentCopy(ctx, run, kept[i], affix, ctx.Settings.GLOBALPREFIX,
+                                                 ctx.Settings.CREATEINNEWDIRECTORY);
+    if (status != "0") {
+      ctx.RunMessage = status;
+      return false;
+    }
+    ctx.form.AdvanceProgress(static_cast<int>(static_cast<double>(i) * (100.0 / static_cast<double>(n))));
+  }
+  // Two rows with one target would make the copy run overwrite its own copy.
+  const std::string repeated = FindRepeatedNewPath(ctx.ComponentTable);
+  if (repeated != "0") {
+    ctx.RunMessage = repeated;
+    return false;
+  }
+  return true;
+}
+
+void ShowFailure(WizardContext& ctx) {
+  WizardForm& form = ctx.form;
+  ctx.services.ui.Beep();
+  form.ErrorBox.SetText(kErrorTitle + ctx.RunMessage);
+  form.ErrorBox.SetForeColour(colours::Red);
+  form.InvalidateSimulation();
+  form.testcopy.SetBackColour(colours::Green);
+  form.MultiPage2.SetValue(1);
+}
+
+void ShowSuccess(WizardContext& ctx) {
+  WizardForm& form = ctx.form;
+  form.testcopy.SetBackColour(kCyan);
+  form.DupAssembly.SetEnabled(true);
+  form.DupAssembly.SetBackColour(colours::Green);
+  form.ErrorBox.SetText(kInfoTitle + ctx.RunSummary);
+  form.ErrorBox.SetForeColour(kGrey);
+}
+
+}  // namespace
+
+bool RunSimulation(WizardContext& ctx, DatabaseConnection& run) {
+  ComponentTable& table = ctx.ComponentTable;
+  WizardForm& form = ctx.form;
+  ResetComponentTable(table);
+  form.SetProgress(0, kCopying);
+  ReadStructure(ctx, run, ctx.TopDocumentUid);
+  ClearResultLists(ctx);
+  SplitCandidates(ctx);
+  if (!AddInContextChildren(ctx)) return false;
+  if (!table.KeptUids.empty() && !NameComponents(ctx, run)) return false;
+  form.SetProgress(0, kCopyingEnd);
+
+  if (table.NewPaths.empty()) {
+    ctx.RunMessage = "No documents copied because filtered or empty selection";
+    form.SetProgress(0, std::string(kSimulation) + " terminated");
+    return false;
+  }
+  AddComponentAndFilteredRows(ctx);
+  ShowNewRootName(ctx);
+  form.SetProgress(0, kChangingReferences);
+  if (!ReplaceReferences(ctx, run, true)) return false;
+  AddDrawingRows(ctx);
+  ctx.RunSummary = std::to_string(table.KeptUids.size()) + " components and " +
+                   std::to_string(table.DrawingUids.size()) + " drawings will be duplicated ";
+  form.SetProgress(100, std::string(kSimulation) + " completed");
+  return true;
+}
+
+void testcopy_Click(WizardContext& ctx) {
+  WizardForm& form = ctx.form;
+  const WizardSettings& settings = ctx.Settings;
+  form.MultiPage2.SetValue(0);
+  form.testcopy.SetBackColour(colours::Red);
+  form.ErrorBox.SetText("");
+
+  if (settings.GLOBALPREFIX == 3 && (settings.GLOBALREPLACETEXT.empty() || settings.GLOBALREPLACEWITHTEXT.empty())) {
+    form.ErrorBox.SetText(std::string(kErrorTitle) + "Please set the replacement string values");
+    form.ErrorBox.SetForeColour(colours::Red);
+    form.InvalidateSimulation();
+    form.testcopy.SetBackColour(colours::Green);
+    form.MultiPage1.SetValue(2);
+    form.MultiPage2.SetValue(1);
+    return;
+  }
+
+  bool succeeded = false;
+  try {
+    const ConnectionValues& values = ctx.connection;
+    std::unique_ptr<DatabaseConnection> run = ctx.services.database.Open(values.source, values.user, values.password);
+    succeeded = RunSimulation(ctx, *run);
+    if (succeeded) UpdateNewStructureTree(ctx, *run);
+    // The connection is closed when it goes out of scope, on every path.
+  } catch (const std::exception& error) {
+    // A failure of the platform in the middle of a run is the run's failure:
+    // its reason is shown like any other, and the form stays usable.
+    ctx.RunMessage = error.what();
+    succeeded = false;
+  }
+  if (succeeded) {
+    ShowSuccess(ctx);
+  } else {
+    ShowFailure(ctx);
+  }
+}
+
+}  // namespace velmora
