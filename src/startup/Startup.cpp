@@ -8,6 +8,7 @@
 
 #include "pdm/FieldNames.h"
 #include "pdm/PhysicalNames.h"
+#include "startup/HandlerWiring.h"
 #include "startup/ParameterFile.h"
 #include "startup/WizardContext.h"
 #include "structure/FillForm.h"
@@ -48,6 +49,7 @@ bool OpenOnSelection(WizardContext& ctx) {
 
   // The settings come first: loading writes the filter text and the fields
   // into the form, and the fill shows the loaded values.
+  WireHandlers(ctx);
   LoadSettings(ctx);
   FillForm(ctx);
   ctx.form.AssemblyName.SetCaption(channel.FetchByUid(ctx.TopDocumentUid, ctx.physicalNames.fieldId));

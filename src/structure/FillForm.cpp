@@ -1,13 +1,176 @@
 #include "structure/FillForm.h"
 
+#include <fmt/format.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pdm/Database.h"
+#include "pdm/SqlIdentifier.h"
 #include "startup/WizardContext.h"
+#include "structure/FieldListHandlers.h"
 
 namespace velmora {
+namespace {
+
+void SetColumns(ListView& list, const std::vector<std::string>& headers, const std::string& imageList) {
+  list.ClearRows();
+  list.ClearColumns();
+  for (const std::string& header : headers) list.AddColumn(header);
+  list.SetImageListName(imageList);
+}
+
+void FillResultLists(WizardContext& ctx) {
+  WizardForm& form = ctx.form;
+  const PhysicalNames& names = ctx.physicalNames;
+  const std::string& images = form.ImageList.Name();
+  SetColumns(form.ListViewSel,
+             {"NEW " + names.fieldFileName, names.fieldId, names.fieldFileDirectory, names.fieldFileName,
+              "DOCUMENT_UID"},
+             images);
+  SetColumns(form.ListViewRem, {names.fieldId, names.fieldFileDirectory, names.fieldFileName}, images);
+  SetColumns(form.ListViewCld, {names.fieldId, names.fieldFileDirectory, names.fieldFileName}, images);
+}
+
+void ShowLocation(WizardForm& form, const WizardSettings& loaded) {
+  const bool newDirectory = loaded.CREATEINNEWDIRECTORY == 2;
+  form.NewDirectory.SetVisible(newDirectory);
+  form.SetDir.SetVisible(newDirectory);
+  form.Flat_Structure.SetVisible(newDirectory);
+  if (newDirectory) {
+    form.Flat_Structure.SetValue(loaded.GLOBALFLATSTRUCTURE == 1);
+    form.NewDir.SetValue(true);
+    form.NewDirectory.SetText(loaded.STARTDIRROOT);
+  } else {
+    form.NewDir.SetValue(false);
+    form.OriginalDir.SetValue(true);
+  }
+}
+
+void ShowLocalCheckOut(WizardContext& ctx, const WizardSettings& loaded) {
+  const bool offered = ctx.channel.GetOption("OK_LOCAL_CHECKOUT_MODE") == std::optional<std::string>("1");
+  ctx.form.Original.SetVisible(offered);
+  ctx.form.UseCheckedOut.SetVisible(offered);
+  if (offered) ctx.form.UseCheckedOut.SetValue(loaded.GLOBALUSELOCALCHECKEDOUT == 1);
+}
+
+void ShowNamingMode(WizardForm& form, const WizardSettings& loaded) {
+  switch (loaded.GLOBALPREFIX) {
+    case 1:
+      form.Suffix.SetValue(true);
+      form.Prefix.SetValue(false);
+      form.replace.SetValue(false);
+      break;
+    case 2:
+      form.Prefix.SetValue(true);
+      form.Suffix.SetValue(false);
+      form.replace.SetValue(false);
+      break;
+    case 3:
+      form.replace.SetValue(true);
+      form.Suffix.SetValue(false);
+      form.Prefix.SetValue(false);
+      form.ReplaceText.SetText(loaded.GLOBALREPLACETEXT);
+      form.ReplaceWithText.SetText(loaded.GLOBALREPLACEWITHTEXT);
+      break;
+    default:
+      break;
+  }
+}
+
+std::unique_ptr<DatabaseConnection> OpenConnection(WizardContext& ctx) {
+  return ctx.services.database.Open(ctx.connection.source, ctx.connection.user, ctx.connection.password);
+}
+
+// The project records are the rows of kind "0"; the kind column is "T" in
+// every installation, whatever name the message files give it.
+void FillProjects(WizardContext& ctx) {
+  const std::string& id = RequireIdentifier(ctx.physicalNames.fieldId, "The ID field");
+  const std::string& table = RequireIdentifier(ctx.physicalNames.documentTable, "The document table");
+  const auto connection = OpenConnection(ctx);
+  const auto rows =
+      connection->Execute("SELECT DISTINCT " + id + "  FROM " + table + " WHERE T='0' ORDER BY " + id + " ASC");
+  while (rows->Next()) ctx.form.ProjectBox.AddItem(rows->Value(std::size_t{0}));
+}
+
+void FillFieldLists(WizardContext& ctx) {
+  const auto connection = OpenConnection(ctx);
+  for (const Column& column : connection->TableColumns(ctx.physicalNames.documentTable)) {
+    if (!IsSelectableField(ctx.physicalNames, column.name)) continue;
+    ctx.form.DBFieldList.AddItem(column.name);
+    ctx.form.DBFilterList.AddItem(column.name);
+  }
+}
+
+// A list the database cannot give stays empty; the user is told why and the
+// dialog opens all the same.
+template <typename Fill>
+void FillFromDatabase(WizardContext& ctx, const char* what, Fill fill) {
+  try {
+    fill(ctx);
+  } catch (const DatabaseError& error) {
+    ctx.services.ui.MessageBox(fmt::format("The {} could not be read from the database: {}", what, error.what()));
+  }
+}
+
+void ShowDatabaseFilter(WizardForm& form, const WizardSettings& loaded) {
+  const bool on = loaded.GLOBALUSEDBFILTER == 1;
+  form.DBFilterCkeckBox.SetValue(on);
+  form.DBFilterList.SetVisible(on);
+  form.DBFilterField.SetVisible(on);
+  form.DBFilterFieldValue.SetVisible(on);
+  if (on) {
+    form.DBFilterField.SetText(loaded.GLOBALUSEDBFILTERFIELD);
+    form.DBFilterFieldValue.SetText(loaded.GLOBALUSEDBFILTERFIELDVALUE);
+  }
+}
+
+}  // namespace
 
 void FillForm(WizardContext& ctx) {
-  // The controls are filled from the settings together with the dialog's
-  // handlers; what every start needs already is the simulation-needed state.
-  ctx.form.InvalidateSimulation();
+  WizardForm& form = ctx.form;
+  // The values to show, read before any handler runs.
+  const WizardSettings loaded = ctx.Settings;
+
+  FillResultLists(ctx);
+  form.DupAssembly.SetBackColour(ctx.SimulationNeededColour);
+
+  if (loaded.GLOBALCOPYCOMPLETE == 2) {
+    form.CopyComplete.SetValue(true);
+  } else if (loaded.GLOBALCOPYCOMPLETE == 1) {
+    form.CopySelected.SetValue(true);
+  }
+  form.OpenAsm.SetValue(loaded.GLOBALOPENASSEMBLY == 1);
+  ShowLocation(form, loaded);
+  ShowLocalCheckOut(ctx, loaded);
+  ShowNamingMode(form, loaded);
+
+  FillFromDatabase(ctx, "projects", FillProjects);
+  form.ProjectBox.SetText(ctx.channel.GetOption("PROJECT_ID").value_or(""));
+  form.ProjectBox.SetEnabled(false);
+  form.SelProject.SetVisible(false);
+
+  if (loaded.FILTERMATCH == 1) {
+    form.KeepComponents.SetValue(false);
+    form.RemoveComponents.SetValue(true);
+  } else if (loaded.FILTERMATCH == 2) {
+    form.RemoveComponents.SetValue(false);
+    form.KeepComponents.SetValue(true);
+  }
+
+  FillFromDatabase(ctx, "database fields", FillFieldLists);
+  form.SuffixPrefix.SetText(loaded.GLOBALPREFIXTEXT);
+  ShowDatabaseFilter(form, loaded);
+
+  form.MultiPage2.SetValue(0);
+  form.MultiPage1.SetValue(0);
+  form.AsmTree1.SetImageListName(form.ImageList.Name());
+
+  // Not every value above changes a control, so not every fill raises a
+  // handler that invalidates.
+  form.InvalidateSimulation();
 }
 
 }  // namespace velmora

@@ -1,0 +1,144 @@
+#include "form/OptionHandlers.h"
+
+#include <string>
+
+#include "files/FileServices.h"
+#include "startup/ParameterFile.h"
+#include "startup/WizardContext.h"
+
+namespace velmora {
+namespace {
+
+constexpr const char* kChooserStart = "c:\\";
+constexpr const char* kChooserTitle = "Select root directory for the new assembly";
+
+// The group reports the change of both buttons; reading the selection, not
+// the button that reported, makes the last report agree with the first.
+void TakeCopyMode(WizardContext& ctx) {
+  if (ctx.form.CopyComplete.Value()) {
+    ctx.Settings.GLOBALCOPYCOMPLETE = 2;
+  } else if (ctx.form.CopySelected.Value()) {
+    ctx.Settings.GLOBALCOPYCOMPLETE = 1;
+  }
+  ctx.form.InvalidateSimulation();
+}
+
+void ShowReplaceTexts(WizardForm& form, bool visible) {
+  form.ReplaceText.SetVisible(visible);
+  form.ReplaceWithText.SetVisible(visible);
+  form.WithLabel.SetVisible(visible);
+}
+
+void ShowNewDirectoryControls(WizardForm& form, bool visible) {
+  form.NewDirectory.SetVisible(visible);
+  form.SetDir.SetVisible(visible);
+  form.Flat_Structure.SetVisible(visible);
+}
+
+// Naming mode: the mode of the button when it became selected; every change
+// of the group invalidates.
+void TakeNamingMode(WizardContext& ctx, const OptionButton& button, int mode) {
+  if (button.Value()) {
+    ctx.Settings.GLOBALPREFIX = mode;
+    ShowReplaceTexts(ctx.form, mode == 3);
+  }
+  ctx.form.InvalidateSimulation();
+}
+
+void TakeFilterMode(WizardContext& ctx, const OptionButton& button, int mode) {
+  if (button.Value()) ctx.Settings.FILTERMATCH = mode;
+  ctx.form.InvalidateSimulation();
+}
+
+int Ticked(const CheckBox& box) { return box.Value() ? 1 : 0; }
+
+}  // namespace
+
+void CopyComplete_Change(WizardContext& ctx) { TakeCopyMode(ctx); }
+void CopySelected_Change(WizardContext& ctx) { TakeCopyMode(ctx); }
+
+void RemoveComponents_Click(WizardContext& ctx) { TakeFilterMode(ctx, ctx.form.RemoveComponents, 1); }
+void KeepComponents_Click(WizardContext& ctx) { TakeFilterMode(ctx, ctx.form.KeepComponents, 2); }
+
+void Suffix_Change(WizardContext& ctx) { TakeNamingMode(ctx, ctx.form.Suffix, 1); }
+void Prefix_Change(WizardContext& ctx) { TakeNamingMode(ctx, ctx.form.Prefix, 2); }
+void replace_Change(WizardContext& ctx) { TakeNamingMode(ctx, ctx.form.replace, 3); }
+
+void SuffixPrefix_Change(WizardContext& ctx) { ctx.Settings.GLOBALPREFIXTEXT = ctx.form.SuffixPrefix.Text(); }
+
+// An emptied replacement box keeps the last text: the user is about to type a
+// new one.
+void ReplaceText_Change(WizardContext& ctx) {
+  if (!ctx.form.ReplaceText.Text().empty()) ctx.Settings.GLOBALREPLACETEXT = ctx.form.ReplaceText.Text();
+}
+
+void ReplaceWithText_Change(WizardContext& ctx) {
+  if (!ctx.form.ReplaceWithText.Text().empty()) ctx.Settings.GLOBALREPLACEWITHTEXT = ctx.form.ReplaceWithText.Text();
+}
+
+void OriginalDir_Change(WizardContext& ctx) {
+  if (ctx.form.OriginalDir.Value()) {
+    ctx.Settings.CREATEINNEWDIRECTORY = 1;
+    ShowNewDirectoryControls(ctx.form, false);
+  }
+  // Also when the group switches to NewDir, whose own handler does not.
+  ctx.form.InvalidateSimulation();
+}
+
+void NewDir_Change(WizardContext& ctx) {
+  if (!ctx.form.NewDir.Value()) return;
+  ctx.Settings.CREATEINNEWDIRECTORY = 2;
+  ShowNewDirectoryControls(ctx.form, true);
+}
+
+void NewDirectory_Change(WizardContext& ctx) {
+  std::string root = ctx.form.NewDirectory.Text();
+  if (!root.empty() && root.back() != '\\') root += '\\';
+  ctx.Settings.STARTDIRROOT = std::move(root);
+  ctx.form.InvalidateSimulation();
+}
+
+void SetDir_Click(WizardContext& ctx) {
+  ctx.Settings.STARTDIRROOT = ctx.services.ui.ChooseDirectory(kChooserStart, kChooserTitle);
+  if (ctx.Settings.STARTDIRROOT.empty()) {
+    // Cancelled: the copies go back to the source directories, while the
+    // controls keep showing the last choice.
+    ctx.Settings.CREATEINNEWDIRECTORY = 1;
+    return;
+  }
+  ctx.Settings.STARTDIRROOT += '\\';
+  ctx.form.NewDirectory.SetText(ctx.Settings.STARTDIRROOT);
+}
+
+void Flat_Structure_Change(WizardContext& ctx) {
+  ctx.Settings.GLOBALFLATSTRUCTURE = Ticked(ctx.form.Flat_Structure);
+}
+
+void OpenAsm_Change(WizardContext& ctx) { ctx.Settings.GLOBALOPENASSEMBLY = Ticked(ctx.form.OpenAsm); }
+
+void UseCheckedOut_Change(WizardContext& ctx) {
+  ctx.Settings.GLOBALUSELOCALCHECKEDOUT = Ticked(ctx.form.UseCheckedOut);
+  ctx.form.InvalidateSimulation();
+}
+
+void Register_Change(WizardContext& ctx) {
+  const bool ticked = ctx.form.Register.Value();
+  ctx.form.ProjectBox.SetEnabled(ticked);
+  ctx.form.SelProject.SetVisible(ticked);
+}
+
+void SaveParameters_Click(WizardContext& ctx) {
+  try {
+    SaveSettings(ctx);
+  } catch (const FileError& error) {
+    // The settings stay in memory; the user may fix the folder and save again.
+    ctx.services.ui.MessageBox(error.what());
+  }
+}
+
+void ExitForm_Click(WizardContext& ctx) {
+  ctx.CadApplication.reset();
+  ctx.form.Close();
+}
+
+}  // namespace velmora
