@@ -1,0 +1,114 @@
+#include "structure/ComponentFilter.h"
+
+#include <gtest/gtest.h>
+
+#include "StructureFixture.h"
+#include "structure/RegexTest.h"
+
+namespace velmora {
+namespace {
+
+using test::StructureWizard;
+using Uids = std::vector<std::string>;
+
+// The top document's ID matches most patterns below; two parts differ only in
+// the letter case of their material.
+constexpr const char* kFilterManifest = R"json({
+  "documents": [
+    {"uid": 1000, "id": "ABC-TOP", "path": "C:\\F\\TOP.SLDASM",
+     "components": ["C:\\F\\P1.SLDPRT", "C:\\F\\P2.SLDPRT", "C:\\F\\P3.SLDPRT", "C:\\F\\P4.SLDPRT"]},
+    {"uid": 1001, "id": "ABC-1", "path": "C:\\F\\P1.SLDPRT", "fields": {"MATERIAL": "Steel"}},
+    {"uid": 1002, "id": "xabcx", "path": "C:\\F\\P2.SLDPRT", "fields": {"MATERIAL": "steel"}},
+    {"uid": 1003, "id": "ABC", "path": "C:\\F\\P3.SLDPRT"},
+    {"uid": 1004, "id": "OTHER", "path": "C:\\F\\P4.SLDPRT"}
+  ]
+})json";
+
+const Uids kCandidates{"1000", "1001", "1002", "1003", "1004"};
+
+class ComponentFilter : public ::testing::Test {
+ protected:
+  StructureWizard w_{kFilterManifest, "1000"};
+};
+
+TEST_F(ComponentFilter, SplitsTheCandidatesByPatternsOrByTheDatabaseValue) {
+  struct Case {
+    const char* what;
+    Uids filter;
+    int match;
+    int useDbFilter;
+    const char* field;
+    const char* value;
+    Uids filtered;
+  };
+  const Case cases[] = {
+      {"no filter at all", {}, 1, 0, "", "", {}},
+      {"unanchored, any letter case", {"abc"}, 1, 0, "", "", {"1001", "1002", "1003"}},
+      {"anchored at both ends", {"^abc$"}, 1, 0, "", "", {"1003"}},
+      {"empty lines are skipped", {"", "other", ""}, 1, 0, "", "", {"1004"}},
+      {"keep only the matching", {"^abc$"}, 2, 0, "", "", {"1001", "1002", "1004"}},
+      {"keep mode, empty lines only", {"", ""}, 2, 0, "", "", {}},
+      {"keep mode, nothing matches", {"NOMATCH"}, 2, 0, "", "", {"1001", "1002", "1003", "1004"}},
+      {"keep mode, the second pattern matches", {"NOMATCH", "x"}, 2, 0, "", "", {"1001", "1003", "1004"}},
+      {"an unknown filter mode", {"abc"}, 3, 0, "", "", {}},
+      {"the value, exactly", {}, 1, 1, "MATERIAL", "Steel", {"1001"}},
+      {"the value, letter case counts", {}, 1, 1, "MATERIAL", "steel", {"1002"}},
+      {"keep the value", {}, 2, 1, "MATERIAL", "Steel", {"1002", "1003", "1004"}},
+      {"value filter with an empty value", {}, 1, 1, "MATERIAL", "", {}},
+      {"value filter with an empty field", {}, 2, 1, "", "Steel", {}},
+      {"value filter off", {}, 1, 0, "MATERIAL", "Steel", {}},
+      {"patterns decide alone", {"OTHER"}, 1, 1, "MATERIAL", "Steel", {"1004"}},
+  };
+  for (const Case& c : cases) {
+    WizardSettings& settings = w_.ctx().Settings;
+    settings.FILTER = c.filter;
+    settings.FILTERMATCH = c.match;
+    settings.GLOBALUSEDBFILTER = c.useDbFilter;
+    settings.GLOBALUSEDBFILTERFIELD = c.field;
+    settings.GLOBALUSEDBFILTERFIELDVALUE = c.value;
+
+    Uids kept;
+    Uids filtered;
+    int keptCount = -1;
+    const int filteredCount = SplitByFilter(w_.ctx(), kCandidates, kept, filtered, keptCount);
+    EXPECT_EQ(filtered, c.filtered) << c.what;
+    EXPECT_EQ(filteredCount, static_cast<int>(filtered.size())) << c.what;
+    EXPECT_EQ(keptCount, static_cast<int>(kept.size())) << c.what;
+    EXPECT_EQ(kept.size() + filtered.size(), kCandidates.size()) << c.what;
+    ASSERT_FALSE(kept.empty()) << c.what;
+    EXPECT_EQ(kept.front(), "1000") << c.what << ": the top document is never filtered";
+  }
+}
+
+TEST_F(ComponentFilter, SkipsEmptyAndNonNumericEntriesAndDecidesRepeatsEachTime) {
+  w_.ctx().Settings.FILTER = {"OTHER"};
+  Uids kept{"earlier"};
+  Uids filtered;
+  int keptCount = 0;
+  EXPECT_EQ(SplitByFilter(w_.ctx(), {"1000", "", "10O4", "1004", "01003", "1004"}, kept, filtered, keptCount), 2);
+  EXPECT_EQ(keptCount, 2);
+  EXPECT_EQ(kept, (Uids{"earlier", "1000", "01003"}));  // appended, in candidate order
+  EXPECT_EQ(filtered, (Uids{"1004", "1004"}));
+}
+
+TEST_F(ComponentFilter, AnInvalidPatternFailsTheSplitNamingThePattern) {
+  w_.ctx().Settings.FILTER = {"OTHER", "ab(c"};
+  Uids kept;
+  Uids filtered;
+  int keptCount = 0;
+  try {
+    SplitByFilter(w_.ctx(), kCandidates, kept, filtered, keptCount);
+    FAIL() << "no PatternError";
+  } catch (const PatternError& error) {
+    EXPECT_NE(std::string(error.what()).find("\"ab(c\""), std::string::npos) << error.what();
+  }
+}
+
+TEST_F(ComponentFilter, RemovesEveryOccurrenceByNumberAndTheEmptyEntries) {
+  w_.ctx().SelectionList = {"1000", "", "1004", "1001", "+1004", "01004", "x"};
+  RemoveFromSelection(w_.ctx(), "1004");
+  EXPECT_EQ(w_.ctx().SelectionList, (Uids{"1000", "1001", "x"}));
+}
+
+}  // namespace
+}  // namespace velmora

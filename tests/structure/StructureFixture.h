@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "WizardFixture.h"
+#include "form/TreeView.h"
+#include "pdm/Database.h"
+
+namespace velmora::test {
+
+// A started wizard on an installation of its own, with the run's connection
+// open as the simulation run opens it.
+struct StructureWizard {
+  StructureWizard(const std::string& manifestJson, const std::string& selection)
+      : installation(manifestJson), wizard(installation.folder(), selection) {
+    EXPECT_EQ(wizard.Start(), StartupOutcome::FormOpened);
+    const ConnectionValues& values = wizard.ctx.connection;
+    run = wizard.services.database.Open(values.source, values.user, values.password);
+  }
+
+  WizardContext& ctx() { return wizard.ctx; }
+
+  ManifestInstallation installation;
+  FormWizard wizard;
+  std::unique_ptr<DatabaseConnection> run;
+};
+
+// One line a node: "index parent text tag image", blanks marking empty fields.
+inline std::vector<std::string> TreeLines(const TreeView& tree) {
+  std::vector<std::string> lines;
+  for (const TreeNode& node : tree.Nodes())
+    lines.push_back(fmt::format("{} {} {} {} {}", node.index, node.parent, node.text, node.tag, node.image));
+  return lines;
+}
+
+// The run's connection, keeping the text of every statement it runs.
+class RecordingConnection : public DatabaseConnection {
+ public:
+  explicit RecordingConnection(DatabaseConnection& inner) : inner_(inner) {}
+  std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) override {
+    statements.emplace_back(sql);
+    return inner_.Execute(sql, params);
+  }
+  std::vector<Column> TableColumns(std::string_view table) override { return inner_.TableColumns(table); }
+  void Begin() override { inner_.Begin(); }
+  void Commit() override { inner_.Commit(); }
+  void Rollback() override { inner_.Rollback(); }
+
+  std::vector<std::string> statements;
+
+ private:
+  DatabaseConnection& inner_;
+};
+
+}  // namespace velmora::test
