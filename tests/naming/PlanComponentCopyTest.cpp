@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "NamingWizard.h"
+#include "naming/ComponentTable.h"
+#include "naming/NewNames.h"
+
+namespace velmora {
+namespace {
+
+using test::NamingWizard;
+
+// One part for each naming check, a part with its drawing, two parts of one
+// name in two directories, and a drawing that shows two parts.
+constexpr const char* kManifest = R"json({
+  "documents": [
+    {"uid": 1000, "id": "TOP", "path": "C:\\P\\TOP.SLDASM",
+     "components": ["C:\\P\\A.SLDPRT", "C:\\P\\B.SLDPRT", "C:\\Q\\A.SLDPRT"]},
+    {"uid": 1001, "id": "A", "path": "C:\\P\\A.SLDPRT"},
+    {"uid": 1002, "id": "A-DRW", "path": "C:\\P\\A.SLDDRW", "views": ["C:\\P\\A.SLDPRT"]},
+    {"uid": 1003, "id": "B", "path": "C:\\P\\B.SLDPRT"},
+    {"uid": 1004, "id": "B_Rev1", "path": "C:\\OLD\\B_OLD.SLDPRT", "file": false},
+    {"uid": 1005, "id": "M", "path": "C:\\P\\M.SLDPRT", "file": false},
+    {"uid": 1006, "id": "E", "path": "C:\\P\\E.SLDPRT"},
+    {"uid": 1007, "id": "E_Rev1", "path": "C:\\P\\E_Rev1.SLDPRT"},
+    {"uid": 1008, "id": "F", "path": "C:\\P\\F.SLDPRT"},
+    {"uid": 1009, "id": "F-DRW", "path": "C:\\P\\F.SLDDRW", "views": ["C:\\P\\F.SLDPRT"]},
+    {"uid": 1010, "id": "F_Rev1-DRW", "path": "C:\\P\\F_Rev1.SLDDRW", "row": false},
+    {"uid": 1011, "id": "A-Q", "path": "C:\\Q\\A.SLDPRT"},
+    {"uid": 1012, "id": "G", "path": "C:\\P\\G.SLDPRT"},
+    {"uid": 1013, "id": "H", "path": "C:\\P\\H.SLDPRT"},
+    {"uid": 1014, "id": "GH-DRW", "path": "C:\\P\\GH.SLDDRW", "views": ["C:\\P\\G.SLDPRT", "C:\\P\\H.SLDPRT"]}
+  ]
+})json";
+
+class PlanComponentCopyTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new test::TempDir;
+    test::InstallManifest(Installation(), kManifest);
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static std::filesystem::path Installation() { return *dir_ / "installation"; }
+
+  static test::TempDir* dir_;
+};
+test::TempDir* PlanComponentCopyTest::dir_ = nullptr;
+
+TEST_F(PlanComponentCopyTest, NamesTheComponentAndItsDrawingInTheOriginalDirectory) {
+  NamingWizard wizard(Installation(), "1000");
+  EXPECT_EQ(wizard.Plan("1001"), "0");
+  const ComponentTable& table = wizard.table();
+  EXPECT_EQ(table.NewPaths.Elements(), std::vector<std::string>{"C:\\P\\A_Rev1.SLDPRT"});
+  EXPECT_EQ(table.SourceFileNames.Elements(), std::vector<std::string>{"A.SLDPRT"});
+  EXPECT_EQ(table.DrawingUids.Elements(), std::vector<std::string>{"1002"});
+  EXPECT_EQ(table.DrawingNewPaths.Elements(), std::vector<std::string>{"C:\\P\\A_Rev1.SLDDRW"});
+  // Nothing is written while names are planned.
+  EXPECT_EQ(wizard.FileBytes("C:\\P\\A_Rev1.SLDPRT"), "<missing>");
+  EXPECT_TRUE(wizard.messages().empty()) << wizard.messages().front();
+}
+
+TEST_F(PlanComponentCopyTest, EachCheckFailsWithItsMessageAndAppendsNothing) {
+  struct Case {
+    const char* what;
+    const char* uid;
+    int prefix;
+    const char* replaceText;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"replacement text not in the name", "1001", 3, "ZZZ", std::string(kNoNewFileName)},
+      // E_Rev1 is both a file and an ID: the disk is asked first.
+      {"a file at the new path", "1006", 1, "", "C:\\P\\E_Rev1.SLDPRT already exists "},
+      {"the new ID is taken by a document elsewhere", "1003", 1, "",
+       "The ID  B_Rev1  already exists in the database "},
+      {"no source file", "1005", 1, "", "The file :  C:\\P\\M.SLDPRT  does not exist "},
+  };
+  NamingWizard wizard(Installation(), "1000");
+  for (const Case& c : cases) {
+    ResetComponentTable(wizard.table());
+    wizard.ctx().Settings.GLOBALPREFIX = c.prefix;
+    wizard.ctx().Settings.GLOBALREPLACETEXT = c.replaceText;
+    wizard.ctx().Settings.GLOBALREPLACEWITHTEXT = "NEW";
+    EXPECT_EQ(wizard.Plan(c.uid), c.message) << c.what;
+    EXPECT_TRUE(wizard.table().NewPaths.empty()) << c.what;
+    EXPECT_TRUE(wizard.table().SourceFileNames.empty()) << c.what;
+    EXPECT_TRUE(wizard.table().DrawingUids.empty()) << c.what;
+  }
+}
+
+TEST_F(PlanComponentCopyTest, AFailingDrawingLeavesItsComponentInTheTable) {
+  NamingWizard wizard(Installation(), "1000");
+  EXPECT_EQ(wizard.Plan("1008"), "C:\\P\\F_Rev1.SLDDRW already exists ");
+  EXPECT_EQ(wizard.table().NewPaths.Elements(), std::vector<std::string>{"C:\\P\\F_Rev1.SLDPRT"});
+  EXPECT_TRUE(wizard.table().DrawingUids.empty());
+
+  // The part's name holds the replaced text, its drawing's does not.
+  ResetComponentTable(wizard.table());
+  wizard.ctx().Settings.GLOBALPREFIX = 3;
+  wizard.ctx().Settings.GLOBALREPLACETEXT = "A.SLDPRT";
+  wizard.ctx().Settings.GLOBALREPLACEWITHTEXT = "C.SLDPRT";
+  EXPECT_EQ(wizard.Plan("1001"), kNoNewFileName);
+  EXPECT_EQ(wizard.table().NewPaths.Elements(), std::vector<std::string>{"C:\\P\\C.SLDPRT"});
+  EXPECT_TRUE(wizard.table().DrawingNewPaths.empty());
+}
+
+TEST_F(PlanComponentCopyTest, FlatAndStructuredNewRoots) {
+  NamingWizard wizard(Installation(), "1000");
+  WizardSettings& settings = wizard.ctx().Settings;
+  settings.CREATEINNEWDIRECTORY = 2;
+  settings.STARTDIRROOT = "C:\\NEW\\";
+
+  settings.GLOBALFLATSTRUCTURE = 1;
+  ASSERT_EQ(wizard.Plan("1001"), "0");
+  ASSERT_EQ(wizard.Plan("1011"), "0");
+  EXPECT_EQ(wizard.table().NewPaths.Elements(),
+            (std::vector<std::string>{"C:\\NEW\\P\\A_Rev1.SLDPRT", "C:\\NEW\\Q\\A_Rev1.SLDPRT"}));
+  EXPECT_EQ(wizard.table().DrawingNewPaths.Elements(), std::vector<std::string>{"C:\\NEW\\P\\A_Rev1.SLDDRW"});
+
+  // Flat, both parts land in the new root under one name: the plan says so.
+  ResetComponentTable(wizard.table());
+  settings.GLOBALFLATSTRUCTURE = 0;
+  wizard.table().KeptUids.Append("1001");
+  wizard.table().KeptUids.Append("1011");
+  ASSERT_EQ(wizard.Plan("1001"), "0");
+  ASSERT_EQ(wizard.Plan("1011"), "0");
+  EXPECT_EQ(wizard.table().NewPaths.Elements(),
+            (std::vector<std::string>{"C:\\NEW\\A_Rev1.SLDPRT", "C:\\NEW\\A_Rev1.SLDPRT"}));
+  EXPECT_EQ(FindRepeatedNewPath(wizard.table()),
+            "The new path  C:\\NEW\\A_Rev1.SLDPRT  is planned for two documents (unique IDs 1001 and 1011) ");
+}
+
+TEST_F(PlanComponentCopyTest, ADrawingOfTwoComponentsIsPlannedForEachAndCaught) {
+  NamingWizard wizard(Installation(), "1000");
+  for (const char* uid : {"1012", "1013"}) {
+    wizard.table().KeptUids.Append(uid);
+    ASSERT_EQ(wizard.Plan(uid), "0");
+  }
+  EXPECT_EQ(wizard.table().DrawingUids.Elements(), (std::vector<std::string>{"1014", "1014"}));
+  EXPECT_EQ(FindRepeatedNewPath(wizard.table()),
+            "The drawing with the unique ID 1014 shows more than one duplicated component; its new path  "
+            "C:\\P\\GH_Rev1.SLDDRW  would be written twice ");
+}
+
+TEST_F(PlanComponentCopyTest, ADrawingAsTopDocumentBringsNoDrawings) {
+  NamingWizard wizard(Installation(), "1002");
+  EXPECT_EQ(wizard.Plan("1002"), "0");
+  EXPECT_EQ(wizard.Plan("1001"), "0");  // a part that has a drawing
+  EXPECT_EQ(wizard.table().NewPaths.Elements(),
+            (std::vector<std::string>{"C:\\P\\A_Rev1.SLDDRW", "C:\\P\\A_Rev1.SLDPRT"}));
+  EXPECT_TRUE(wizard.table().DrawingUids.empty());
+}
+
+}  // namespace
+}  // namespace velmora
