@@ -1,5 +1,3 @@
-#include <strings.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -28,8 +26,9 @@ void ExpectKinds(const std::vector<Column>& columns) {
   ASSERT_EQ(columns.size(), std::size(kKinds));
   for (std::size_t i = 0; i < columns.size(); ++i) {
     SCOPED_TRACE(kKinds[i].column);
-    // PostgreSQL folds unquoted names to lower case.
-    EXPECT_EQ(strcasecmp(columns[i].name.c_str(), kKinds[i].column), 0) << columns[i].name;
+    // Unquoted names come back as SQL folds them, also where PostgreSQL
+    // stores them in lower case: the message files' names compare exactly.
+    EXPECT_EQ(columns[i].name, kKinds[i].column);
     EXPECT_EQ(columns[i].kind, kKinds[i].kind);
   }
 }
@@ -56,6 +55,16 @@ TEST_P(SqlBackendTest, ColumnKindsInCatalogueOrderFromTableAndFromAnEmptyResult)
   EXPECT_TRUE(connection->TableColumns("KINDS' OR '1'='1").empty());
   EXPECT_TRUE(connection->TableColumns("x'); DROP TABLE KINDS; --").empty());
   EXPECT_EQ(connection->TableColumns("KINDS").size(), std::size(kKinds));
+}
+
+TEST_P(SqlBackendTest, AQuotedNameKeepsItsLetterCase) {
+  auto connection = Connect();
+  connection->Execute(R"(CREATE TABLE QUOTED ("Mixed" INTEGER, "lower" INTEGER))");
+  const std::vector<Column> columns = connection->TableColumns("QUOTED");
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[0].name, "Mixed");
+  // PostgreSQL cannot tell a quoted lower-case name from a folded one.
+  EXPECT_EQ(columns[1].name, IsPostgres() ? "LOWER" : "lower");
 }
 
 TEST_P(SqlBackendTest, ValuesReadAsTheDatabaseGivesThemAndNullReadsEmpty) {
