@@ -12,8 +12,4 @@ bool ContainsIgnoreCase(std::string_view text, const std::vector<std::string>& l
   return false;
 }
 
-void IgnoreCaseSet::Add(std::string_view text) { keys_.insert(UpperCaseKey(text)); }
-
-bool IgnoreCaseSet::Contains(std::string_view text) const { return keys_.count(UpperCaseKey(text)) != 0; }
-
 }  // namespace velmora

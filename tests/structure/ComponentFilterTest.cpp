@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StructureFixture.h"
+#include "naming/SimulationRun.h"
 #include "structure/RegexTest.h"
 
 namespace velmora {
@@ -102,6 +103,22 @@ TEST_F(ComponentFilter, AnInvalidPatternFailsTheSplitNamingThePattern) {
   } catch (const PatternError& error) {
     EXPECT_NE(std::string(error.what()).find("\"ab(c\""), std::string::npos) << error.what();
   }
+}
+
+TEST_F(ComponentFilter, ABadPatternFailsTheSimulationAndTheWizardStaysUsable) {
+  WizardForm& form = w_.ctx().form;
+  form.FilterEditBox.SetText("OTHER\r\nab(c");
+  testcopy_Click(w_.ctx());
+  EXPECT_EQ(form.ErrorBox.Text(),
+            "Duplcation error  :\r\nThe filter pattern \"ab(c\" is not a valid regular expression: missing closing "
+            "parenthesis (at offset 4)");
+  EXPECT_FALSE(form.IsSimulationValid());
+
+  form.FilterEditBox.SetText("OTHER");
+  testcopy_Click(w_.ctx());
+  EXPECT_TRUE(form.IsSimulationValid()) << form.ErrorBox.Text();
+  ASSERT_EQ(form.ListViewRem.RowCount(), 1u);
+  EXPECT_EQ(form.ListViewRem.Row(1).tag, "1004");
 }
 
 TEST_F(ComponentFilter, RemovesEveryOccurrenceByNumberAndTheEmptyEntries) {
