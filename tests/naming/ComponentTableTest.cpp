@@ -107,7 +107,8 @@ TEST(FindRepeatedNewPath, NamesAPathPlannedTwiceWithoutRegardToCase) {
        Planned({{"1", "C:\\N\\A.SLDPRT"}}, {{"3", "C:\\N\\A.SLDPRT"}}),
        "The new path  C:\\N\\A.SLDPRT  is planned for two documents (unique IDs 1 and 3) "},
       {"a drawing listed for each of its two components",
-       Planned({{"1", "C:\\N\\A.SLDPRT"}, {"2", "C:\\N\\B.SLDPRT"}}, {{"3", "C:\\N\\AB.SLDDRW"}, {"3", "C:\\N\\AB.SLDDRW"}}),
+       Planned({{"1", "C:\\N\\A.SLDPRT"}, {"2", "C:\\N\\B.SLDPRT"}},
+               {{"3", "C:\\N\\AB.SLDDRW"}, {"3", "C:\\N\\AB.SLDDRW"}}),
        "The drawing with the unique ID 3 shows more than one duplicated component; its new path  C:\\N\\AB.SLDDRW  "
        "would be written twice "},
   };

@@ -72,7 +72,8 @@ TEST_F(InContextChildrenTest, AnswerLinesAreReadByTheirKeyInAnyCase) {
   const Case cases[] = {
       {"the key without regard to case", "CHILD=C:\\A\\x.SLDPRT\r\nchild=C:\\A\\y.SLDPRT\r\n",
        {"C:\\A\\x.SLDPRT", "C:\\A\\y.SLDPRT"}},
-      {"several children on a line", "CHILD=C:\\A\\x.SLDPRT,C:\\A\\y.SLDPRT\r\n", {"C:\\A\\x.SLDPRT", "C:\\A\\y.SLDPRT"}},
+      {"several children on a line", "CHILD=C:\\A\\x.SLDPRT,C:\\A\\y.SLDPRT\r\n",
+       {"C:\\A\\x.SLDPRT", "C:\\A\\y.SLDPRT"}},
       {"an empty answer", "", {}},
       {"a line without the key names no child", "NOTE=C:\\A\\n.SLDPRT\r\nCHILD=C:\\A\\x.SLDPRT\r\n",
        {"C:\\A\\x.SLDPRT"}},
