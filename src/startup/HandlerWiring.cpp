@@ -1,6 +1,8 @@
 #include "startup/HandlerWiring.h"
 
 #include "form/OptionHandlers.h"
+#include "naming/NewStructureTree.h"
+#include "naming/SimulationRun.h"
 #include "startup/WizardContext.h"
 #include "structure/FieldListHandlers.h"
 #include "structure/FilterHandlers.h"
@@ -39,6 +41,10 @@ void WireHandlers(WizardContext& ctx) {
   form.DBFilterList.onDblClick = [&ctx] { DBFilterList_DblClick(ctx); };
   form.FilterEditBox.onChange = [&ctx] { FilterEditBox_Change(ctx); };
   form.AsmTree1.onClick = [&ctx] { AsmTree1_Click(ctx); };
+  form.testcopy.onClick = [&ctx] { testcopy_Click(ctx); };
+  form.ListViewSel.onAfterLabelEdit = [&ctx](std::size_t row, std::string& newText, bool& cancel) {
+    ListViewSel_AfterLabelEdit(ctx, row, cancel, newText);
+  };
 }
 
 }  // namespace velmora
