@@ -8,7 +8,9 @@
 namespace velmora::dupwiz {
 
 StateCommand::StateCommand(CLI::App& app)
-    : command_(app.add_subcommand("state", "Start the wizard and print the state of its form")) {
+    : command_(
+          app.add_subcommand("state", "Start the wizard, set the dialog controls given and print the form's state")),
+      formOptions_(*command_) {
   command_->add_flag("--json", json_, "Print the state as one JSON object");
 }
 
@@ -16,6 +18,8 @@ int StateCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostr
   WizardSession session(options, err);
   const StartupOutcome outcome = session.Start();
   if (outcome == StartupOutcome::CadUnreachable) return kExitUsage;
+  // Throws, before anything is printed, for a choice the form refuses.
+  if (outcome == StartupOutcome::FormOpened) ApplyFormChoices(formOptions_.Choices(), session.Context());
   if (json_) {
     out << StateJson(session.Context(), session.Ui().Messages())
                .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)

@@ -4,12 +4,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "FormOptions.h"
 #include "GlobalOptions.h"
 
 namespace velmora::dupwiz {
 
 // "state [--json]": starts the wizard as the dialog would and prints the
-// form's state, as JSON or as a short summary.
+// form's state, as JSON or as a short summary, after setting the dialog
+// controls that its options name.
 class StateCommand {
  public:
   explicit StateCommand(CLI::App& app);
@@ -20,6 +22,7 @@ class StateCommand {
  private:
   CLI::App* command_;
   bool json_ = false;
+  FormOptions formOptions_;
 };
 
 }  // namespace velmora::dupwiz

@@ -14,6 +14,8 @@ namespace {
 int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   CLI::App app{"dupwiz: the Duplication Wizard of the Velmora PDM", "dupwiz"};
   app.require_subcommand(1);
+  // The options of every command may also follow the command's name.
+  app.fallthrough();
   GlobalOptions options;
   app.add_option("--installation", options.installation, "The installation folder")
       ->envname("VELMORA_INSTALLATION");
