@@ -1,0 +1,138 @@
+#include "naming/SimulationRun.h"
+
+#include <gtest/gtest.h>
+
+#include "HostCommandRecorder.h"
+#include "SimulationWizard.h"
+#include "structure/ComponentFilter.h"
+
+namespace velmora {
+namespace {
+
+using test::NodeLines;
+using test::RowLines;
+using test::SimulationWizard;
+using Lines = std::vector<std::string>;
+
+constexpr Colour kCyan{0, 255, 255};
+constexpr Colour kGrey{128, 128, 128};
+
+// TOP holds a part with a drawing; FIVE holds four parts, the third of whose
+// new names (P2_Rev1) is taken on disk.
+constexpr const char* kManifest = R"json({
+  "documents": [
+    {"uid": 1000, "id": "TOP", "path": "C:\\P\\TOP.SLDASM", "components": ["C:\\P\\A.SLDPRT"]},
+    {"uid": 1001, "id": "A", "path": "C:\\P\\A.SLDPRT"},
+    {"uid": 1002, "id": "A-DRW", "path": "C:\\P\\A.SLDDRW", "views": ["C:\\P\\A.SLDPRT"]},
+    {"uid": 2000, "id": "FIVE", "path": "C:\\F\\FIVE.SLDASM",
+     "components": ["C:\\F\\P1.SLDPRT", "C:\\F\\P2.SLDPRT", "C:\\F\\P3.SLDPRT", "C:\\F\\P4.SLDPRT"]},
+    {"uid": 2001, "id": "P1", "path": "C:\\F\\P1.SLDPRT"},
+    {"uid": 2002, "id": "P2", "path": "C:\\F\\P2.SLDPRT"},
+    {"uid": 2003, "id": "P3", "path": "C:\\F\\P3.SLDPRT"},
+    {"uid": 2004, "id": "P4", "path": "C:\\F\\P4.SLDPRT"},
+    {"uid": 2005, "id": "TAKEN", "path": "C:\\F\\P2_Rev1.SLDPRT"}
+  ]
+})json";
+
+class SimulationRun : public ::testing::Test {
+ protected:
+  test::ManifestInstallation installation_{kManifest};
+};
+
+void ExpectFailureDisplay(SimulationWizard& w, const std::string& message) {
+  const WizardForm& form = w.form();
+  EXPECT_EQ(w.ctx().RunMessage, message);
+  EXPECT_EQ(form.ErrorBox.Text(), "Duplcation error  :\r\n" + message);
+  EXPECT_EQ(form.ErrorBox.ForeColour(), colours::Red);
+  EXPECT_FALSE(form.IsSimulationValid());
+  EXPECT_EQ(form.DupAssembly.BackColour(), colours::Red);
+  EXPECT_EQ(form.testcopy.BackColour(), colours::Green);
+  EXPECT_EQ(form.MultiPage2.Value(), 1u);
+  EXPECT_EQ(w.database().open, 0) << "the run's connection is closed";
+}
+
+TEST_F(SimulationRun, ASuccessfulRunShowsThePlanAndEnablesTheDuplication) {
+  SimulationWizard w(installation_.folder(), "1000");
+  test::HostCommandRecorder host(w.platform());
+  w.Simulate();
+
+  const WizardForm& form = w.form();
+  EXPECT_EQ(form.ErrorBox.Text(), "Duplcation info  :\r\n2 components and 1 drawings will be duplicated ");
+  EXPECT_EQ(form.ErrorBox.ForeColour(), kGrey);
+  EXPECT_TRUE(form.IsSimulationValid());
+  EXPECT_EQ(form.DupAssembly.BackColour(), colours::Green);
+  EXPECT_EQ(form.testcopy.BackColour(), kCyan);
+  EXPECT_EQ(form.MultiPage2.Value(), 0u) << "the result lists stay in view";
+  EXPECT_EQ(form.PBar.Value(), 100);
+  EXPECT_EQ(form.PBarText.Caption(), "Simulation completed");
+  EXPECT_EQ(w.ui().beeps, 0);
+  EXPECT_GE(w.database().opened, 1);
+  EXPECT_EQ(w.database().open, 0);
+
+  EXPECT_EQ(RowLines(form.ListViewSel),
+            (Lines{"C:\\P\\TOP_Rev1.SLDASM | 1000 | AB | TOP | C:\\P\\ | TOP.SLDASM | 1000",
+                   "C:\\P\\A_Rev1.SLDPRT | 1001 | PB | A | C:\\P\\ | A.SLDPRT | 1001",
+                   "C:\\P\\A_Rev1.SLDDRW | 1002 | D | A-DRW | C:\\P\\ | A.SLDDRW | 1002"}));
+  EXPECT_EQ(form.ListViewRem.RowCount(), 0u);
+  EXPECT_EQ(form.ListViewCld.RowCount(), 0u);
+  EXPECT_EQ(NodeLines(form.AsmTree1), (Lines{"TOP_Rev1.SLDASM (AB)", "  A_Rev1.SLDPRT (PB)"}));
+  EXPECT_EQ(NodeLines(form.AsmTree), (Lines{"TOP.SLDASM ()", "  A.SLDPRT ()"})) << "the old names stay";
+  // A complete copy with nothing filtered asks for no in-context children.
+  EXPECT_EQ(host.CommandsStartingWith("GetInContextChildren"), Lines{});
+}
+
+TEST_F(SimulationRun, AFailureAtTheThirdOfFiveComponentsKeepsTheProgressOfTheSecond) {
+  SimulationWizard w(installation_.folder(), "2000");
+  WizardForm& form = w.form();
+  // A first run that succeeds fills the lists ...
+  form.SuffixPrefix.SetText("_New");
+  w.Simulate();
+  ASSERT_TRUE(form.IsSimulationValid()) << form.ErrorBox.Text();
+  ASSERT_EQ(form.ListViewSel.RowCount(), 5u);
+
+  // ... the next one stops at P2, whose new name is taken, and empties them.
+  form.SuffixPrefix.SetText("_Rev1");
+  w.Simulate();
+  ExpectFailureDisplay(w, "C:\\F\\P2_Rev1.SLDPRT already exists ");
+  EXPECT_EQ(w.ui().beeps, 1);
+  EXPECT_EQ(form.ListViewSel.RowCount(), 0u);
+  EXPECT_EQ(form.ListViewRem.RowCount(), 0u);
+  EXPECT_EQ(form.PBar.Value(), 20);
+  EXPECT_EQ(form.PBarText.Caption(), "Copying Assembly files ..... ");
+  EXPECT_EQ(w.ctx().ComponentTable.NewPaths.size(), 2u) << "the components before the failing one";
+}
+
+TEST_F(SimulationRun, EmptyReplacementTextsStopBeforeAnythingIsRead) {
+  SimulationWizard w(installation_.folder(), "1000");
+  WizardForm& form = w.form();
+  form.replace.Click();
+  const int opened = w.database().opened;
+  w.Simulate();
+
+  EXPECT_EQ(form.ErrorBox.Text(), "Duplcation error  :\r\nPlease set the replacement string values");
+  EXPECT_EQ(form.ErrorBox.ForeColour(), colours::Red);
+  EXPECT_FALSE(form.IsSimulationValid());
+  EXPECT_EQ(form.testcopy.BackColour(), colours::Green);
+  EXPECT_EQ(form.MultiPage1.Value(), 2u) << "the name options, where the texts are entered";
+  EXPECT_EQ(form.MultiPage2.Value(), 1u);
+  EXPECT_EQ(w.database().opened, opened) << "no connection is opened";
+  EXPECT_EQ(form.AsmTree.NodeCount(), 0u) << "the structure is not read";
+}
+
+TEST_F(SimulationRun, NothingLeftToCopyWhenTheTopIsOutOfTheSelectionAndTheRestFiltered) {
+  SimulationWizard w(installation_.folder(), "1000,1001");
+  WizardForm& form = w.form();
+  form.CopySelected.Click();
+  RemoveFromSelection(w.ctx(), "1000");
+  form.FilterEditBox.SetText("^A$");
+  w.Simulate();
+
+  ExpectFailureDisplay(w, "No documents copied because filtered or empty selection");
+  EXPECT_EQ(form.PBar.Value(), 0);
+  EXPECT_EQ(form.PBarText.Caption(), "Simulation terminated");
+  EXPECT_EQ(w.ctx().ComponentTable.FilteredUids.Elements(), Lines{"1001"});
+  EXPECT_EQ(form.ListViewRem.RowCount(), 0u) << "the lists are filled only after the naming";
+}
+
+}  // namespace
+}  // namespace velmora
