@@ -165,7 +165,7 @@ TEST_F(DupwizFormOptions, EachOptionSetsItsControlAndTheSetting) {
   }
 }
 
-TEST_F(DupwizFormOptions, OptionsNotGivenKeepTheParameterFilesValues) {
+TEST_F(DupwizFormOptions, OnlyTheGivenOptionsChangeTheParameterFile) {
   Install(kManifest);
   const std::string saved =
       "FILTER=^A\r\nFILTERMATCH=2\r\nGLOBALPREFIX=3\r\nGLOBALPREFIXTEXT=-X\r\nGLOBALREPLACETEXT=TOP\r\n"
@@ -175,14 +175,24 @@ TEST_F(DupwizFormOptions, OptionsNotGivenKeepTheParameterFilesValues) {
       "FIELDTOREAD=DESCRIPTION\r\nFIELDTOREAD=COLOUR\r\n";
   std::ofstream(ParameterFile(), std::ios::binary) << saved;
 
+  // Saved again unchanged when no option is given.
+  ASSERT_EQ(State({"--save-parameters"}).status, 0);
+  EXPECT_EQ(ReadBytes(ParameterFile()), saved);
+
   // The flat-structure box is usable because the file chose a new directory.
-  const ProcessResult run =
-      State({"--selected-only", "--keep-structure", "--no-carry", "DESCRIPTION", "--save-parameters"});
+  const ProcessResult run = State({"--selected-only", "--keep-structure", "--no-carry", "DESCRIPTION", "--no-patterns",
+                                   "--no-db-filter", "--no-use-checked-out", "--save-parameters"});
   ASSERT_EQ(run.status, 0) << run.err;
   std::string expected = saved;
-  expected.replace(expected.find("GLOBALCOPYCOMPLETE=2"), 20, "GLOBALCOPYCOMPLETE=1");
-  expected.replace(expected.find("GLOBALFLATSTRUCTURE=0"), 21, "GLOBALFLATSTRUCTURE=1");
-  expected.erase(expected.find("FIELDTOREAD=DESCRIPTION\r\n"), 25);
+  const auto change = [&expected](const std::string& from, const std::string& to) {
+    expected.replace(expected.find(from), from.size(), to);
+  };
+  change("FILTER=^A\r\n", "");
+  change("GLOBALUSEDBFILTER=1", "GLOBALUSEDBFILTER=0");
+  change("GLOBALCOPYCOMPLETE=2", "GLOBALCOPYCOMPLETE=1");
+  change("GLOBALFLATSTRUCTURE=0", "GLOBALFLATSTRUCTURE=1");
+  change("GLOBALUSELOCALCHECKEDOUT=1", "GLOBALUSELOCALCHECKEDOUT=0");
+  change("FIELDTOREAD=DESCRIPTION\r\n", "");
   EXPECT_EQ(ReadBytes(ParameterFile()), expected);
 }
 
