@@ -6,6 +6,7 @@
 
 #include "ExitStatus.h"
 #include "GlobalOptions.h"
+#include "SimulateCommand.h"
 #include "StateCommand.h"
 
 namespace velmora::dupwiz {
@@ -22,6 +23,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   app.add_option("--select", options.selection, "Unique IDs selected in the PDM browser, joined by \",\"");
 
   StateCommand state(app);
+  SimulateCommand simulate(app);
 
   try {
     app.parse(argc, argv);
@@ -38,6 +40,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
   try {
     if (state.Chosen()) return state.Run(options, out, err);
+    if (simulate.Chosen()) return simulate.Run(options, out, err);
   } catch (const std::exception& error) {
     // The run's edge: whatever the platform could not do ends here, in words.
     err << "dupwiz: " << error.what() << '\n';

@@ -1,0 +1,84 @@
+#include "PlanText.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace velmora::dupwiz {
+namespace {
+
+// The form's multi-line texts end their lines with CR LF; a terminal wants LF.
+std::string TerminalLines(const std::string& text) {
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    lines += text[i];
+  }
+  return lines;
+}
+
+// A row as the list shows it: the text, then the sub-items under the columns.
+std::vector<std::string> Cells(const ListRow& row, std::size_t columns) {
+  std::vector<std::string> cells{row.text};
+  for (std::size_t n = 0; n + 1 < columns; ++n) cells.push_back(n < row.subItems.size() ? row.subItems[n] : "");
+  return cells;
+}
+
+void PrintCells(const std::vector<std::string>& cells, const std::vector<std::size_t>& widths, std::ostream& out) {
+  std::string line = "  ";
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    line += cells[c];
+    if (c + 1 < cells.size()) line += std::string(widths[c] - cells[c].size() + 2, ' ');
+  }
+  out << line << '\n';
+}
+
+void PrintList(const std::string& title, const ListView& list, std::ostream& out) {
+  out << '\n' << title << " (" << list.RowCount() << ")\n";
+  if (list.RowCount() == 0) return;
+  const std::vector<std::string>& headers = list.Columns();
+  const std::size_t columns = std::max<std::size_t>(headers.size(), 1);
+  std::vector<std::vector<std::string>> table;
+  std::vector<std::string> head(headers.begin(), headers.end());
+  head.resize(columns);
+  table.push_back(head);
+  for (const ListRow& row : list.Rows()) table.push_back(Cells(row, columns));
+  std::vector<std::size_t> widths(columns, 0);
+  for (const auto& cells : table) {
+    for (std::size_t c = 0; c < columns; ++c) widths[c] = std::max(widths[c], cells[c].size());
+  }
+  for (const auto& cells : table) PrintCells(cells, widths, out);
+}
+
+void PrintTree(const std::string& title, const TreeView& tree, std::ostream& out) {
+  out << '\n' << title << '\n';
+  // Nodes are numbered in insertion order, so a parent comes before its
+  // children and every depth is known when its node is reached.
+  std::vector<std::size_t> depth(tree.NodeCount() + 1, 0);
+  std::vector<std::vector<std::size_t>> children(tree.NodeCount() + 1);
+  for (const TreeNode& node : tree.Nodes()) children[node.parent].push_back(node.index);
+  std::vector<std::size_t> pending(children[0].rbegin(), children[0].rend());
+  while (!pending.empty()) {
+    const TreeNode& node = tree.Node(pending.back());
+    pending.pop_back();
+    depth[node.index] = node.parent == 0 ? 0 : depth[node.parent] + 1;
+    out << std::string(2 + 2 * depth[node.index], ' ') << node.text;
+    if (!node.image.empty()) out << "  (" << node.image << ')';
+    out << '\n';
+    const auto& below = children[node.index];
+    pending.insert(pending.end(), below.rbegin(), below.rend());
+  }
+}
+
+}  // namespace
+
+void PrintPlan(const WizardContext& ctx, std::ostream& out) {
+  const WizardForm& form = ctx.form;
+  out << TerminalLines(form.ErrorBox.Text()) << '\n';
+  PrintList("Documents to duplicate", form.ListViewSel, out);
+  PrintList("Components not duplicated", form.ListViewRem, out);
+  PrintList(form.ChildLabel.Caption(), form.ListViewCld, out);
+  PrintTree(form.NewStructureLabel.Caption(), form.AsmTree1, out);
+}
+
+}  // namespace velmora::dupwiz
