@@ -1,0 +1,183 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Executables.h"
+#include "RunProcess.h"
+#include "TempDir.h"
+#include "install/CreateInstallation.h"
+#include "install/Manifest.h"
+#include "install/SampleProduct.h"
+
+namespace velmora {
+namespace {
+
+using nlohmann::json;
+using test::ProcessResult;
+
+// What a reader checks against the sample: every component of PUMP-1000 once,
+// then the three drawings, in the directories they came from, and the tree
+// with every occurrence under its new name.
+constexpr const char* kSamplePlan = R"(Duplcation info  :
+9 components and 3 drawings will be duplicated 
+
+Documents to duplicate (12)
+  NEW FILE_NAME                                                     ID             FILE_DIRECTORY                            FILE_NAME             DOCUMENT_UID
+  C:\VAULT\SHARED\Pump Station\PUMP-1000_Rev1.SLDASM                PUMP-1000      C:\VAULT\SHARED\Pump Station\             PUMP-1000.SLDASM      1000
+  C:\VAULT\SHARED\Pump Station\BASE-1300_Rev1.SLDPRT                BASE-1300      C:\VAULT\SHARED\Pump Station\             BASE-1300.SLDPRT      1300
+  C:\VAULT\SHARED\Standard Parts\BOLT-M8-1400_Rev1.SLDPRT           BOLT-M8-1400   C:\VAULT\SHARED\Standard Parts\           BOLT-M8-1400.SLDPRT   1400
+  C:\VAULT\SHARED\Pump Station\Impeller\IMPELLER-1100_Rev1.SLDASM   IMPELLER-1100  C:\VAULT\SHARED\Pump Station\Impeller\    IMPELLER-1100.SLDASM  1100
+  C:\VAULT\SHARED\Pump Station\Impeller\BLADE-1110_Rev1.SLDPRT      BLADE-1110     C:\VAULT\SHARED\Pump Station\Impeller\    BLADE-1110.SLDPRT     1110
+  C:\VAULT\SHARED\Pump Station\Impeller\HUB-1120_Rev1.SLDPRT        HUB-1120       C:\VAULT\SHARED\Pump Station\Impeller\    HUB-1120.SLDPRT       1120
+  C:\VAULT\SHARED\Pump Station\Motor Unit\MOTOR-1200_Rev1.SLDASM    MOTOR-1200     C:\VAULT\SHARED\Pump Station\Motor Unit\  MOTOR-1200.SLDASM     1200
+  C:\VAULT\SHARED\Pump Station\Motor Unit\HOUSING-1220_Rev1.SLDPRT  HOUSING-1220   C:\VAULT\SHARED\Pump Station\Motor Unit\  HOUSING-1220.SLDPRT   1220
+  C:\VAULT\SHARED\Pump Station\Motor Unit\SHAFT-1210_Rev1.SLDPRT    SHAFT-1210     C:\VAULT\SHARED\Pump Station\Motor Unit\  SHAFT-1210.SLDPRT     1210
+  C:\VAULT\SHARED\Pump Station\Drawings\PUMP-1000_Rev1.SLDDRW       PUMP-1000-D    C:\VAULT\SHARED\Pump Station\Drawings\    PUMP-1000.SLDDRW      2000
+  C:\VAULT\SHARED\Pump Station\Impeller\BLADE-1110_Rev1.SLDDRW      BLADE-1110-D   C:\VAULT\SHARED\Pump Station\Impeller\    BLADE-1110.SLDDRW     2110
+  C:\VAULT\SHARED\Pump Station\Motor Unit\SHAFT-1210_Rev1.SLDDRW    SHAFT-1210-D   C:\VAULT\SHARED\Pump Station\Motor Unit\  SHAFT-1210.SLDDRW     2210
+
+Components not duplicated (0)
+
+Components added due to in context relations (0)
+
+New document structure
+  PUMP-1000_Rev1.SLDASM  (AB)
+    BASE-1300_Rev1.SLDPRT  (PB)
+    BOLT-M8-1400_Rev1.SLDPRT  (PB)
+    BOLT-M8-1400_Rev1.SLDPRT  (PB)
+    IMPELLER-1100_Rev1.SLDASM  (AB)
+      BLADE-1110_Rev1.SLDPRT  (PB)
+      BLADE-1110_Rev1.SLDPRT  (PB)
+      BLADE-1110_Rev1.SLDPRT  (PB)
+      HUB-1120_Rev1.SLDPRT  (PB)
+    IMPELLER-1100_Rev1.SLDASM  (AB)
+      BLADE-1110_Rev1.SLDPRT  (PB)
+      BLADE-1110_Rev1.SLDPRT  (PB)
+      BLADE-1110_Rev1.SLDPRT  (PB)
+      HUB-1120_Rev1.SLDPRT  (PB)
+    MOTOR-1200_Rev1.SLDASM  (AB)
+      BOLT-M8-1400_Rev1.SLDPRT  (PB)
+      HOUSING-1220_Rev1.SLDPRT  (PB)
+      SHAFT-1210_Rev1.SLDPRT  (PB)
+)";
+
+// A structure that contains itself, and an assembly whose part's new name is
+// taken on disk.
+constexpr const char* kFailuresManifest = R"json({
+  "documents": [
+    {"uid": 1000, "id": "CYC", "path": "C:\\C\\CYC.SLDASM", "components": ["C:\\C\\INNER.SLDASM"]},
+    {"uid": 1001, "id": "INNER", "path": "C:\\C\\INNER.SLDASM"},
+    {"uid": 2000, "id": "TOP", "path": "C:\\T\\TOP.SLDASM", "components": ["C:\\T\\A.SLDPRT"]},
+    {"uid": 2001, "id": "A", "path": "C:\\T\\A.SLDPRT"},
+    {"uid": 2002, "id": "TAKEN", "path": "C:\\T\\A_Rev1.SLDPRT"}
+  ],
+  "links": [{"parent": 1001, "child": 1000}]
+})json";
+
+class DupwizSimulate : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    scratch_ = new test::TempDir();
+    install::CreateInstallation(Sample(), install::SampleManifest());
+    install::CreateInstallation(Failures(), install::ParseManifest(kFailuresManifest));
+  }
+  static void TearDownTestSuite() {
+    delete scratch_;
+    scratch_ = nullptr;
+  }
+  static std::filesystem::path Sample() { return *scratch_ / "sample installation"; }
+  static std::filesystem::path Failures() { return *scratch_ / "failures installation"; }
+
+  // dupwiz --installation installation --select selection simulate args...
+  ProcessResult Simulate(const std::filesystem::path& installation, const std::string& selection,
+                         const std::vector<std::string>& args) {
+    std::vector<std::string> all{"--installation", installation.string(), "--select", selection, "simulate"};
+    all.insert(all.end(), args.begin(), args.end());
+    return test::RunProcess(test::DupwizExecutable(), all, test::IsolatedEnvironment(home_.path()), home_.path());
+  }
+
+  static test::TempDir* scratch_;
+  test::TempDir home_;
+};
+
+test::TempDir* DupwizSimulate::scratch_ = nullptr;
+
+TEST_F(DupwizSimulate, PrintsThePlanOfTheSampleProduct) {
+  const ProcessResult run = Simulate(Sample(), "1000", {});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "") << "no progress when standard error is no terminal";
+  EXPECT_EQ(run.out, kSamplePlan);
+}
+
+TEST_F(DupwizSimulate, FailuresGiveTheirExactTextsThroughJson) {
+  struct Case {
+    const char* what;
+    std::filesystem::path installation;
+    const char* selection;
+    std::vector<std::string> options;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a selected part whose assembly is not selected", Sample(), "1000,1210", {"--selected-only"},
+       "MOTOR-1200.SLDASM\r\n must be added to the selection"},
+      {"a new name taken on disk", Failures(), "2000", {}, "C:\\T\\A_Rev1.SLDPRT already exists "},
+      {"a circular structure", Failures(), "1000", {},
+       "The assembly structure is circular: CYC.SLDASM (1000) contains INNER.SLDASM (1001) contains CYC.SLDASM "
+       "(1000). The structure cannot be duplicated until the circular reference is removed."},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.push_back("--json");
+    const ProcessResult run = Simulate(c.installation, c.selection, args);
+    EXPECT_EQ(run.status, 1) << c.what << "\n" << run.err;
+    const json state = json::parse(run.out);
+    EXPECT_EQ(state["run_message"], c.message) << c.what;
+    EXPECT_EQ(state["controls"]["ErrorBox"]["text"], std::string("Duplcation error  :\r\n") + c.message) << c.what;
+    EXPECT_EQ(state["controls"]["ErrorBox"]["fore_color"], json::array({255, 0, 0})) << c.what;
+    EXPECT_EQ(state["controls"]["DupAssembly"]["enabled"], false) << c.what;
+    EXPECT_EQ(state["controls"]["MultiPage2"]["value"], 1) << c.what;
+  }
+}
+
+TEST_F(DupwizSimulate, AnEmptyReplacementTextIsAskedForOnTheNameOptionsPage) {
+  const ProcessResult run = Simulate(Sample(), "1000", {"--replace", "PUMP", "--with", "", "--json"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  const json state = json::parse(run.out);
+  EXPECT_EQ(state["controls"]["ErrorBox"]["text"], "Duplcation error  :\r\nPlease set the replacement string values");
+  EXPECT_EQ(state["controls"]["MultiPage1"]["value"], 2);
+  EXPECT_EQ(state["controls"]["AsmTree"]["nodes"], json::array()) << "the structure is not read";
+}
+
+TEST_F(DupwizSimulate, RenamesEditRowsOfThePlanAndTheTreeFollows) {
+  const ProcessResult run = Simulate(
+      Sample(), "1000",
+      {"--rename", "c:\\vault\\shared\\pump station\\base-1300_rev1.sldprt=C:\\NEW\\BASE-9.SLDPRT", "--rename",
+       "C:\\NEW\\BASE-9.SLDPRT=C:\\NEW=1\\BASE-10.SLDPRT", "--json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const json state = json::parse(run.out);
+  const json& row = state["controls"]["ListViewSel"]["rows"][1];
+  EXPECT_EQ(row["tag"], "1300");
+  EXPECT_EQ(row["text"], "C:\\NEW=1\\BASE-10.SLDPRT") << "a row is found by its current text";
+  EXPECT_EQ(state["controls"]["AsmTree1"]["nodes"][1]["text"], "BASE-10.SLDPRT");
+  EXPECT_EQ(state["controls"]["DupAssembly"]["enabled"], true) << "an edit does not invalidate the simulation";
+}
+
+TEST_F(DupwizSimulate, ARenameOfAPathThePlanDoesNotHoldIsAUsageError) {
+  const ProcessResult run = Simulate(Sample(), "1000", {"--rename", "C:\\NOWHERE\\X.SLDPRT=C:\\NEW\\X.SLDPRT"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "dupwiz: --rename C:\\NOWHERE\\X.SLDPRT=C:\\NEW\\X.SLDPRT: no row of the plan has the path "
+                     "\"C:\\NOWHERE\\X.SLDPRT\"\n");
+}
+
+TEST_F(DupwizSimulate, ARefusedStartIsReportedAsSuch) {
+  const ProcessResult run = Simulate(Sample(), "", {"--json"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(json::parse(run.out)["messages"], json::array({"Please select an assembly,part or drawing"}));
+}
+
+}  // namespace
+}  // namespace velmora
