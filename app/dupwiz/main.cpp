@@ -6,6 +6,7 @@
 
 #include "ExitStatus.h"
 #include "GlobalOptions.h"
+#include "GuiCommand.h"
 #include "SimulateCommand.h"
 #include "StateCommand.h"
 
@@ -23,6 +24,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   app.add_option("--select", options.selection, "Unique IDs selected in the PDM browser, joined by \",\"");
 
   StateCommand state(app);
+  GuiCommand gui(app);
   SimulateCommand simulate(app);
 
   try {
@@ -40,6 +42,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
   try {
     if (state.Chosen()) return state.Run(options, out, err);
+    if (gui.Chosen()) return gui.Run(options, err);
     if (simulate.Chosen()) return simulate.Run(options, out, err);
   } catch (const std::exception& error) {
     // The run's edge: whatever the platform could not do ends here, in words.

@@ -1,0 +1,107 @@
+#include "GuiCommand.h"
+
+#include "ExitStatus.h"
+
+#ifdef VELMORA_WITH_QT
+
+#include <exception>
+#include <memory>
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "host/LocalPlatform.h"
+#include "qt/FormView.h"
+#include "qt/QtUiServices.h"
+#include "startup/Startup.h"
+#include "startup/WizardContext.h"
+
+namespace velmora::dupwiz {
+
+namespace {
+
+// One wizard on the local platform of an installation, with the Qt services
+// as its user interface. The texts the CAD application sends to the user
+// are message boxes too.
+struct GuiSession {
+  explicit GuiSession(const GlobalOptions& options)
+      : platform(options.installation, options.selection,
+                 [this](const std::string& text) {
+                   if (ui) ui->MessageBox(text);
+                 }),
+        ui(std::make_unique<qt::QtUiServices>(platform.Drives())),
+        services{platform.Connector(),
+                 platform.Files(),
+                 platform.SqlDatabase(),
+                 *ui,
+                 platform.Config().root.string(),
+                 platform.Config().usersDirectory,
+                 platform.Connection()},
+        ctx(services) {}
+
+  host::LocalPlatform platform;
+  // Made after the platform, whose drive map it browses.
+  std::unique_ptr<qt::QtUiServices> ui;
+  WizardServices services;
+  WizardContext ctx;
+};
+
+int RunWindow(GuiSession& session, const FormChoices& choices) {
+  const StartupOutcome outcome = RunStartup(session.ctx);
+  if (outcome == StartupOutcome::CadUnreachable) return kExitUsage;
+  if (outcome == StartupOutcome::Refused) return kExitRefused;
+  ApplyFormChoices(choices, session.ctx);
+  if (session.ctx.form.IsClosed()) return kExitOpened;
+
+  qt::FormView view(session.ctx.form);
+  session.ui->SetWindow(&view);
+  view.show();
+  QApplication::exec();
+  session.ui->SetWindow(nullptr);
+  return kExitOpened;
+}
+
+}  // namespace
+
+}  // namespace velmora::dupwiz
+
+#endif  // VELMORA_WITH_QT
+
+namespace velmora::dupwiz {
+
+GuiCommand::GuiCommand(CLI::App& app)
+    : command_(app.add_subcommand("gui", "Start the wizard in its window, with the dialog controls given set")),
+      formOptions_(*command_) {}
+
+#ifndef VELMORA_WITH_QT
+
+int GuiCommand::Run(const GlobalOptions&, std::ostream& err) {
+  err << "dupwiz: this dupwiz was built without its window (VELMORA_BUILD_QT=OFF); use \"state\"\n";
+  return kExitUsage;
+}
+
+#else
+
+int GuiCommand::Run(const GlobalOptions& options, std::ostream& err) {
+  // Qt keeps argc and argv for the life of the application.
+  int argc = 1;
+  char name[] = "dupwiz";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("dupwiz");
+  // Fusion draws the colours of the layout on every platform.
+  QApplication::setStyle("Fusion");
+  try {
+    GuiSession session(options);
+    return RunWindow(session, formOptions_.Choices());
+  } catch (const std::exception& error) {
+    // The user of a window may have no terminal: the reason goes to both.
+    err << "dupwiz: " << error.what() << '\n';
+    QMessageBox::critical(nullptr, "Duplication Wizard", QString::fromUtf8(error.what()));
+    return kExitUsage;
+  }
+}
+
+#endif  // VELMORA_WITH_QT
+
+}  // namespace velmora::dupwiz

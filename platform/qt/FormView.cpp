@@ -1,0 +1,146 @@
+#include "qt/FormView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <QCloseEvent>
+#include <fmt/format.h>
+
+#include "qt/Fonts.h"
+#include "qt/KindBindings.h"
+#include "qt/Units.h"
+
+namespace velmora::qt {
+
+FormView::FormView(WizardForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+  InstallFontSubstitutes();
+  setObjectName("UserForm1");
+  setWindowTitle(QString::fromUtf8(WizardForm::Title.data(), static_cast<qsizetype>(WizardForm::Title.size())));
+  setFixedSize(PointsToPixels(WizardForm::ClientWidth), PointsToPixels(WizardForm::ClientHeight));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, ToQColor(colours::ButtonFace));
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  for (Control* control : form_.Controls()) {
+    if (control->Kind() == ControlKind::ImageList) {
+      iconSets_.emplace(control->Name(), std::make_unique<IconSet>(static_cast<const ImageList&>(*control)));
+    }
+  }
+  for (Control* control : form_.Controls()) Bind(*control);
+  observer_ = form_.AddObserver([this](const ControlChange& change) { OnChange(change); });
+  if (form_.IsShown()) show();
+}
+
+FormView::~FormView() {
+  form_.RemoveObserver(observer_);
+  // The bindings go before the widgets they watch.
+  byControl_.clear();
+  pageControls_.clear();
+  bindings_.clear();
+}
+
+QWidget* FormView::WidgetOf(std::string_view name) const {
+  const Control* control = form_.Find(name);
+  const auto it = byControl_.find(control);
+  return it == byControl_.end() ? nullptr : it->second->Widget();
+}
+
+const IconSet* FormView::IconsOf(const std::string& name) const {
+  const auto it = iconSets_.find(name);
+  return it == iconSets_.end() ? nullptr : it->second.get();
+}
+
+ControlBinding* FormView::Bind(Control& control) {
+  if (const auto it = byControl_.find(&control); it != byControl_.end()) return it->second;
+  const BindingSite site{ParentOf(control), [this](const std::string& name) { return IconsOf(name); }};
+  std::unique_ptr<ControlBinding> binding;
+  if (control.Kind() == ControlKind::PageControl) {
+    std::unique_ptr<PageBinding> pages = BindPageControl(static_cast<PageControl&>(control), site.parent);
+    pages->onPageResized = [this, &control](int height) { FitPages(control, height); };
+    pageControls_.emplace(&control, pages.get());
+    binding = std::move(pages);
+  } else {
+    binding = BindControl(control, site);
+  }
+  if (!binding) return nullptr;
+  if (control.Page()) {
+    const Control* owner = form_.Find(control.Page()->control);
+    binding->SetPlacer([this, owner](const Geometry& place) { return PlaceOnPage(*owner, place); });
+  }
+  binding->MirrorAll();
+  ControlBinding* bound = binding.get();
+  byControl_.emplace(&control, bound);
+  bindings_.push_back(std::move(binding));
+  return bound;
+}
+
+// The dialog, or the page the control sits on (its page control is made
+// first when it is not there yet).
+QWidget* FormView::ParentOf(const Control& control) {
+  if (!control.Page()) return this;
+  const PagePlace& place = *control.Page();
+  Control* owner = form_.Find(place.control);
+  if (!owner || owner->Kind() != ControlKind::PageControl || owner == &control) {
+    throw std::invalid_argument(fmt::format("{}: sits on \"{}\", which is no page control of the form",
+                                            control.Name(), place.control));
+  }
+  Bind(*owner);
+  QWidget* page = pageControls_.at(owner)->PageWidget(place.index);
+  if (!page) {
+    throw std::invalid_argument(
+        fmt::format("{}: sits on page {} of {}, which has no such page", control.Name(), place.index, place.control));
+  }
+  return page;
+}
+
+QRect FormView::PlaceOnPage(const Control& pageControl, const Geometry& place) const {
+  const QRect laidOut = ToPixels(place);
+  const auto it = pageScale_.find(&pageControl);
+  if (it == pageScale_.end()) return laidOut;
+  const int top = static_cast<int>(std::lround(laidOut.top() * it->second));
+  const int bottom = static_cast<int>(std::lround((laidOut.bottom() + 1) * it->second));
+  return QRect(laidOut.left(), top, laidOut.width(), bottom - top);
+}
+
+// The layout's pages may reach below the page area that the tabs leave;
+// their controls then move up and shrink in height, all by one factor, so
+// that nothing on a page is cut off.
+void FormView::FitPages(const Control& pageControl, int pageHeight) {
+  int bottom = 0;
+  std::vector<ControlBinding*> onPages;
+  for (const auto& binding : bindings_) {
+    const Control& control = binding->Model();
+    if (!control.Page() || control.Page()->control != pageControl.Name()) continue;
+    bottom = std::max(bottom, ToPixels(control.Place()).bottom() + 1);
+    onPages.push_back(binding.get());
+  }
+  const double scale = bottom > pageHeight && pageHeight > 0 ? static_cast<double>(pageHeight) / bottom : 1.0;
+  const auto it = pageScale_.find(&pageControl);
+  if (it != pageScale_.end() && it->second == scale) return;
+  pageScale_[&pageControl] = scale;
+  for (ControlBinding* binding : onPages) binding->Mirror(Aspect::Place, 0);
+}
+
+void FormView::OnChange(const ControlChange& change) {
+  if (change.control == nullptr) {
+    if (change.aspect == Aspect::FormShown) show();
+    if (change.aspect == Aspect::FormClosed) close();
+    return;
+  }
+  const auto it = byControl_.find(change.control);
+  if (it != byControl_.end()) it->second->Mirror(change.aspect, change.index);
+}
+
+void FormView::closeEvent(QCloseEvent* event) {
+  if (!form_.IsClosed()) {
+    // The window's close box does what "Exit" does; a form without a
+    // handler for it is simply closed.
+    form_.ExitForm.Click();
+    if (!form_.IsClosed()) form_.Close();
+  }
+  event->accept();
+}
+
+}  // namespace velmora::qt

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QWidget>
+
+#include "form/WizardForm.h"
+#include "qt/ControlBinding.h"
+#include "qt/Icons.h"
+
+class QCloseEvent;
+
+namespace velmora::qt {
+
+class PageBinding;
+
+// The window of a wizard form: one widget per control, made from the
+// control's kind and its layout data, each named like its control. The view
+// follows every change of the form and hands every user action to it; it
+// keeps no state of its own. The form must outlive the view.
+class FormView : public QWidget {
+ public:
+  explicit FormView(WizardForm& form, QWidget* parent = nullptr);
+  ~FormView() override;
+
+  // The widget of the control named name, or null (an image list has none).
+  QWidget* WidgetOf(std::string_view name) const;
+  template <typename W>
+  W* WidgetAs(std::string_view name) const {
+    return qobject_cast<W*>(WidgetOf(name));
+  }
+  // The icons of the image list named name, or null.
+  const IconSet* IconsOf(const std::string& name) const;
+
+ protected:
+  // Closing the window is the user leaving the wizard, as "Exit" is.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  ControlBinding* Bind(Control& control);
+  QWidget* ParentOf(const Control& control);
+  void OnChange(const ControlChange& change);
+  QRect PlaceOnPage(const Control& pageControl, const Geometry& place) const;
+  void FitPages(const Control& pageControl, int pageHeight);
+
+  WizardForm& form_;
+  std::map<std::string, std::unique_ptr<IconSet>, std::less<>> iconSets_;
+  std::vector<std::unique_ptr<ControlBinding>> bindings_;
+  std::map<const Control*, ControlBinding*> byControl_;
+  std::map<const Control*, PageBinding*> pageControls_;
+  // How much closer the controls on the pages of a page control are packed
+  // vertically so that they fit below its tabs; 1 where they fit as laid out.
+  std::map<const Control*, double> pageScale_;
+  int observer_ = 0;
+};
+
+}  // namespace velmora::qt

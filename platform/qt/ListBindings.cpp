@@ -1,0 +1,154 @@
+// List boxes and report-style list views.
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "qt/KindBindings.h"
+
+namespace velmora::qt {
+
+namespace {
+
+class ListBoxBinding : public ControlBinding {
+ public:
+  ListBoxBinding(ListBox& list, QListWidget* widget) : ControlBinding(list, widget), list_(list), widget_(widget) {
+    widget_->setSelectionMode(QAbstractItemView::SingleSelection);
+    widget_->setUniformItemSizes(true);
+    OnUser(widget_, &QListWidget::currentRowChanged, [this](int row) { list_.SetListIndex(row); });
+    OnUser(widget_, &QListWidget::itemDoubleClicked,
+           [this](QListWidgetItem* item) { list_.DblClickItem(static_cast<std::size_t>(widget_->row(item))); });
+  }
+
+ private:
+  QPalette::ColorRole BackRole() const override { return QPalette::Base; }
+  QPalette::ColorRole ForeRole() const override { return QPalette::Text; }
+  void MirrorKind(Aspect aspect, std::size_t) override {
+    if (aspect == Aspect::Items) {
+      widget_->clear();
+      for (const std::string& item : list_.Items()) widget_->addItem(QString::fromStdString(item));
+    }
+    if (aspect == Aspect::Items || aspect == Aspect::ListIndex) widget_->setCurrentRow(list_.ListIndex());
+  }
+  std::vector<Aspect> KindAspects() const override { return {Aspect::Items}; }
+
+  ListBox& list_;
+  QListWidget* widget_;
+};
+
+// Hands a finished label edit to the model instead of writing it into the
+// item: the model's after-edit event decides, and the row shows its verdict.
+class LabelEditDelegate : public QStyledItemDelegate {
+ public:
+  LabelEditDelegate(QObject* parent, std::function<void(int row, const QString& text)> edited)
+      : QStyledItemDelegate(parent), edited_(std::move(edited)) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    // Only the row's own text is editable, not its sub-items.
+    return index.column() == 0 ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) edited_(index.row(), line->text());
+  }
+
+ private:
+  std::function<void(int, const QString&)> edited_;
+};
+
+class ListViewBinding : public ControlBinding {
+ public:
+  ListViewBinding(ListView& list, QTreeWidget* widget, BindingSite site)
+      : ControlBinding(list, widget), list_(list), widget_(widget), iconsOf_(std::move(site.iconsOf)) {
+    widget_->setRootIsDecorated(false);
+    widget_->setUniformRowHeights(true);
+    widget_->setAllColumnsShowFocus(true);
+    widget_->header()->setSectionsMovable(false);
+    widget_->header()->setStretchLastSection(true);
+    if (list.LabelEdit()) {
+      widget_->setItemDelegate(new LabelEditDelegate(widget_, [this](int row, const QString& text) {
+        if (!Mirroring()) list_.EditLabel(static_cast<std::size_t>(row) + 1, text.toStdString());
+      }));
+      widget_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::SelectedClicked);
+    } else {
+      widget_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    OnUser(widget_, &QTreeWidget::itemClicked, [this](QTreeWidgetItem*, int) { list_.Click(); });
+    OnUser(widget_, &QTreeWidget::itemDoubleClicked, [this](QTreeWidgetItem*, int) { list_.DblClick(); });
+  }
+
+ private:
+  QPalette::ColorRole BackRole() const override { return QPalette::Base; }
+  QPalette::ColorRole ForeRole() const override { return QPalette::Text; }
+
+  void MirrorKind(Aspect aspect, std::size_t index) override {
+    switch (aspect) {
+      case Aspect::Columns: MirrorColumns(); break;
+      case Aspect::RowAdded: AddItem(index); break;
+      case Aspect::RowChanged: FillItem(*widget_->topLevelItem(static_cast<int>(index) - 1), list_.Row(index)); break;
+      case Aspect::RowsCleared: widget_->clear(); break;
+      case Aspect::ImageList: MirrorRows(); break;
+      default: break;
+    }
+  }
+  std::vector<Aspect> KindAspects() const override { return {Aspect::Columns, Aspect::ImageList}; }
+
+  void MirrorColumns() {
+    QStringList headers;
+    for (const std::string& column : list_.Columns()) headers << QString::fromStdString(column);
+    widget_->setColumnCount(std::max<int>(1, static_cast<int>(headers.size())));
+    widget_->setHeaderLabels(headers);
+    widget_->setHeaderHidden(headers.isEmpty());
+    FitColumnsLater();
+  }
+  void MirrorRows() {
+    widget_->clear();
+    for (std::size_t k = 1; k <= list_.RowCount(); ++k) AddItem(k);
+  }
+  void AddItem(std::size_t k) {
+    auto* item = new QTreeWidgetItem();
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (list_.LabelEdit()) flags |= Qt::ItemIsEditable;
+    item->setFlags(flags);
+    FillItem(*item, list_.Row(k));
+    widget_->insertTopLevelItem(static_cast<int>(k) - 1, item);
+    FitColumnsLater();
+  }
+  void FillItem(QTreeWidgetItem& item, const ListRow& row) {
+    item.setText(0, QString::fromStdString(row.text));
+    for (std::size_t n = 0; n < row.subItems.size(); ++n) {
+      item.setText(static_cast<int>(n) + 1, QString::fromStdString(row.subItems[n]));
+    }
+    const IconSet* icons = iconsOf_ ? iconsOf_(list_.ImageListName()) : nullptr;
+    item.setIcon(0, icons ? icons->ForKey(row.smallIcon) : QIcon());
+  }
+  // Columns are fitted to their texts once a run of row changes is over,
+  // not for every row.
+  void FitColumnsLater() {
+    if (fitPending_) return;
+    fitPending_ = true;
+    QTimer::singleShot(0, widget_, [this] {
+      fitPending_ = false;
+      for (int c = 0; c + 1 < widget_->columnCount(); ++c) widget_->resizeColumnToContents(c);
+    });
+  }
+
+  ListView& list_;
+  QTreeWidget* widget_;
+  std::function<const IconSet*(const std::string&)> iconsOf_;
+  bool fitPending_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlBinding> BindListBox(ListBox& list, QWidget* parent) {
+  return std::make_unique<ListBoxBinding>(list, new QListWidget(parent));
+}
+
+std::unique_ptr<ControlBinding> BindListView(ListView& list, const BindingSite& site) {
+  return std::make_unique<ListViewBinding>(list, new QTreeWidget(site.parent), site);
+}
+
+}  // namespace velmora::qt
