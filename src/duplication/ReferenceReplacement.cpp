@@ -51,9 +51,17 @@ bool ReplaceReferences(WizardContext& ctx, DatabaseConnection& run, bool simulat
     [[maybe_unused]] const std::string oldPath = ctx.channel.FetchByUid(uid, names.fieldFileDirectory) + fileName;
 
     // In simulation no parent's copy is changed: each parent leads to the
-    // check, so a missing parent is named once for every parent row.
+    // check, so a missing parent is named once for every parent row. The
+    // check of one component gives the same marks and names every time, so
+    // it runs once and its names are repeated for the further parents.
+    std::string namesOfComponent;
+    int missing = 0;
     for (int j = 1; j <= count && partialCopy; ++j) {
-      if (MarkParentsOfComponent(ctx, fileName, missingParents) == 1) {
+      if (j == 1) {
+        missing = MarkParentsOfComponent(ctx, fileName, namesOfComponent);
+      }
+      missingParents += namesOfComponent;
+      if (missing == 1) {
         result = false;
         ctx.RunMessage = missingParents + " must be added to the selection";
       }

@@ -1,5 +1,6 @@
 #include "naming/NewStructureTree.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "files/PathParts.h"
@@ -22,6 +23,49 @@ std::vector<std::size_t> OccurrencesBelowRoot(const TreeView& tree, const std::s
     if (i >= 2 && tree.Node(i).parent != 0) nodes.push_back(i);
   }
   return nodes;
+}
+
+// The nodes below the root of AsmTree by their own and their parent's old
+// names, so that the edges of a whole plan are renamed without walking every
+// occurrence of a shared part once for each of its parents.
+class EdgeIndex {
+ public:
+  explicit EdgeIndex(const TreeView& tree) {
+    for (const TreeNode& node : tree.Nodes()) {
+      if (node.index < 2 || node.parent == 0) continue;
+      nodes_[Key(node.text, tree.Node(node.parent).text)].push_back(node.index);
+    }
+  }
+  const std::vector<std::size_t>& Nodes(const std::string& child, const std::string& parent) const {
+    const auto it = nodes_.find(Key(child, parent));
+    return it == nodes_.end() ? none_ : it->second;
+  }
+
+ private:
+  static std::string Key(const std::string& child, const std::string& parent) {
+    return UpperCaseKey(child) + '\n' + UpperCaseKey(parent);
+  }
+  std::unordered_map<std::string, std::vector<std::size_t>> nodes_;
+  std::vector<std::size_t> none_;
+};
+
+// Nodes i of AsmTree1 take the child's new name and their parents the
+// parent's new name, both with the "B" keys; the parents are expanded.
+void RenameEdgeNodes(WizardContext& ctx, const std::vector<std::size_t>& nodes, const std::string& childNew,
+                     const std::string& parentNew) {
+  if (nodes.empty()) return;
+  const TreeView& tree = ctx.form.AsmTree;
+  TreeView& newTree = ctx.form.AsmTree1;
+  const std::string childKey = DocumentLetter(ctx, childNew) + "B";
+  const std::string parentKey = DocumentLetter(ctx, parentNew) + "B";
+  for (std::size_t i : nodes) {
+    const std::size_t p = tree.Node(i).parent;
+    newTree.SetNodeText(i, childNew);
+    newTree.SetNodeImage(i, childKey);
+    newTree.SetNodeText(p, parentNew);
+    newTree.SetNodeImage(p, parentKey);
+    newTree.SetExpanded(p, true);
+  }
 }
 
 }  // namespace
@@ -62,6 +106,7 @@ void UpdateNewStructureTree(WizardContext& ctx, DatabaseConnection& run) {
   const std::string topFileName = ctx.channel.FetchByUid(ctx.TopDocumentUid, names.fieldFileName);
   const std::string parentTypes = DocumentLetter(ctx, topFileName) == "D" ? "'A','P','D'" : "'A','P'";
 
+  const EdgeIndex edges(ctx.form.AsmTree);
   const UidSequence& kept = ctx.ComponentTable.KeptUids;
   for (std::size_t k = 0; k < kept.size(); ++k) {
     std::string lastParentUid;
@@ -73,7 +118,9 @@ void UpdateNewStructureTree(WizardContext& ctx, DatabaseConnection& run) {
     for (int j = 1; j <= count; ++j) {
       const std::size_t row = selected.FindByTag(parents[static_cast<std::size_t>(j)]);
       if (row == 0) continue;  // the parent is not duplicated
-      RenameTreeEdge(ctx, childOld, selected.SubItem(row, 3), childNew, FileNamePart(selected.Row(row).text));
+      // RenameTreeEdge, on the edges found in the index.
+      const std::string& parentOld = selected.SubItem(row, 3);
+      RenameEdgeNodes(ctx, edges.Nodes(childOld, parentOld), childNew, FileNamePart(selected.Row(row).text));
     }
   }
 }
@@ -81,16 +128,12 @@ void UpdateNewStructureTree(WizardContext& ctx, DatabaseConnection& run) {
 void RenameTreeEdge(WizardContext& ctx, const std::string& childOld, const std::string& parentOld,
                     const std::string& childNew, const std::string& parentNew) {
   const TreeView& tree = ctx.form.AsmTree;
-  TreeView& newTree = ctx.form.AsmTree1;
+  std::vector<std::size_t> nodes;
   for (std::size_t i : OccurrencesBelowRoot(tree, childOld)) {
-    const std::size_t p = tree.Node(i).parent;
-    if (!EqualIgnoreCase(tree.Node(p).text, parentOld)) continue;  // the child under another parent
-    newTree.SetNodeText(i, childNew);
-    newTree.SetNodeImage(i, DocumentLetter(ctx, childNew) + "B");
-    newTree.SetNodeText(p, parentNew);
-    newTree.SetNodeImage(p, DocumentLetter(ctx, parentNew) + "B");
-    newTree.SetExpanded(p, true);
+    // Occurrences of the child under another parent are left alone.
+    if (EqualIgnoreCase(tree.Node(tree.Node(i).parent).text, parentOld)) nodes.push_back(i);
   }
+  RenameEdgeNodes(ctx, nodes, childNew, parentNew);
 }
 
 void RenameInNewTree(WizardContext& ctx, const std::string& oldName, const std::string& newName) {
