@@ -110,8 +110,10 @@ bool RunSimulation(WizardContext& ctx, DatabaseConnection& run) {
   WizardForm& form = ctx.form;
   ResetComponentTable(table);
   form.SetProgress(0, kCopying);
-  ReadStructure(ctx, run, ctx.TopDocumentUid);
+  // The lists are emptied before the structure is read, not after: a read
+  // that fails must not leave the rows of the last plan beside an empty table.
   ClearResultLists(ctx);
+  ReadStructure(ctx, run, ctx.TopDocumentUid);
   SplitCandidates(ctx);
   if (!AddInContextChildren(ctx)) return false;
   if (!table.KeptUids.empty() && !NameComponents(ctx, run)) return false;

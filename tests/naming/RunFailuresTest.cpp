@@ -100,7 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"database_error", "4000", [](SimulationWizard& w) { w.database().failOn = "IN ('D')"; },
              // The drawings of a component are asked for in the middle of the naming.
              "The connection to the database was lost",
-             [](SimulationWizard& w) { w.database().failOn.clear(); }}),
+             [](SimulationWizard& w) { w.database().failOn.clear(); }},
+        Case{"database_error_reading_the_structure", "4000",
+             [](SimulationWizard& w) {
+               // The rows of an earlier plan do not outlive a run that fails.
+               w.Simulate();
+               ASSERT_EQ(w.form().ListViewSel.RowCount(), 3u);
+               w.ui().beeps = 0;
+               w.database().failOn = "AS QTY";
+             },
+             "The connection to the database was lost", [](SimulationWizard& w) { w.database().failOn.clear(); }}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 }  // namespace
