@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                w.database().failOn = "AS QTY";
              },
              "The connection to the database was lost", [](SimulationWizard& w) { w.database().failOn.clear(); }}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.what); });
 
 }  // namespace
 }  // namespace velmora

@@ -141,7 +141,7 @@ TEST_P(DocumentQueriesTest, NoParentsLeaveTheOutValuesAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Databases, DocumentQueriesTest,
                          ::testing::Values(test::DatabaseKind::Sqlite, test::DatabaseKind::Postgres),
-                         [](const auto& info) { return test::DatabaseKindName(info.param); });
+                         [](const auto& param) { return test::DatabaseKindName(param.param); });
 
 }  // namespace
 }  // namespace velmora

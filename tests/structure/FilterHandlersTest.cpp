@@ -38,7 +38,9 @@ TEST(FilterEditBox, EveryChangeSetsTheLinesOfTheBoxAndInvalidatesTheSimulation) 
     form.FilterEditBox.SetText(step.text);
     EXPECT_EQ(w.ctx().Settings.FILTER, step.filter) << step.text;
     EXPECT_EQ(form.FilterTitle.Visible(), step.titleShown) << step.text;
-    if (step.titleShown) EXPECT_EQ(form.FilterTitle.Caption(), kFilterActive);
+    if (step.titleShown) {
+      EXPECT_EQ(form.FilterTitle.Caption(), kFilterActive);
+    }
     EXPECT_FALSE(form.IsSimulationValid()) << step.text;
   }
 }
