@@ -56,7 +56,11 @@ void ControlBinding::MirrorFont() {
 void ControlBinding::MirrorColours() {
   QPalette palette = widget_->palette();
   palette.setColor(BackRole(), ToQColor(control_.BackColour()));
-  palette.setColor(ForeRole(), ToQColor(control_.ForeColour()));
+  // A disabled control keeps its back colour (DupAssembly stays red) but
+  // shows its text greyed, as the style draws disabled text.
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, ForeRole(), ToQColor(control_.ForeColour()));
+  }
   widget_->setPalette(palette);
   widget_->setAutoFillBackground(FillsBackground());
 }

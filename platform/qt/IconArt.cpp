@@ -10,6 +10,7 @@ namespace {
 void Box(QPainter& p, const QRect& r, const QColor& fill, const QColor& edge) {
   p.fillRect(r, fill);
   p.setPen(edge);
+  p.setBrush(Qt::NoBrush);
   p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 

@@ -50,8 +50,11 @@ class LabelEditDelegate : public QStyledItemDelegate {
     return index.column() == 0 ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
   }
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) edited_(index.row(), line->text());
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line && edited_) edited_(index.row(), line->text());
   }
+  // An editor still open when the window goes commits into nothing.
+  void Detach() { edited_ = nullptr; }
 
  private:
   std::function<void(int, const QString&)> edited_;
@@ -67,9 +70,10 @@ class ListViewBinding : public ControlBinding {
     widget_->header()->setSectionsMovable(false);
     widget_->header()->setStretchLastSection(true);
     if (list.LabelEdit()) {
-      widget_->setItemDelegate(new LabelEditDelegate(widget_, [this](int row, const QString& text) {
+      delegate_ = new LabelEditDelegate(widget_, [this](int row, const QString& text) {
         if (!Mirroring()) list_.EditLabel(static_cast<std::size_t>(row) + 1, text.toStdString());
-      }));
+      });
+      widget_->setItemDelegate(delegate_);
       widget_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::SelectedClicked);
     } else {
@@ -77,6 +81,9 @@ class ListViewBinding : public ControlBinding {
     }
     OnUser(widget_, &QTreeWidget::itemClicked, [this](QTreeWidgetItem*, int) { list_.Click(); });
     OnUser(widget_, &QTreeWidget::itemDoubleClicked, [this](QTreeWidgetItem*, int) { list_.DblClick(); });
+  }
+  ~ListViewBinding() override {
+    if (delegate_) delegate_->Detach();
   }
 
  private:
@@ -138,6 +145,7 @@ class ListViewBinding : public ControlBinding {
   ListView& list_;
   QTreeWidget* widget_;
   std::function<const IconSet*(const std::string&)> iconsOf_;
+  LabelEditDelegate* delegate_ = nullptr;
   bool fitPending_ = false;
 };
 

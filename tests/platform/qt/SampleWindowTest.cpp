@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFontDatabase>
@@ -230,6 +231,7 @@ TEST_F(SampleWindow, DrawsItsTextsInFontsThatArePresentAndSavesAScreenshot) {
   std::filesystem::create_directories(artifacts);
   for (int page = 0; page < 5; ++page) {
     ShowPage(page);
+    QCoreApplication::processEvents();  // what the window does once a change is over
     const QImage shot = View().grab().toImage();
     const std::filesystem::path file = artifacts / ("dialog-page" + std::to_string(page) + ".png");
     ASSERT_TRUE(shot.save(QString::fromStdString(file.string()))) << file;
@@ -309,6 +311,33 @@ TEST_F(SampleWindow, ThePatternBoxAndTheFieldListsWorkAsTheUserUsesThem) {
   DoubleClickEntry("FieldsToRead", "MATERIAL");
   EXPECT_EQ(Entries("FieldsToRead"), QStringList({"COST"}));
   EXPECT_EQ(Ctx().Settings.FIELDTOREAD, (std::vector<std::string>{"COST"}));
+}
+
+TEST_F(SampleWindow, ASimulationFillsTheListsAndTheNewTreeWithTheirIcons) {
+  QTest::mouseClick(Widget<QAbstractButton>("testcopy"), Qt::LeftButton);
+  ASSERT_TRUE(Ctx().form.IsSimulationValid()) << Ctx().RunMessage;
+  EXPECT_TRUE(Widget<QWidget>("DupAssembly")->isEnabled());
+
+  auto* planned = Widget<QTreeWidget>("ListViewSel");
+  ASSERT_EQ(planned->topLevelItemCount(), static_cast<int>(Ctx().form.ListViewSel.RowCount()));
+  ASSERT_GT(planned->topLevelItemCount(), 1);
+  EXPECT_EQ(planned->topLevelItem(0)->text(0), QString::fromStdString(Ctx().form.ListViewSel.Row(1).text));
+
+  const TreeView& model = Ctx().form.AsmTree1;
+  auto* tree = Widget<QTreeWidget>("AsmTree1");
+  ASSERT_GT(model.NodeCount(), 1u);
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  const qt::IconSet* icons = View().IconsOf(model.ImageListName());
+  ASSERT_NE(icons, nullptr);
+  QTreeWidgetItem* top = tree->topLevelItem(0);
+  EXPECT_EQ(top->text(0), QString::fromStdString(model.Node(1).text));
+  EXPECT_EQ(top->icon(0).pixmap(21, 19).toImage(), icons->ForKey(model.Node(1).image).pixmap(21, 19).toImage());
+  EXPECT_EQ(top->childCount() > 0, model.Node(2).parent == 1);
+
+  const std::filesystem::path artifacts = VELMORA_QT_ARTIFACT_DIR;
+  std::filesystem::create_directories(artifacts);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(View().grab().save(QString::fromStdString((artifacts / "dialog-simulated.png").string())));
 }
 
 TEST_F(SampleWindow, ExitAndTheCloseBoxEndTheWizard) {

@@ -1,0 +1,97 @@
+#include "qt/QtUiServices.h"
+
+#include <filesystem>
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <gtest/gtest.h>
+
+#include "ModalAnswer.h"
+#include "TempDir.h"
+
+namespace velmora {
+namespace {
+
+using test::AnswerNextModal;
+
+class QtUiServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(drive_ / "NEW ROOT" / "SUB");
+    std::filesystem::create_directories(outside_);
+  }
+
+  // Picks folder in the chooser, and notes where the chooser started.
+  void ChooseInDialog(const std::filesystem::path& folder) {
+    AnswerNextModal([this, folder](QWidget* dialog) {
+      auto* chooser = qobject_cast<QFileDialog*>(dialog);
+      ASSERT_NE(chooser, nullptr);
+      started_ = chooser->directory().absolutePath().toStdString();
+      title_ = chooser->windowTitle().toStdString();
+      chooser->setDirectory(QString::fromStdString(folder.string()));
+      static_cast<QDialog*>(chooser)->accept();  // the file dialog's own accept, through the base
+    });
+  }
+  // Notes the text of the next message box and presses its only button.
+  void ReadMessage() {
+    AnswerNextModal([this](QWidget* dialog) {
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      ASSERT_NE(box, nullptr);
+      message_ = box->text().toStdString();
+      ASSERT_EQ(box->buttons().size(), 1);
+      EXPECT_EQ(box->standardButton(box->buttons().front()), QMessageBox::Ok);
+      box->buttons().front()->click();
+    });
+  }
+
+  test::TempDir dir_;
+  const std::filesystem::path drive_ = dir_ / "drive c";
+  const std::filesystem::path outside_ = dir_ / "elsewhere";
+  fs::DriveMap drives_{{{"C:", drive_}, {"\\\\server\\share", dir_ / "share"}}};
+  qt::QtUiServices ui_{drives_};
+  std::string started_, title_, message_;
+};
+
+TEST_F(QtUiServicesTest, AMessageBoxShowsTheTextWithAnOkButton) {
+  ReadMessage();
+  ui_.MessageBox("Please select an assembly,part or drawing");
+  EXPECT_EQ(message_, "Please select an assembly,part or drawing");
+}
+
+TEST_F(QtUiServicesTest, TheChooserStartsOnTheHostFolderOfTheStartAndAnswersAWindowsPath) {
+  ChooseInDialog(drive_ / "NEW ROOT" / "SUB");
+  EXPECT_EQ(ui_.ChooseDirectory("c:\\", "Select root directory for the new assembly"), "C:\\NEW ROOT\\SUB");
+  EXPECT_EQ(std::filesystem::path(started_), std::filesystem::weakly_canonical(drive_));
+  EXPECT_EQ(title_, "Select root directory for the new assembly");
+
+  ChooseInDialog(drive_);
+  EXPECT_EQ(ui_.ChooseDirectory("c:\\", "t"), "C:\\");
+}
+
+TEST_F(QtUiServicesTest, AFolderOnNoDriveIsRefusedWithTheDrivesNamed) {
+  ChooseInDialog(outside_);
+  ReadMessage();
+  EXPECT_EQ(ui_.ChooseDirectory("c:\\", "t"), "");
+  EXPECT_NE(message_.find(outside_.string()), std::string::npos) << message_;
+  EXPECT_NE(message_.find("is on no drive of this installation"), std::string::npos) << message_;
+  EXPECT_NE(message_.find("C:\\ is the folder " + drive_.string()), std::string::npos) << message_;
+}
+
+TEST_F(QtUiServicesTest, CancellingTheChooserAnswersNothing) {
+  AnswerNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+  EXPECT_EQ(ui_.ChooseDirectory("c:\\", "t"), "");
+}
+
+TEST_F(QtUiServicesTest, AFolderReachedThroughALinkIsFoundOnItsDrive) {
+  const std::filesystem::path link = dir_ / "link to c";
+  std::filesystem::create_directory_symlink(drive_, link);
+  const fs::DriveMap linked{{{"D:", link}}};
+  qt::QtUiServices ui{linked};
+  // The chooser may hand back the folder with the link resolved.
+  ChooseInDialog(std::filesystem::canonical(drive_ / "NEW ROOT"));
+  EXPECT_EQ(ui.ChooseDirectory("d:\\", "t"), "D:\\NEW ROOT");
+}
+
+}  // namespace
+}  // namespace velmora
