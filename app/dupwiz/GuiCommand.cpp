@@ -53,9 +53,9 @@ int RunWindow(GuiSession& session, const FormChoices& choices) {
   ApplyFormChoices(choices, session.ctx);
   if (session.ctx.form.IsClosed()) return kExitOpened;
 
+  // The view shows itself, as the form is shown.
   qt::FormView view(session.ctx.form);
   session.ui->SetWindow(&view);
-  view.show();
   QApplication::exec();
   session.ui->SetWindow(nullptr);
   return kExitOpened;
