@@ -14,25 +14,16 @@ void WriteAnswerFile(const std::filesystem::path& file, const std::vector<Answer
   std::string text;
   for (const AnswerLine& line : lines) text.append(line.key).append("=").append(line.value).append("\r\n");
 
-  std::filesystem::path sibling = file;
-  sibling += ".new";
-  {
-    std::ofstream out(sibling, std::ios::binary | std::ios::trunc);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      const int error = errno;
-      std::error_code ignored;
-      std::filesystem::remove(sibling, ignored);
-      throw FileError(fmt::format("Cannot write the answer file {}: {}", file.string(), std::strerror(error)));
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(sibling, file, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(sibling, ignored);
-    throw FileError(fmt::format("Cannot replace the answer file {}: {}", file.string(), error.message()));
+  // Written in place: the wizard reads an answer only after the call has
+  // returned, and only when the command succeeded, so it never sees a file
+  // being written. A write that fails leaves the file empty, never half an answer.
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) {
+    const int error = errno;
+    std::ofstream(file, std::ios::binary | std::ios::trunc).close();
+    throw FileError(fmt::format("Cannot write the answer file {}: {}", file.string(), std::strerror(error)));
   }
 }
 

@@ -13,8 +13,8 @@ struct AnswerLine {
 };
 
 // Replaces file with the lines, each "KEY=VALUE" and CR LF, single-byte text
-// as given. The text goes to a sibling first and is renamed over the file, so
-// the wizard never reads a half-written answer. Throws FileError naming the file.
+// as given, before the call that asked returns. A write that fails leaves the
+// file empty and throws FileError naming the file.
 void WriteAnswerFile(const std::filesystem::path& file, const std::vector<AnswerLine>& lines);
 
 // The lines of a text file without their line ends (CR LF or LF). Throws
