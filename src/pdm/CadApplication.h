@@ -43,9 +43,9 @@ class CadUnavailable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Creates an automation object of the running CAD application, as creating
-// "SldWorks.Application" does: every call gives a new object on the same
-// running application. Throws CadUnavailable when none runs.
+// Creates an automation object of the running CAD application: every call
+// gives a new object on the same running application. Throws CadUnavailable
+// when none runs.
 class CadConnector {
  public:
   virtual ~CadConnector() = default;
