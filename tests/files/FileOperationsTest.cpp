@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "TempDir.h"
 #include "files/FileServices.h"
 #include "fs/LocalFileServices.h"
@@ -65,14 +62,6 @@ class FileOperationsTest : public ::testing::Test {
     fsys::create_directories(dir_ / "C");
     fsys::create_directories(dir_ / "share");
   }
-  void Write(const std::string& relative, const std::string& text) {
-    fsys::create_directories((dir_ / relative).parent_path());
-    std::ofstream(dir_ / relative, std::ios::binary) << text;
-  }
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(dir_ / relative, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
 
   test::TempDir dir_;
   RecordingFiles files_{dir_};
@@ -132,15 +121,15 @@ TEST_F(FileOperationsTest, ALevelThatCannotBeCreatedIsNamed) {
       },
       FileError);
 
-  Write("C/A", "a file where a directory should be");
+  dir_.Write("C/A", "a file where a directory should be");
   std::string blocked = R"(C:\A\B\)";
   EXPECT_THROW(CreateDirectoryTree(files_, blocked, false), FileError);
-  EXPECT_EQ(Read("C/A"), "a file where a directory should be");
+  EXPECT_EQ(dir_.Read("C/A"), "a file where a directory should be");
 }
 
 TEST_F(FileOperationsTest, ClearReadOnlyRemovesOnlyTheReadOnlyBit) {
-  Write("C/ra.txt", "x");
-  Write("C/h.txt", "x");
+  dir_.Write("C/ra.txt", "x");
+  dir_.Write("C/h.txt", "x");
   files_.SetAttributes(R"(C:\ra.txt)", FileAttribute::ReadOnly | FileAttribute::Archive);
   files_.SetAttributes(R"(C:\h.txt)", FileAttribute::Hidden);
   files_.log.clear();
@@ -156,20 +145,20 @@ TEST_F(FileOperationsTest, ClearReadOnlyRemovesOnlyTheReadOnlyBit) {
 }
 
 TEST_F(FileOperationsTest, CopyFileIfExistsCopiesOnlyAnExistingSource) {
-  Write("C/dest.txt", "old");
-  Write("C/src.txt", "new");
+  dir_.Write("C/dest.txt", "old");
+  dir_.Write("C/src.txt", "new");
 
   CopyFileIfExists(files_, R"(C:\missing.txt)", R"(C:\dest.txt)");
   CopyFileIfExists(files_, std::nullopt, R"(C:\dest.txt)");
-  EXPECT_EQ(Read("C/dest.txt"), "old");
+  EXPECT_EQ(dir_.Read("C/dest.txt"), "old");
   EXPECT_TRUE(files_.log.empty());
 
   CopyFileIfExists(files_, std::optional<std::string>(R"(C:\src.txt)"), R"(C:\dest.txt)");
-  EXPECT_EQ(Read("C/dest.txt"), "new");
+  EXPECT_EQ(dir_.Read("C/dest.txt"), "new");
 }
 
 TEST_F(FileOperationsTest, FileExistsIsFalseForAMissingValueAndForDirectories) {
-  Write("C/A/f.txt", "x");
+  dir_.Write("C/A/f.txt", "x");
   EXPECT_TRUE(FileExists(files_, R"(C:\A\f.txt)"));
   EXPECT_TRUE(FileExists(files_, std::string(R"(c:\a\..\A\f.txt)")));
   EXPECT_FALSE(FileExists(files_, R"(C:\A)"));

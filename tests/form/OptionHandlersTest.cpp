@@ -13,7 +13,7 @@
 namespace velmora {
 namespace {
 
-using test::FormWizard;
+using test::LocalWizard;
 using test::ManifestInstallation;
 
 constexpr const char* kManifest = R"json({
@@ -26,8 +26,8 @@ constexpr const char* kChooserTitle = "Select root directory for the new assembl
 class OptionHandlersTest : public ::testing::Test {
  protected:
   // A started wizard on the default settings.
-  std::unique_ptr<FormWizard> StartWizard(GroupReportOrder order = GroupReportOrder::SelectedFirst) {
-    auto wizard = std::make_unique<FormWizard>(installation_.folder(), "1000");
+  std::unique_ptr<LocalWizard> StartWizard(GroupReportOrder order = GroupReportOrder::SelectedFirst) {
+    auto wizard = std::make_unique<LocalWizard>(installation_.folder(), "1000");
     wizard->ctx.form.SetGroupReportOrder(order);
     EXPECT_EQ(wizard->Start(), StartupOutcome::FormOpened);
     return wizard;
@@ -244,7 +244,7 @@ TEST(OptionHandlersSave, AFailedSaveIsShownAndTheDialogStaysUsable) {
     "users": [],
     "documents": [{"uid": 1000, "id": "TOP-1000", "path": "C:\\P\\TOP.SLDASM"}]
   })json");
-  FormWizard wizard(installation.folder(), "1000");
+  LocalWizard wizard(installation.folder(), "1000");
   ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
   WizardForm& form = wizard.ctx.form;
   form.SuffixPrefix.SetText("_B");

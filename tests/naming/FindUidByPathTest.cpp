@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../platform/host/HostInstallation.h"
+#include "HostInstallation.h"
 #include "NamingWizard.h"
 
 namespace velmora {

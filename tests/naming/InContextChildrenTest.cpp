@@ -16,7 +16,7 @@ using test::NamingWizard;
 // context; its second component references one of them again, itself an
 // already kept component, and a file without a row. One of the children has
 // an in-context child of its own.
-constexpr const char* kManifest = R"json({
+constexpr char kManifest[] = R"json({
   "documents": [
     {"uid": 1000, "id": "TOP", "path": "C:\\My Parts\\top asm.SLDASM",
      "components": ["C:\\P\\K.SLDPRT"],
@@ -31,17 +31,8 @@ constexpr const char* kManifest = R"json({
   ]
 })json";
 
-class InContextChildrenTest : public ::testing::Test {
+class InContextChildrenTest : public test::SharedInstallationTest<kManifest> {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new test::TempDir;
-    test::InstallManifest(*dir_ / "installation", kManifest);
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
-
   // The next GetInContextChildren is answered with these bytes as vlmreslt.in.
   void AnswerWith(const std::string& bytes) {
     wizard_.host().answer = [this, bytes](const std::string& command) -> std::optional<long> {
@@ -51,10 +42,8 @@ class InContextChildrenTest : public ::testing::Test {
     };
   }
 
-  NamingWizard wizard_{*dir_ / "installation", "1000"};
-  static test::TempDir* dir_;
+  NamingWizard wizard_{Installation(), "1000"};
 };
-test::TempDir* InContextChildrenTest::dir_ = nullptr;
 
 TEST_F(InContextChildrenTest, ThePathTravelsAsOneWordAndTheChildrenComeInFileOrder) {
   std::vector<std::string> children;

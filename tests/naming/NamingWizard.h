@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "../startup/LocalWizard.h"
 #include "HostCommandRecorder.h"
 #include "TempDir.h"
+#include "WizardFixture.h"
 #include "naming/NewNames.h"
 #include "startup/Startup.h"
 #include "startup/WizardContext.h"
@@ -23,7 +23,7 @@ class NamingWizard {
  public:
   NamingWizard(const std::filesystem::path& installation, const std::string& selection)
       : wizard_(std::make_unique<LocalWizard>(installation, selection)) {
-    if (RunStartup(wizard_->ctx) != StartupOutcome::FormOpened)
+    if (wizard_->Start() != StartupOutcome::FormOpened)
       throw std::runtime_error("the wizard did not open on " + selection);
     const ConnectionValues& values = wizard_->ctx.connection;
     run_ = wizard_->ctx.services.database.Open(values.source, values.user, values.password);

@@ -11,7 +11,7 @@ using test::NamingWizard;
 
 // One part for each naming check, a part with its drawing, two parts of one
 // name in two directories, and a drawing that shows two parts.
-constexpr const char* kManifest = R"json({
+constexpr char kManifest[] = R"json({
   "documents": [
     {"uid": 1000, "id": "TOP", "path": "C:\\P\\TOP.SLDASM",
      "components": ["C:\\P\\A.SLDPRT", "C:\\P\\B.SLDPRT", "C:\\Q\\A.SLDPRT"]},
@@ -32,21 +32,7 @@ constexpr const char* kManifest = R"json({
   ]
 })json";
 
-class PlanComponentCopyTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    dir_ = new test::TempDir;
-    test::InstallManifest(Installation(), kManifest);
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
-  static std::filesystem::path Installation() { return *dir_ / "installation"; }
-
-  static test::TempDir* dir_;
-};
-test::TempDir* PlanComponentCopyTest::dir_ = nullptr;
+class PlanComponentCopyTest : public test::SharedInstallationTest<kManifest> {};
 
 TEST_F(PlanComponentCopyTest, NamesTheComponentAndItsDrawingInTheOriginalDirectory) {
   NamingWizard wizard(Installation(), "1000");

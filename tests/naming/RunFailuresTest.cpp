@@ -13,7 +13,7 @@ using test::SimulationWizard;
 // structure, two parts of one name planned into one flat directory, an
 // in-context reference to a file without a row, and a plain assembly for a
 // database that fails during the run.
-constexpr const char* kManifest = R"json({
+constexpr char kManifest[] = R"json({
   "documents": [
     {"uid": 1000, "id": "CYC", "path": "C:\\C\\CYC.SLDASM", "components": ["C:\\C\\INNER.SLDASM"]},
     {"uid": 1001, "id": "INNER", "path": "C:\\C\\INNER.SLDASM"},
@@ -39,20 +39,11 @@ struct Case {
   std::function<void(SimulationWizard&)> repair;  // after which the next run succeeds
 };
 
-class RunFailures : public ::testing::TestWithParam<Case> {
- protected:
-  static void SetUpTestSuite() { installation_ = new test::ManifestInstallation(kManifest); }
-  static void TearDownTestSuite() {
-    delete installation_;
-    installation_ = nullptr;
-  }
-  static test::ManifestInstallation* installation_;
-};
-test::ManifestInstallation* RunFailures::installation_ = nullptr;
+class RunFailures : public test::SharedInstallationTest<kManifest, ::testing::TestWithParam<Case>> {};
 
 TEST_P(RunFailures, BecomeTheRunsMessageAndTheFormStaysUsable) {
   const Case& c = GetParam();
-  SimulationWizard w(installation_->folder(), c.selection);
+  SimulationWizard w(Installation(), c.selection);
   WizardForm& form = w.form();
   c.prepare(w);
   w.Simulate();

@@ -63,7 +63,7 @@ class WatchedDatabase : public Database {
 class SimulationWizard {
  public:
   SimulationWizard(const std::filesystem::path& installation, const std::string& selection)
-      : wizard_(installation, selection, &database_) {
+      : wizard_(installation, selection, {.database = &database_}) {
     database_.SetTarget(wizard_.platform.SqlDatabase());
     if (wizard_.Start() != StartupOutcome::FormOpened) throw std::runtime_error("the wizard did not open");
   }
@@ -85,7 +85,7 @@ class SimulationWizard {
 
  private:
   WatchedDatabase database_;  // outlives the wizard that uses it
-  FormWizard wizard_;
+  LocalWizard wizard_;
 };
 
 // Rows and nodes as one line of text each, so that a failure shows them whole.

@@ -12,7 +12,7 @@ using test::NamingWizard;
 // Documents in each state a copy can be taken from: checked in with a copy in
 // the shared check-in directory, being modified by this user (with a local
 // copy), being modified by someone else, checked in without a shared copy.
-constexpr const char* kManifest = R"json({
+constexpr char kManifest[] = R"json({
   "documents": [
     {"uid": 1000, "id": "TOP", "path": "C:\\P\\TOP.SLDASM"},
     {"uid": 1001, "id": "S", "path": "C:\\P\\S.SLDPRT", "shared_copy": true},
@@ -23,21 +23,11 @@ constexpr const char* kManifest = R"json({
   ]
 })json";
 
-class CopyFromSourceTest : public ::testing::Test {
+class CopyFromSourceTest : public test::SharedInstallationTest<kManifest> {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new test::TempDir;
-    test::InstallManifest(*dir_ / "installation", kManifest);
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
   // Each test a wizard of its own, on a fresh copy target.
-  NamingWizard wizard_{*dir_ / "installation", "1000"};
-  static test::TempDir* dir_;
+  NamingWizard wizard_{Installation(), "1000"};
 };
-test::TempDir* CopyFromSourceTest::dir_ = nullptr;
 
 // Which file of the fixture a copy came from: "vault", "shared" or "local",
 // as its payload says.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LinkTableNames.h"
 #include "PdmDatabases.h"
 #include "pdm/DocumentQueries.h"
 #include "pdm/PhysicalNames.h"
@@ -30,13 +31,6 @@ class DocumentQueriesTest : public ::testing::TestWithParam<test::DatabaseKind> 
       setup->Execute("INSERT INTO LINKS VALUES (?, ?, ?)",
                      {std::int64_t{parent}, std::int64_t{child}, std::int64_t{pos}});
     }
-    names.documentTable = "DOCS";
-    names.parentChildTable = "LINKS";
-    names.fieldUniqueId = "UID";
-    names.fieldId = "DOC_ID";
-    names.fieldT = "KIND";
-    names.fieldParentUniqueId = "PARENT";
-    names.fieldChildUniqueId = "CHILD";
   }
 
   std::unique_ptr<DatabaseConnection> Connect() {
@@ -48,7 +42,7 @@ class DocumentQueriesTest : public ::testing::TestWithParam<test::DatabaseKind> 
   }
 
   std::unique_ptr<test::TestDatabase> backend;
-  PhysicalNames names;
+  const PhysicalNames names = test::LinkTableNames("DOC_ID", "KIND");
 };
 
 TEST_P(DocumentQueriesTest, LookupComparesTextAndNumbersByTheKeyColumn) {

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "TempDir.h"
@@ -18,15 +16,8 @@ class HostFolder {
   std::string Root() const { return dir_.path().string(); }
   std::filesystem::path Path(const std::string& relative) const { return dir_ / relative; }
 
-  void Write(const std::string& relative, const std::string& text) {
-    const auto path = Path(relative);
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(Path(relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  void Write(const std::string& relative, const std::string& text) { dir_.Write(relative, text); }
+  std::string Read(const std::string& relative) const { return dir_.Read(relative); }
   void Remove(const std::string& relative) { std::filesystem::remove(Path(relative)); }
 
  private:

@@ -2,6 +2,7 @@
 
 #include "HostFolder.h"
 #include "ScriptedCad.h"
+#include "ScriptedUi.h"
 #include "pdm/CommandChannel.h"
 #include "pdm/FieldNames.h"
 
@@ -32,7 +33,7 @@ class LocalizationTest : public ::testing::Test {
   test::CadRecord cad;
   test::ScriptedCadConnector connector{cad};
   CommandChannel channel{connector, temp.Files()};
-  test::RecordingUi ui;
+  test::ScriptedUi ui;
   FieldNames names;
   std::optional<std::string> language_;
 };
@@ -52,7 +53,7 @@ TEST_F(LocalizationTest, TheOptionChoosesTheLanguageFile) {
     EXPECT_EQ(names.Lookup("NAME_DOCUMENT_TABLE"), "DOCUMENTS") << "the main file wins";
   }
   EXPECT_TRUE(cad.messages.empty()) << "the failing query is not reported";
-  EXPECT_TRUE(ui.messageBoxes.empty());
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(LocalizationTest, ExtraFilesAreMatchedWithoutRegardToCase) {
@@ -81,11 +82,11 @@ TEST_F(LocalizationTest, AMissingMainFileLoadsNothingAndIsReportedWhenAsked) {
   names.Add("NAME_OLD", "from before");
 
   EXPECT_FALSE(Load(false));
-  EXPECT_TRUE(ui.messageBoxes.empty());
+  EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(names.Size(), 0u);
 
   EXPECT_FALSE(Load(true));
-  EXPECT_EQ(ui.messageBoxes, std::vector<std::string>{"Could not open the localization file"});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Could not open the localization file"});
   EXPECT_EQ(names.Size(), 0u);
 }
 
@@ -93,7 +94,7 @@ TEST_F(LocalizationTest, AMissingLanguageFileKeepsTheMainFileAndSkipsTheExtras) 
   language_ = "2";  // no FRENCH folder
   install.Write("VELMORA_EXTRA.MSG", "NAME_EXTRA\t\"x\"\r\n");
   EXPECT_FALSE(Load());
-  EXPECT_EQ(ui.messageBoxes, std::vector<std::string>{"Could not open the localization file"});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Could not open the localization file"});
   EXPECT_EQ(names.Lookup("NAME_DOCUMENT_TABLE"), "DOCUMENTS");
   EXPECT_FALSE(names.Contains("NAME_EXTRA"));
 }
@@ -101,7 +102,7 @@ TEST_F(LocalizationTest, AMissingLanguageFileKeepsTheMainFileAndSkipsTheExtras) 
 TEST_F(LocalizationTest, NoInstallationPathCountsAsAMissingMainFile) {
   language_ = "0";
   EXPECT_FALSE(LoadLocalization(true, "", install.Files(), channel, ui, names));
-  EXPECT_EQ(ui.messageBoxes, std::vector<std::string>{"Could not open the localization file"});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Could not open the localization file"});
 }
 
 TEST_F(LocalizationTest, LeavesCommandErrorsShownAndTheApplicationCreated) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HostFolder.h"
+#include "LinkTableNames.h"
 #include "ScriptedCad.h"
 #include "pdm/CommandChannel.h"
 #include "pdm/DocumentQueries.h"
@@ -9,6 +10,8 @@
 
 namespace velmora {
 namespace {
+
+using test::LinkTableNames;
 
 // Records the statements it is given and answers each with no row.
 class RecordingConnection : public DatabaseConnection {
@@ -35,25 +38,13 @@ class RecordingConnection : public DatabaseConnection {
   };
 };
 
-PhysicalNames Names() {
-  PhysicalNames names;
-  names.documentTable = "DOCS";
-  names.parentChildTable = "LINKS";
-  names.fieldUniqueId = "UID";
-  names.fieldId = "ID";
-  names.fieldT = "T";
-  names.fieldParentUniqueId = "PARENT";
-  names.fieldChildUniqueId = "CHILD";
-  return names;
-}
-
 TEST(ParentsQueryTest, QueryTextWithAndWithoutTypeList) {
   RecordingConnection run;
   std::string lastParentUid;
   int counter = 0;
   std::vector<std::string> list;
-  GetDocumentParents(run, Names(), "1000", "", lastParentUid, counter, list);
-  GetDocumentParents(run, Names(), "-7", "'A','D','P'", lastParentUid, counter, list);
+  GetDocumentParents(run, LinkTableNames(), "1000", "", lastParentUid, counter, list);
+  GetDocumentParents(run, LinkTableNames(), "-7", "'A','D','P'", lastParentUid, counter, list);
   ASSERT_EQ(run.statements.size(), 2u);
   EXPECT_EQ(run.statements[0],
             "SELECT DISTINCT DOCS.UID  , DOCS.ID  FROM DOCS  INNER JOIN LINKS ON (  DOCS.UID=LINKS.PARENT ) "
@@ -68,13 +59,13 @@ TEST(ParentsQueryTest, NamesAndUniqueIdAreCheckedBeforeAnythingRuns) {
   std::string lastParentUid;
   int counter = 0;
   std::vector<std::string> list;
-  PhysicalNames badTable = Names();
+  PhysicalNames badTable = LinkTableNames();
   badTable.parentChildTable = "LINKS L";
-  PhysicalNames noKind = Names();
+  PhysicalNames noKind = LinkTableNames();
   noKind.fieldT = "";
 
-  EXPECT_THROW(GetDocumentParents(run, Names(), "1 OR 1=1", "", lastParentUid, counter, list), DatabaseError);
-  EXPECT_THROW(GetDocumentParents(run, Names(), "", "", lastParentUid, counter, list), DatabaseError);
+  EXPECT_THROW(GetDocumentParents(run, LinkTableNames(), "1 OR 1=1", "", lastParentUid, counter, list), DatabaseError);
+  EXPECT_THROW(GetDocumentParents(run, LinkTableNames(), "", "", lastParentUid, counter, list), DatabaseError);
   EXPECT_THROW(GetDocumentParents(run, badTable, "1", "", lastParentUid, counter, list), DatabaseError);
   EXPECT_THROW(GetDocumentParents(run, noKind, "1", "'D'", lastParentUid, counter, list), DatabaseError);
   EXPECT_NO_THROW(GetDocumentParents(run, noKind, "1", "", lastParentUid, counter, list))

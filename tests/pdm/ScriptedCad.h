@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "form/UiServices.h"
 #include "pdm/CadApplication.h"
 
 namespace velmora::test {
@@ -60,15 +59,6 @@ class ScriptedCadConnector : public CadConnector {
 
  private:
   CadRecord& record_;
-};
-
-// Message boxes recorded; nothing chosen, no sound.
-class RecordingUi : public UiServices {
- public:
-  std::vector<std::string> messageBoxes;
-  void MessageBox(std::string_view text) override { messageBoxes.emplace_back(text); }
-  void Beep() override {}
-  std::string ChooseDirectory(std::string_view, std::string_view) override { return {}; }
 };
 
 }  // namespace velmora::test

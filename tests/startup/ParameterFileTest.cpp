@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LocalWizard.h"
+#include "WizardFixture.h"
 #include "TempDir.h"
 
 namespace velmora {
@@ -119,7 +119,7 @@ TEST_F(ParameterFileTest, FailedWriteLeavesTheOldFileAndNoSibling) {
 
   LocalWizard plain(installation_, "1000");
   FailingWrites failing(plain.platform.Files());
-  LocalWizard wizard(installation_, "1000", &failing);
+  LocalWizard wizard(installation_, "1000", {.files = &failing});
   Load(wizard, "designer");
   wizard.ctx.Settings.GLOBALPREFIXTEXT = "_new";
   try {

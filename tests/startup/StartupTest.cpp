@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LocalWizard.h"
+#include "WizardFixture.h"
 #include "startup/ParameterFile.h"
 #include "TempDir.h"
 

@@ -12,7 +12,7 @@ namespace velmora {
 namespace {
 
 using Items = std::vector<std::string>;
-using test::FormWizard;
+using test::LocalWizard;
 using test::ManifestInstallation;
 
 constexpr const char* kManifest = R"json({
@@ -40,7 +40,7 @@ class FieldListHandlersTest : public ::testing::Test {
   }
 
   ManifestInstallation installation_{kManifest};
-  FormWizard wizard_{installation_.folder(), "1000"};
+  LocalWizard wizard_{installation_.folder(), "1000"};
 };
 
 TEST_F(FieldListHandlersTest, ADoubleClickedFieldIsListedOnceAndKeptInOrder) {

@@ -15,7 +15,7 @@ namespace velmora {
 namespace {
 
 using Items = std::vector<std::string>;
-using test::FormWizard;
+using test::LocalWizard;
 using test::ManifestInstallation;
 
 // Two project records named ALPHA (a project and a record of kind "0"), an
@@ -65,7 +65,7 @@ class FillFormTest : public ::testing::Test {
 TEST_F(FillFormTest, ShowsEverySettingAndKeepsItsLoadedValueInBothGroupOrders) {
   for (const GroupReportOrder order : {GroupReportOrder::SelectedFirst, GroupReportOrder::DeselectedFirst}) {
     SCOPED_TRACE(order == GroupReportOrder::SelectedFirst ? "selected first" : "deselected first");
-    FormWizard wizard(installation_.folder(), "1000");
+    LocalWizard wizard(installation_.folder(), "1000");
     wizard.WriteParameterFile(kNonDefaultFile);
     wizard.ctx.form.SetGroupReportOrder(order);
     ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
@@ -97,7 +97,7 @@ TEST_F(FillFormTest, ShowsEverySettingAndKeepsItsLoadedValueInBothGroupOrders) {
 }
 
 TEST_F(FillFormTest, DefaultsOpenOnTheFirstPagesInTheSimulationNeededState) {
-  FormWizard wizard(installation_.folder(), "1000");
+  LocalWizard wizard(installation_.folder(), "1000");
   // Pages moved and a valid simulation, as a fill must not leave them.
   wizard.ctx.form.MultiPage1.SetValue(3);
   wizard.ctx.form.MultiPage2.SetValue(1);
@@ -142,7 +142,7 @@ TEST_F(FillFormTest, ReplacementTextsAreShownOnlyInReplaceMode) {
   };
   for (const Case& c : {Case{1, &WizardForm::Suffix}, Case{2, &WizardForm::Prefix}, Case{3, &WizardForm::replace}}) {
     SCOPED_TRACE(c.mode);
-    FormWizard wizard(installation_.folder(), "1000");
+    LocalWizard wizard(installation_.folder(), "1000");
     const std::vector<std::string> file = {"GLOBALPREFIX=" + std::to_string(c.mode), "GLOBALREPLACETEXT=OLD",
                                            "GLOBALREPLACEWITHTEXT=NEW"};
     wizard.WriteParameterFile(file);
@@ -163,7 +163,7 @@ TEST_F(FillFormTest, ReplacementTextsAreShownOnlyInReplaceMode) {
 TEST_F(FillFormTest, NewDirectoryControlsAreShownOnlyForANewDirectory) {
   for (const int mode : {1, 2}) {
     SCOPED_TRACE(mode);
-    FormWizard wizard(installation_.folder(), "1000");
+    LocalWizard wizard(installation_.folder(), "1000");
     const std::vector<std::string> file = {"CREATEINNEWDIRECTORY=" + std::to_string(mode), "STARTDIRROOT=C:\\NEW\\"};
     wizard.WriteParameterFile(file);
     ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
@@ -185,7 +185,7 @@ TEST(FillFormLocalCheckOut, WithoutLocalCheckOutModeTheControlsHideAndTheSetting
     "options": {"OK_LOCAL_CHECKOUT_MODE": "0"},
     "documents": [{"uid": 1000, "id": "TOP-1000", "path": "C:\\P\\TOP.SLDASM"}]
   })json");
-  FormWizard wizard(installation.folder(), "1000");
+  LocalWizard wizard(installation.folder(), "1000");
   wizard.WriteParameterFile({"GLOBALUSELOCALCHECKEDOUT=1"});
   ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
 
@@ -196,14 +196,14 @@ TEST(FillFormLocalCheckOut, WithoutLocalCheckOutModeTheControlsHideAndTheSetting
 }
 
 TEST_F(FillFormTest, ProjectsAreListedOnceInAscendingOrderWithTheCurrentOneShown) {
-  FormWizard wizard(installation_.folder(), "1000");
+  LocalWizard wizard(installation_.folder(), "1000");
   ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
   EXPECT_EQ(wizard.ctx.form.ProjectBox.Items(), (Items{"ALPHA", "ZED"}));
   EXPECT_EQ(wizard.ctx.form.ProjectBox.Text(), "ZED");
 }
 
 TEST_F(FillFormTest, FieldListsOfferTheDescriptiveAndAddedColumnsInCatalogueOrder) {
-  FormWizard wizard(installation_.folder(), "1000");
+  LocalWizard wizard(installation_.folder(), "1000");
   ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
   const Items offered = {"DESCRIPTION", "MATERIAL",  "CATEGORY", "SUPPLIER_ID", "CLIENT_ID",
                          "COST",        "MAKE_BUY",  "NOTES",    "PROJECT",     "ADDED_FIELD"};
@@ -213,12 +213,12 @@ TEST_F(FillFormTest, FieldListsOfferTheDescriptiveAndAddedColumnsInCatalogueOrde
 
 TEST_F(FillFormTest, AColumnDifferingFromASystemColumnOnlyInCaseIsOffered) {
   {
-    FormWizard setup(installation_.folder(), "");
+    LocalWizard setup(installation_.folder(), "");
     const ConnectionValues& c = setup.platform.Connection();
     setup.platform.SqlDatabase().Open(c.source, c.user, c.password)->Execute(
         "ALTER TABLE DOCUMENTS RENAME COLUMN STATE TO State");
   }
-  FormWizard wizard(installation_.folder(), "1000");
+  LocalWizard wizard(installation_.folder(), "1000");
   ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
   const Items& offered = wizard.ctx.form.DBFieldList.Items();
   ASSERT_GE(offered.size(), 3u);
@@ -226,7 +226,7 @@ TEST_F(FillFormTest, AColumnDifferingFromASystemColumnOnlyInCaseIsOffered) {
 }
 
 TEST_F(FillFormTest, SelectableFieldsLeaveOutTheSystemColumnsComparedWithCase) {
-  FormWizard wizard(installation_.folder(), "1000");
+  LocalWizard wizard(installation_.folder(), "1000");
   ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
   const PhysicalNames& names = wizard.ctx.physicalNames;
   for (const char* system :
@@ -252,7 +252,7 @@ class UnreachableDatabase : public Database {
 
 TEST_F(FillFormTest, ADatabaseFailureIsShownAndTheFormStillOpens) {
   UnreachableDatabase database;
-  FormWizard wizard(installation_.folder(), "1000", &database);
+  LocalWizard wizard(installation_.folder(), "1000", {.database = &database});
   wizard.WriteParameterFile({"GLOBALPREFIX=2", "GLOBALPREFIXTEXT=P_"});
   ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
 

@@ -26,7 +26,7 @@ struct StructureWizard {
   WizardContext& ctx() { return wizard.ctx; }
 
   ManifestInstallation installation;
-  FormWizard wizard;
+  LocalWizard wizard;
   std::unique_ptr<DatabaseConnection> run;
 };
 

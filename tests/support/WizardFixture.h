@@ -1,61 +1,80 @@
 #pragma once
 
-#include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "ScriptedUi.h"
 #include "TempDir.h"
 #include "files/FileServices.h"
 #include "form/UiServices.h"
 #include "host/LocalPlatform.h"
 #include "install/CreateInstallation.h"
 #include "install/Manifest.h"
+#include "pdm/Database.h"
 #include "startup/Startup.h"
 #include "startup/WizardContext.h"
 
 namespace velmora::test {
 
-// A UI that keeps every message and answers the directory chooser from a
-// script: each call takes the next answer ("" = cancelled; cancelled when the
-// script has run out).
-class ScriptedUi : public UiServices {
+// Builds an installation from manifest JSON text in folder.
+inline void InstallManifest(const std::filesystem::path& folder, const std::string& manifestJson) {
+  install::CreateInstallation(folder, install::ParseManifest(manifestJson));
+}
+
+// An installation built from manifest JSON text in a temporary folder.
+class ManifestInstallation {
  public:
-  struct ChooserCall {
-    std::string start;
-    std::string title;
-  };
+  explicit ManifestInstallation(const std::string& manifestJson) { InstallManifest(folder(), manifestJson); }
+  std::filesystem::path folder() const { return dir_ / "installation"; }
 
-  void MessageBox(std::string_view text) override { messages.emplace_back(text); }
-  void Beep() override { ++beeps; }
-  std::string ChooseDirectory(std::string_view start, std::string_view title) override {
-    chooserCalls.push_back({std::string(start), std::string(title)});
-    if (chooserAnswers.empty()) return "";
-    std::string answer = chooserAnswers.front();
-    chooserAnswers.pop_front();
-    return answer;
-  }
-
-  std::vector<std::string> messages;
-  std::deque<std::string> chooserAnswers;
-  std::vector<ChooserCall> chooserCalls;
-  int beeps = 0;
+ private:
+  TempDir dir_;
 };
 
-// A wizard on the local platform of an installation folder, as the executable
-// stands it up. database replaces the platform's SQL client when given (to
-// inject a fault). The wizard is not started: call Start().
-struct FormWizard {
-  FormWizard(const std::filesystem::path& installation, std::string selection, Database* database = nullptr)
-      : platform(installation, std::move(selection), [this](const std::string& text) { ui.MessageBox(text); }),
-        services{platform.Connector(),
-                 platform.Files(),
-                 database ? *database : platform.SqlDatabase(),
-                 ui,
-                 platform.Config().root.string(),
-                 platform.Config().usersDirectory,
-                 platform.Connection()},
+// A test suite whose tests share one installation built from Manifest, made
+// before the first test and removed after the last. Base is the gtest
+// fixture (::testing::Test or ::testing::TestWithParam<...>).
+template <const char* Manifest, class Base = ::testing::Test>
+class SharedInstallationTest : public Base {
+ protected:
+  static void SetUpTestSuite() { installation_ = std::make_unique<ManifestInstallation>(Manifest); }
+  static void TearDownTestSuite() { installation_.reset(); }
+  static std::filesystem::path Installation() { return installation_->folder(); }
+
+ private:
+  static inline std::unique_ptr<ManifestInstallation> installation_;
+};
+
+// What a LocalWizard takes instead of the platform's own services, to
+// inject a fault or watch them; nullptr keeps the platform's.
+struct WizardOverrides {
+  FileServices* files = nullptr;
+  Database* database = nullptr;
+};
+
+// The services of a wizard on the local platform, as the executable hands
+// them over, with ui and what overrides puts in the platform's place.
+inline WizardServices LocalServices(host::LocalPlatform& platform, UiServices& ui, WizardOverrides overrides = {}) {
+  return {platform.Connector(),
+          overrides.files ? *overrides.files : platform.Files(),
+          overrides.database ? *overrides.database : platform.SqlDatabase(),
+          ui,
+          platform.Config().root.string(),
+          platform.Config().usersDirectory,
+          platform.Connection()};
+}
+
+// A whole wizard on the local platform of an installation folder, as the
+// executable stands it up, with a scripted UI. The wizard is not started:
+// call Start().
+struct LocalWizard {
+  LocalWizard(const std::filesystem::path& installation, std::string selection, WizardOverrides overrides = {})
+      : platform(installation, std::move(selection), [this](const std::string& text) { ui.UserMessage(text); }),
+        services(LocalServices(platform, ui, overrides)),
         ctx(services) {}
 
   StartupOutcome Start() { return RunStartup(ctx); }
@@ -73,18 +92,6 @@ struct FormWizard {
   host::LocalPlatform platform;
   WizardServices services;
   WizardContext ctx;
-};
-
-// An installation built from manifest JSON text in a temporary folder.
-class ManifestInstallation {
- public:
-  explicit ManifestInstallation(const std::string& manifestJson) {
-    install::CreateInstallation(folder(), install::ParseManifest(manifestJson));
-  }
-  std::filesystem::path folder() const { return dir_ / "installation"; }
-
- private:
-  TempDir dir_;
 };
 
 }  // namespace velmora::test

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "TempDir.h"
 #include "fs/HostAttributes.h"
 
@@ -18,14 +15,6 @@ class LocalFileServicesTest : public ::testing::Test {
  protected:
   LocalFileServicesTest() { fsys::create_directories(dir_ / "C"); }
 
-  void Write(const std::string& relative, const std::string& text) {
-    fsys::create_directories((dir_ / relative).parent_path());
-    std::ofstream(dir_ / relative, std::ios::binary) << text;
-  }
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(dir_ / relative, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   // The message of the FileError that call throws; "" when it throws none.
   template <typename Call>
   static std::string ErrorOf(Call call) {
@@ -68,7 +57,7 @@ TEST_F(LocalFileServicesTest, ReadsLinesAsBytesWithEitherLineEnd) {
       {"Gr\xfc\xdf" "e\n", {"Gr\xfc\xdf" "e"}},
   };
   for (const Case& c : cases) {
-    Write("C/lines.txt", c.bytes);
+    dir_.Write("C/lines.txt", c.bytes);
     EXPECT_EQ(files_.ReadTextLines(R"(C:\lines.txt)"), c.lines) << c.bytes;
   }
   const std::string missing = ErrorOf([&] { files_.ReadTextLines(R"(C:\none.txt)"); });
@@ -79,9 +68,9 @@ TEST_F(LocalFileServicesTest, ReadsLinesAsBytesWithEitherLineEnd) {
 TEST_F(LocalFileServicesTest, WritesAndAppendsText) {
   files_.WriteText(R"(C:\out.txt)", "one\r\n", TextMode::Append);
   files_.WriteText(R"(C:\out.txt)", "two\r\n", TextMode::Append);
-  EXPECT_EQ(Read("C/out.txt"), "one\r\ntwo\r\n");
+  EXPECT_EQ(dir_.Read("C/out.txt"), "one\r\ntwo\r\n");
   files_.WriteText(R"(C:\out.txt)", "three", TextMode::Write);
-  EXPECT_EQ(Read("C/out.txt"), "three");
+  EXPECT_EQ(dir_.Read("C/out.txt"), "three");
 
   const std::string noFolder = ErrorOf([&] { files_.WriteText(R"(C:\No\out.txt)", "x", TextMode::Write); });
   EXPECT_NE(noFolder.find(R"(C:\No\out.txt)"), std::string::npos) << noFolder;
@@ -94,8 +83,8 @@ TEST_F(LocalFileServicesTest, WritesAndAppendsText) {
 }
 
 TEST_F(LocalFileServicesTest, ReadOnlyIsTheWritePermissionAndBindsEveryChange) {
-  Write("C/ro.txt", "kept");
-  Write("C/src.txt", "new");
+  dir_.Write("C/ro.txt", "kept");
+  dir_.Write("C/src.txt", "new");
   files_.SetAttributes(R"(C:\ro.txt)", FileAttribute::ReadOnly);
   EXPECT_EQ(fsys::status(dir_ / "C/ro.txt").permissions() &
                 (fsys::perms::owner_write | fsys::perms::group_write | fsys::perms::others_write),
@@ -109,7 +98,7 @@ TEST_F(LocalFileServicesTest, ReadOnlyIsTheWritePermissionAndBindsEveryChange) {
         ErrorOf([&] { files_.DeleteFile(R"(C:\ro.txt)"); })}) {
     EXPECT_NE(message.find(R"(C:\ro.txt is read-only)"), std::string::npos) << message;
   }
-  EXPECT_EQ(Read("C/ro.txt"), "kept");
+  EXPECT_EQ(dir_.Read("C/ro.txt"), "kept");
 
   files_.SetAttributes(R"(C:\ro.txt)", 0);
   EXPECT_NE(fsys::status(dir_ / "C/ro.txt").permissions() & fsys::perms::owner_write, fsys::perms::none);
@@ -118,7 +107,7 @@ TEST_F(LocalFileServicesTest, ReadOnlyIsTheWritePermissionAndBindsEveryChange) {
 }
 
 TEST_F(LocalFileServicesTest, HiddenAndArchiveAreKeptBesideTheWriteBits) {
-  Write("C/f.txt", "x");
+  dir_.Write("C/f.txt", "x");
   const std::string path = R"(C:\f.txt)";
   EXPECT_EQ(files_.GetAttributes(path), 0);
   for (int attributes : {FileAttribute::Hidden, FileAttribute::Archive | FileAttribute::ReadOnly,
@@ -135,24 +124,24 @@ TEST_F(LocalFileServicesTest, HiddenAndArchiveAreKeptBesideTheWriteBits) {
 }
 
 TEST_F(LocalFileServicesTest, CopyReplacesTheDestinationAndCarriesTheAttributes) {
-  Write("C/src.txt", "new");
-  Write("C/dst.txt", "old");
+  dir_.Write("C/src.txt", "new");
+  dir_.Write("C/dst.txt", "old");
   files_.SetAttributes(R"(C:\src.txt)", FileAttribute::Hidden | FileAttribute::ReadOnly);
   files_.CopyFile(R"(C:\src.txt)", R"(C:\dst.txt)");
-  EXPECT_EQ(Read("C/dst.txt"), "new");
+  EXPECT_EQ(dir_.Read("C/dst.txt"), "new");
   EXPECT_EQ(files_.GetAttributes(R"(C:\dst.txt)"), FileAttribute::Hidden | FileAttribute::ReadOnly);
   EXPECT_EQ(files_.ListFolder(R"(C:\)").size(), 2u);  // no sibling left behind
 }
 
 TEST_F(LocalFileServicesTest, AFailedCopyLeavesTheDestinationWhole) {
-  Write("C/dst.txt", "old");
+  dir_.Write("C/dst.txt", "old");
   fsys::create_directories(dir_ / "C/folder");
   const std::string missing = ErrorOf([&] { files_.CopyFile(R"(C:\none.txt)", R"(C:\dst.txt)"); });
   EXPECT_NE(missing.find(R"(Cannot copy C:\none.txt to C:\dst.txt)"), std::string::npos) << missing;
   // A directory where the destination file should be cannot be replaced.
-  Write("C/src.txt", "new");
+  dir_.Write("C/src.txt", "new");
   EXPECT_NE(ErrorOf([&] { files_.CopyFile(R"(C:\src.txt)", R"(C:\folder)"); }), "");
-  EXPECT_EQ(Read("C/dst.txt"), "old");
+  EXPECT_EQ(dir_.Read("C/dst.txt"), "old");
   EXPECT_TRUE(fsys::is_directory(dir_ / "C/folder"));
   EXPECT_FALSE(fsys::exists(dir_ / "C/.folder.copying"));
 }
@@ -163,10 +152,10 @@ TEST_F(LocalFileServicesTest, DirectoriesAndFolderListings) {
   EXPECT_TRUE(files_.DirectoryExists(R"(C:\A)"));
   EXPECT_FALSE(files_.FileExists(R"(C:\A)"));
   EXPECT_NE(ErrorOf([&] { files_.CreateDirectory(R"(C:\X\Y\)"); }).find(R"(C:\X\Y\)"), std::string::npos);
-  Write("C/A/f.txt", "x");
+  dir_.Write("C/A/f.txt", "x");
   EXPECT_NE(ErrorOf([&] { files_.CreateDirectory(R"(C:\A\f.txt)"); }), "");
 
-  Write("C/A/VELMORA_X.MSG", "x");
+  dir_.Write("C/A/VELMORA_X.MSG", "x");
   fsys::create_directories(dir_ / "C/A/sub");
   std::vector<std::string> names = files_.ListFolder(R"(C:\A\)");
   std::sort(names.begin(), names.end());
@@ -198,7 +187,7 @@ TEST_F(LocalFileServicesTest, HostPathsAreUsedAsTheyAre) {
   EXPECT_TRUE(files_.FileExists(host));
   EXPECT_EQ(files_.ReadTextLines(host), std::vector<std::string>{"x"});
   files_.ReplaceFile(host, (dir_ / "moved.txt").string());
-  EXPECT_EQ(Read("moved.txt"), "x\n");
+  EXPECT_EQ(dir_.Read("moved.txt"), "x\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "WizardFixture.h"
 #include "host/LocalPlatform.h"
 #include "qt/FormView.h"
 #include "qt/QtUiServices.h"
@@ -19,13 +20,7 @@ struct QtWizard {
   QtWizard(const std::filesystem::path& installation, std::string selection)
       : platform(installation, std::move(selection), [this](const std::string& text) { ui.MessageBox(text); }),
         ui(platform.Drives()),
-        services{platform.Connector(),
-                 platform.Files(),
-                 platform.SqlDatabase(),
-                 ui,
-                 platform.Config().root.string(),
-                 platform.Config().usersDirectory,
-                 platform.Connection()},
+        services(LocalServices(platform, ui)),
         ctx(services) {}
 
   StartupOutcome Open() {
