@@ -64,7 +64,9 @@ TEST(Icons, EachImageShowsWhatItsKeyStandsFor) {
     // The mask colour is see-through: none of it is left, and the corners show
     // the background (but for the drawing on blue, which fills its square).
     EXPECT_EQ(Count(image, qRgb(192, 192, 192)), 0) << entry.key;
-    if (entry.key != "DB") EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << entry.key;
+    if (entry.key != "DB") {
+      EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << entry.key;
+    }
     pictures.insert(std::string(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
   }
   EXPECT_EQ(pictures.size(), list.Images().size()) << "two keys share a picture";
