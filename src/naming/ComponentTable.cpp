@@ -19,7 +19,7 @@ std::optional<std::int32_t> UidNumber(std::string_view uid) {
 
 void UidSequence::Append(std::string uid) {
   if (const auto number = UidNumber(uid)) numbers_.insert(*number);
-  elements_.Append(std::move(uid));
+  TextSequence::Append(std::move(uid));
 }
 
 bool UidSequence::ContainsUid(std::string_view uid) const {
@@ -28,13 +28,13 @@ bool UidSequence::ContainsUid(std::string_view uid) const {
 }
 
 void UidSequence::Clear() {
-  elements_.Clear();
+  TextSequence::Clear();
   numbers_.clear();
 }
 
 void FileNameSequence::Append(std::string name) {
   upperCased_.insert(UpperCaseKey(name));
-  elements_.Append(std::move(name));
+  TextSequence::Append(std::move(name));
 }
 
 bool FileNameSequence::ContainsIgnoreCase(std::string_view text) const {
@@ -42,7 +42,7 @@ bool FileNameSequence::ContainsIgnoreCase(std::string_view text) const {
 }
 
 void FileNameSequence::Clear() {
-  elements_.Clear();
+  TextSequence::Clear();
   upperCased_.clear();
 }
 

@@ -41,14 +41,14 @@ class TextSequence {
 // A sequence of unique IDs that answers ContainsUid without walking every
 // element: a run appends and asks once per document, so a linear search would
 // make a large structure quadratic.
-class UidSequence {
+class UidSequence : private TextSequence {
  public:
-  std::size_t size() const { return elements_.size(); }
-  bool empty() const { return elements_.empty(); }
-  const std::string& operator[](std::size_t index) const { return elements_[index]; }
-  std::vector<std::string>::const_iterator begin() const { return elements_.begin(); }
-  std::vector<std::string>::const_iterator end() const { return elements_.end(); }
-  const std::vector<std::string>& Elements() const { return elements_.Elements(); }
+  using TextSequence::begin;
+  using TextSequence::Elements;
+  using TextSequence::empty;
+  using TextSequence::end;
+  using TextSequence::operator[];
+  using TextSequence::size;
 
   void Append(std::string uid);
   // Whether an element and uid are both non-empty and equal as 32-bit
@@ -59,20 +59,19 @@ class UidSequence {
   friend void ResetComponentTable(ComponentTable& table);
   void Clear();
 
-  TextSequence elements_;
   std::unordered_set<std::int32_t> numbers_;
 };
 
 // A sequence of file names that answers ContainsIgnoreCase from an index of
 // the upper-cased names.
-class FileNameSequence {
+class FileNameSequence : private TextSequence {
  public:
-  std::size_t size() const { return elements_.size(); }
-  bool empty() const { return elements_.empty(); }
-  const std::string& operator[](std::size_t index) const { return elements_[index]; }
-  std::vector<std::string>::const_iterator begin() const { return elements_.begin(); }
-  std::vector<std::string>::const_iterator end() const { return elements_.end(); }
-  const std::vector<std::string>& Elements() const { return elements_.Elements(); }
+  using TextSequence::begin;
+  using TextSequence::Elements;
+  using TextSequence::empty;
+  using TextSequence::end;
+  using TextSequence::operator[];
+  using TextSequence::size;
 
   void Append(std::string name);
   // True when an element equals text once both are in upper case (ASCII
@@ -83,7 +82,6 @@ class FileNameSequence {
   friend void ResetComponentTable(ComponentTable& table);
   void Clear();
 
-  TextSequence elements_;
   std::unordered_set<std::string> upperCased_;
 };
 
