@@ -17,34 +17,18 @@ std::optional<std::int32_t> UidNumber(std::string_view uid) {
   return number;
 }
 
-void UidSequence::Append(std::string uid) {
+void UidIndex::Add(std::string_view uid) {
   if (const auto number = UidNumber(uid)) numbers_.insert(*number);
-  TextSequence::Append(std::move(uid));
 }
 
-bool UidSequence::ContainsUid(std::string_view uid) const {
+bool UidIndex::Contains(std::string_view uid) const {
   const auto number = UidNumber(uid);
   return number && numbers_.contains(*number);
 }
 
-void UidSequence::Clear() {
-  TextSequence::Clear();
-  numbers_.clear();
-}
+void UpperCaseIndex::Add(std::string_view name) { names_.insert(UpperCaseKey(name)); }
 
-void FileNameSequence::Append(std::string name) {
-  upperCased_.insert(UpperCaseKey(name));
-  TextSequence::Append(std::move(name));
-}
-
-bool FileNameSequence::ContainsIgnoreCase(std::string_view text) const {
-  return upperCased_.contains(UpperCaseKey(text));
-}
-
-void FileNameSequence::Clear() {
-  TextSequence::Clear();
-  upperCased_.clear();
-}
+bool UpperCaseIndex::Contains(std::string_view name) const { return names_.contains(UpperCaseKey(name)); }
 
 void ResetComponentTable(ComponentTable& table) {
   table.KeptUids.Clear();

@@ -11,8 +11,6 @@
 namespace velmora {
 
 struct ComponentTable;
-class UidSequence;
-class FileNameSequence;
 void ResetComponentTable(ComponentTable& table);
 
 // The elements of one sequence of the component table, in the order they were
@@ -31,17 +29,19 @@ class TextSequence {
 
  private:
   friend void ResetComponentTable(ComponentTable& table);
-  friend class UidSequence;
-  friend class FileNameSequence;
+  template <typename Index>
+  friend class IndexedSequence;
   void Clear() { elements_.clear(); }
 
   std::vector<std::string> elements_;
 };
 
-// A sequence of unique IDs that answers ContainsUid without walking every
-// element: a run appends and asks once per document, so a linear search would
-// make a large structure quadratic.
-class UidSequence : private TextSequence {
+// A sequence with an index kept beside it on every append, so that a
+// membership test need not walk every element: a run appends and asks once per
+// document, and a linear search would make a large structure quadratic.
+// Index has Add(element), Clear() and Contains(text).
+template <typename Index>
+class IndexedSequence : private TextSequence {
  public:
   using TextSequence::begin;
   using TextSequence::Elements;
@@ -50,39 +50,57 @@ class UidSequence : private TextSequence {
   using TextSequence::operator[];
   using TextSequence::size;
 
-  void Append(std::string uid);
-  // Whether an element and uid are both non-empty and equal as 32-bit
-  // integers ("00123" equals "123"); see ContainsUid.
-  bool ContainsUid(std::string_view uid) const;
+  void Append(std::string element) {
+    index_.Add(element);
+    TextSequence::Append(std::move(element));
+  }
+
+ protected:
+  bool IndexContains(std::string_view text) const { return index_.Contains(text); }
 
  private:
   friend void ResetComponentTable(ComponentTable& table);
-  void Clear();
+  void Clear() {
+    TextSequence::Clear();
+    index_.Clear();
+  }
 
+  Index index_;
+};
+
+// Unique IDs as 32-bit numbers; an element that is no number is not indexed.
+class UidIndex {
+ public:
+  void Add(std::string_view uid);
+  void Clear() { numbers_.clear(); }
+  bool Contains(std::string_view uid) const;
+
+ private:
   std::unordered_set<std::int32_t> numbers_;
 };
 
-// A sequence of file names that answers ContainsIgnoreCase from an index of
-// the upper-cased names.
-class FileNameSequence : private TextSequence {
+// File names in upper case (ASCII letters fold, as everywhere in the form).
+class UpperCaseIndex {
  public:
-  using TextSequence::begin;
-  using TextSequence::Elements;
-  using TextSequence::empty;
-  using TextSequence::end;
-  using TextSequence::operator[];
-  using TextSequence::size;
-
-  void Append(std::string name);
-  // True when an element equals text once both are in upper case (ASCII
-  // letters fold, as everywhere in the form).
-  bool ContainsIgnoreCase(std::string_view text) const;
+  void Add(std::string_view name);
+  void Clear() { names_.clear(); }
+  bool Contains(std::string_view name) const;
 
  private:
-  friend void ResetComponentTable(ComponentTable& table);
-  void Clear();
+  std::unordered_set<std::string> names_;
+};
 
-  std::unordered_set<std::string> upperCased_;
+class UidSequence : public IndexedSequence<UidIndex> {
+ public:
+  // Whether an element and uid are both non-empty and equal as 32-bit
+  // integers ("00123" equals "123"); see ContainsUid.
+  bool ContainsUid(std::string_view uid) const { return IndexContains(uid); }
+};
+
+class FileNameSequence : public IndexedSequence<UpperCaseIndex> {
+ public:
+  // True when an element equals text once both are in upper case.
+  bool ContainsIgnoreCase(std::string_view text) const { return IndexContains(text); }
 };
 
 // The data model of one simulation run: who takes part, who was kept out,
