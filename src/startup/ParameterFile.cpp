@@ -6,7 +6,6 @@
 
 #include "files/FileOperations.h"
 #include "files/FileServices.h"
-#include "startup/FilterText.h"
 #include "startup/ParameterFormat.h"
 #include "startup/WizardContext.h"
 
@@ -36,10 +35,8 @@ void LoadSettings(WizardContext& ctx) {
 
   const ParameterFileContent content = ReadParameterLines(files.ReadTextLines(path), ctx.Settings);
   for (const std::string& field : content.fieldsToRead) ctx.form.FieldsToRead.AddItem(field);
+  // The box's change handler turns the text into the FILTER list.
   ctx.form.FilterEditBox.SetText(content.filterText);
-  // The box's change handling gives the same list; FILTER must be right even
-  // where no handler is wired to the box.
-  ctx.Settings.FILTER = SplitFilterText(content.filterText);
 }
 
 void SaveSettings(WizardContext& ctx) {

@@ -8,6 +8,7 @@
 
 #include "WizardFixture.h"
 #include "TempDir.h"
+#include "startup/HandlerWiring.h"
 
 namespace velmora {
 namespace {
@@ -67,6 +68,7 @@ class ParameterFileTest : public ::testing::Test {
   // A wizard whose settings were loaded for the user, as the start does.
   void Load(LocalWizard& wizard, const std::string& userName) {
     InitContext(wizard.ctx);
+    WireHandlers(wizard.ctx);
     wizard.ctx.UserName = userName;
     LoadSettings(wizard.ctx);
   }
