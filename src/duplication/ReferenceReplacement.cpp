@@ -66,7 +66,7 @@ bool ReplaceReferences(WizardContext& ctx, DatabaseConnection& run, bool simulat
         ctx.RunMessage = missingParents + " must be added to the selection";
       }
     }
-    ctx.form.AdvanceProgress(static_cast<int>(static_cast<double>(k) * (100.0 / static_cast<double>(n))));
+    ctx.form.AdvanceProgress(k, n);
   }
   return result;
 }

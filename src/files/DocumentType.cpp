@@ -1,20 +1,12 @@
 #include "files/DocumentType.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "files/OptionSource.h"
 #include "files/PathParts.h"
+#include "form/UpperCaseKey.h"
 
 namespace velmora {
 
 namespace {
-
-std::string UpperCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
 
 // The host answers Booleans as numbers: true is -1, and 1 is not true.
 bool ShortExtensionsSwitchedOff(OptionSource& options) {
@@ -24,7 +16,7 @@ bool ShortExtensionsSwitchedOff(OptionSource& options) {
 }  // namespace
 
 DocumentType GetDocumentType(std::string_view path, OptionSource& options) {
-  const std::string extension = UpperCase(ExtensionPart(path));
+  const std::string extension = UpperCaseKey(ExtensionPart(path));
   if (extension == "SLDASM") return DocumentTypes::Assembly;
   if (extension == "SLDPRT") return DocumentTypes::Part;
   if (extension == "SLDDRW") return DocumentTypes::Drawing;

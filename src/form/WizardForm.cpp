@@ -87,4 +87,8 @@ void WizardForm::AdvanceProgress(int value) {
   if (value < PBar.Max()) PBar.SetValue(value);
 }
 
+void WizardForm::AdvanceProgress(std::size_t step, std::size_t steps) {
+  AdvanceProgress(static_cast<int>(static_cast<double>(step) * (100.0 / static_cast<double>(steps))));
+}
+
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,9 @@ class WizardForm {
   void SetProgress(int value, std::string caption);
   // PBar to value, only when value is below the bar's maximum.
   void AdvanceProgress(int value);
+  // AdvanceProgress with the whole part of step x (100 / steps), computed in
+  // floating point; steps is above 0.
+  void AdvanceProgress(std::size_t step, std::size_t steps);
 
   // Controls directly on the dialog.
   Label AssemblyName{"AssemblyName"};

@@ -1,21 +1,12 @@
 #include "naming/ComponentTable.h"
 
-#include <charconv>
-
 #include "form/UpperCaseKey.h"
 #include "pdm/SqlIdentifier.h"
 #include "pdm/TrimBlanks.h"
 
 namespace velmora {
 
-std::optional<std::int32_t> UidNumber(std::string_view uid) {
-  std::string_view text = TrimBlanks(uid);
-  if (!IsUniqueIdNumber(text)) return std::nullopt;
-  if (text.front() == '+') text.remove_prefix(1);  // from_chars takes "-" only
-  std::int32_t number = 0;
-  std::from_chars(text.data(), text.data() + text.size(), number);
-  return number;
-}
+std::optional<std::int32_t> UidNumber(std::string_view uid) { return UniqueIdValue(TrimBlanks(uid)); }
 
 void UidIndex::Add(std::string_view uid) {
   if (const auto number = UidNumber(uid)) numbers_.insert(*number);

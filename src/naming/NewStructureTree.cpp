@@ -13,8 +13,6 @@ namespace velmora {
 
 namespace {
 
-bool EqualIgnoreCase(const std::string& a, const std::string& b) { return UpperCaseKey(a) == UpperCaseKey(b); }
-
 // The nodes below the root of AsmTree whose text is name: a copy of the tree's
 // index, since the callers change node texts of AsmTree1 while they walk.
 std::vector<std::size_t> OccurrencesBelowRoot(const TreeView& tree, const std::string& name) {
@@ -131,7 +129,7 @@ void RenameTreeEdge(WizardContext& ctx, const std::string& childOld, const std::
   std::vector<std::size_t> nodes;
   for (std::size_t i : OccurrencesBelowRoot(tree, childOld)) {
     // Occurrences of the child under another parent are left alone.
-    if (EqualIgnoreCase(tree.Node(tree.Node(i).parent).text, parentOld)) nodes.push_back(i);
+    if (EqualsIgnoreCase(tree.Node(tree.Node(i).parent).text, parentOld)) nodes.push_back(i);
   }
   RenameEdgeNodes(ctx, nodes, childNew, parentNew);
 }
@@ -148,7 +146,7 @@ void RenameInNewTree(WizardContext& ctx, const std::string& oldName, const std::
 void ListViewSel_AfterLabelEdit(WizardContext& ctx, std::size_t row, bool& cancel, std::string& newText) {
   if (cancel) return;
   const std::string current = ctx.form.ListViewSel.Row(row).text;
-  if (EqualIgnoreCase(current, newText)) return;
+  if (EqualsIgnoreCase(current, newText)) return;
   RenameInNewTree(ctx, FileNamePart(current), FileNamePart(newText));
 }
 

@@ -73,7 +73,7 @@ bool NameComponents(WizardContext& ctx, DatabaseConnection& run) {
       ctx.RunMessage = status;
       return false;
     }
-    ctx.form.AdvanceProgress(static_cast<int>(static_cast<double>(i) * (100.0 / static_cast<double>(n))));
+    ctx.form.AdvanceProgress(i, n);
   }
   // Two rows with one target would make the copy run overwrite its own copy.
   const std::string repeated = FindRepeatedNewPath(ctx.ComponentTable);

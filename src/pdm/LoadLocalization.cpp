@@ -1,10 +1,9 @@
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 
 #include "files/FileServices.h"
 #include "form/UiServices.h"
+#include "form/UpperCaseKey.h"
 #include "pdm/CommandChannel.h"
 #include "pdm/FieldNames.h"
 #include "pdm/TrimBlanks.h"
@@ -29,20 +28,14 @@ std::string_view LanguageFile(std::string_view option) {
   return kLanguageFiles[static_cast<std::size_t>(number)];
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::toupper(x) == std::toupper(y);
-  });
-}
-
 // "VELMORA_" + name + ".MSG", in any letter case.
 bool IsExtraMessageFile(std::string_view fileName) {
   constexpr std::string_view prefix = "VELMORA_";
   const auto dot = fileName.rfind('.');
   if (dot == std::string_view::npos) return false;
   const std::string_view baseName = fileName.substr(0, dot);
-  return baseName.size() >= prefix.size() && EqualsNoCase(baseName.substr(0, prefix.size()), prefix) &&
-         EqualsNoCase(fileName.substr(dot + 1), "MSG");
+  return baseName.size() >= prefix.size() && EqualsIgnoreCase(baseName.substr(0, prefix.size()), prefix) &&
+         EqualsIgnoreCase(fileName.substr(dot + 1), "MSG");
 }
 
 // The language number, asked with command errors kept from the user; errors

@@ -1,9 +1,8 @@
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
+#include "form/UpperCaseKey.h"
 #include "pdm/DocumentQueries.h"
 #include "pdm/SqlIdentifier.h"
 #include "pdm/TrimBlanks.h"
@@ -12,18 +11,12 @@ namespace velmora {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
-}
-
 // Whether the key field holds numbers, from the catalogue or, when the
 // catalogue does not list it, from a statement that returns no row: either way
 // the cost does not grow with the table.
 ColumnKind KeyColumnKind(DatabaseConnection& connection, const std::string& table, const std::string& keyField) {
   for (const Column& column : connection.TableColumns(table)) {
-    if (SameName(column.name, keyField)) return column.kind;
+    if (EqualsIgnoreCase(column.name, keyField)) return column.kind;
   }
   const auto probe = connection.Execute("SELECT " + keyField + " FROM " + table + " WHERE 1=0");
   const auto& columns = probe->Columns();

@@ -30,18 +30,19 @@ const std::string& RequireIdentifier(const std::string& name, std::string_view w
   return name;
 }
 
-bool IsUniqueIdNumber(std::string_view text) {
+std::optional<std::int32_t> UniqueIdValue(std::string_view text) {
   std::string_view digits = text;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
-  if (digits.empty()) return false;
+  if (digits.empty()) return std::nullopt;
   for (const char c : digits) {
-    if (!IsAsciiDigit(c)) return false;
+    if (!IsAsciiDigit(c)) return std::nullopt;
   }
   // from_chars takes a leading "-" but no "+".
   const std::string_view number = text.front() == '+' ? digits : text;
   std::int32_t value = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  return error == std::errc() && end == number.data() + number.size();
+  if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+  return value;
 }
 
 }  // namespace velmora

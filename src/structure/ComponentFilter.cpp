@@ -3,7 +3,6 @@
 #include "pdm/SqlIdentifier.h"
 #include "startup/WizardContext.h"
 #include "structure/RegexTest.h"
-#include "structure/UniqueIdValue.h"
 
 namespace velmora {
 

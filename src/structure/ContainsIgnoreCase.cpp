@@ -1,15 +1,13 @@
 #include "structure/ContainsIgnoreCase.h"
 
+#include <algorithm>
+
 #include "form/UpperCaseKey.h"
 
 namespace velmora {
 
 bool ContainsIgnoreCase(std::string_view text, const std::vector<std::string>& list) {
-  const std::string key = UpperCaseKey(text);
-  for (const std::string& element : list) {
-    if (UpperCaseKey(element) == key) return true;
-  }
-  return false;
+  return std::any_of(list.begin(), list.end(), [&](const std::string& element) { return EqualsIgnoreCase(element, text); });
 }
 
 }  // namespace velmora

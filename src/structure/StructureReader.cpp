@@ -10,7 +10,6 @@
 #include "pdm/SqlIdentifier.h"
 #include "startup/WizardContext.h"
 #include "structure/StructureCycle.h"
-#include "structure/UniqueIdValue.h"
 
 namespace velmora {
 
