@@ -32,8 +32,7 @@ std::string FindUidByPath(WizardContext& ctx, std::string_view path) {
   const std::string& fileName = RequireIdentifier(names.fieldFileName, "NAME_FIELD_FILE_NAME");
   const std::string& directory = RequireIdentifier(names.fieldFileDirectory, "NAME_FIELD_FILE_DIRECTORY");
 
-  const auto connection = ctx.services.database.Open(ctx.connection.source, ctx.connection.user,
-                                                     ctx.connection.password);
+  const auto connection = OpenConnection(ctx.services.database, ctx.connection);
   const std::string sql = "SELECT " + uid + " FROM " + table + " WHERE " + fileName + " = ? AND " + directory +
                           " LIKE ? ESCAPE '" + kLikeEscape + "'";
   const auto rows = connection->Execute(sql, {FileNamePart(path), EndsWithPattern(DirectoryPart(path))});

@@ -154,8 +154,7 @@ void testcopy_Click(WizardContext& ctx) {
 
   bool succeeded = false;
   try {
-    const ConnectionValues& values = ctx.connection;
-    std::unique_ptr<DatabaseConnection> run = ctx.services.database.Open(values.source, values.user, values.password);
+    const std::unique_ptr<DatabaseConnection> run = OpenConnection(ctx.services.database, ctx.connection);
     succeeded = RunSimulation(ctx, *run);
     if (succeeded) UpdateNewStructureTree(ctx, *run);
     // The connection is closed when it goes out of scope, on every path.

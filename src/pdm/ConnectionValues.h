@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace velmora {
+
+class Database;
+class DatabaseConnection;
 
 // The three values a database connection is opened with. The password has no
 // built-in value: it is a setting of the installation.
@@ -11,5 +15,8 @@ struct ConnectionValues {
   std::string user = "DBA";
   std::string password;
 };
+
+// A new connection of database, opened with values.
+std::unique_ptr<DatabaseConnection> OpenConnection(Database& database, const ConnectionValues& values);
 
 }  // namespace velmora

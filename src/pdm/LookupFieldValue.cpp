@@ -54,7 +54,7 @@ bool LookupFieldValue(Database& database, const ConnectionValues& connection, st
   RequireIdentifier(readName, "The field to read");
   RequireIdentifier(keyName, "The key field");
 
-  const auto open = database.Open(connection.source, connection.user, connection.password);
+  const auto open = OpenConnection(database, connection);
   SqlValue key = std::string(keyValue);
   if (KeyColumnKind(*open, tableName, keyName) == ColumnKind::Numeric) {
     const auto number = NumericKey(keyValue);

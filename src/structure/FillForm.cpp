@@ -80,23 +80,19 @@ void ShowNamingMode(WizardForm& form, const WizardSettings& loaded) {
   }
 }
 
-std::unique_ptr<DatabaseConnection> OpenConnection(WizardContext& ctx) {
-  return ctx.services.database.Open(ctx.connection.source, ctx.connection.user, ctx.connection.password);
-}
-
 // The project records are the rows of kind "0"; the kind column is "T" in
 // every installation, whatever name the message files give it.
 void FillProjects(WizardContext& ctx) {
   const std::string& id = RequireIdentifier(ctx.physicalNames.fieldId, "The ID field");
   const std::string& table = RequireIdentifier(ctx.physicalNames.documentTable, "The document table");
-  const auto connection = OpenConnection(ctx);
+  const auto connection = OpenConnection(ctx.services.database, ctx.connection);
   const auto rows =
       connection->Execute("SELECT DISTINCT " + id + "  FROM " + table + " WHERE T='0' ORDER BY " + id + " ASC");
   while (rows->Next()) ctx.form.ProjectBox.AddItem(rows->Value(std::size_t{0}));
 }
 
 void FillFieldLists(WizardContext& ctx) {
-  const auto connection = OpenConnection(ctx);
+  const auto connection = OpenConnection(ctx.services.database, ctx.connection);
   for (const Column& column : connection->TableColumns(ctx.physicalNames.documentTable)) {
     if (!IsSelectableField(ctx.physicalNames, column.name)) continue;
     ctx.form.DBFieldList.AddItem(column.name);
