@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "UserActions.h"
+#include "startup/FilterText.h"
 #include "startup/ParameterFile.h"
 #include "startup/ParameterFormat.h"
 #include "startup/WizardContext.h"
@@ -109,13 +110,9 @@ void ApplyRegistration(const FormChoices& choices, WizardForm& form) {
 void SaveParameters(WizardContext& ctx) {
   ClickControl(ctx.form.SaveParameters, "--save-parameters");
   const std::string path = ParameterFilePath(ctx);
-  std::vector<std::string> expected;
-  const std::string text = FormatParameterFile(ctx.Settings);
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find("\r\n", start);
-    expected.push_back(text.substr(start, end - start));
-    start = end == std::string::npos ? text.size() : end + 2;
-  }
+  // Every line of the text ends with CR LF: the split's last entry is empty.
+  std::vector<std::string> expected = SplitFilterText(FormatParameterFile(ctx.Settings));
+  if (!expected.empty()) expected.pop_back();
   bool saved = false;
   try {
     saved = ctx.services.files.FileExists(path) && ctx.services.files.ReadTextLines(path) == expected;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "WizardSession.h"
 #include "host/LocalPlatform.h"
 #include "qt/FormView.h"
 #include "qt/QtUiServices.h"
@@ -30,13 +31,7 @@ struct GuiSession {
                    if (ui) ui->MessageBox(text);
                  }),
         ui(std::make_unique<qt::QtUiServices>(platform.Drives())),
-        services{platform.Connector(),
-                 platform.Files(),
-                 platform.SqlDatabase(),
-                 *ui,
-                 platform.Config().root.string(),
-                 platform.Config().usersDirectory,
-                 platform.Connection()},
+        services(LocalServices(platform, *ui)),
         ctx(services) {}
 
   host::LocalPlatform platform;

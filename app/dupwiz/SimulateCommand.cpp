@@ -14,10 +14,9 @@ namespace {
 
 // The row of ListViewSel whose text is path (letter case aside, as Windows
 // compares paths), first in list order; 0 for none.
-std::size_t RowWithText(const ListView& list, const std::string& path) {
-  const std::string key = UpperCaseKey(path);
+std::size_t RowWithText(const ListView& list, std::string_view path) {
   for (std::size_t k = 1; k <= list.RowCount(); ++k) {
-    if (UpperCaseKey(list.Row(k).text) == key) return k;
+    if (EqualsIgnoreCase(list.Row(k).text, path)) return k;
   }
   return 0;
 }
@@ -27,7 +26,7 @@ std::size_t RowWithText(const ListView& list, const std::string& path) {
 // text when done, else why the rename cannot be made.
 std::string Rename(ListView& list, const std::string& rename) {
   for (std::size_t equals = rename.find('='); equals != std::string::npos; equals = rename.find('=', equals + 1)) {
-    const std::size_t row = RowWithText(list, rename.substr(0, equals));
+    const std::size_t row = RowWithText(list, std::string_view(rename).substr(0, equals));
     if (row == 0) continue;
     if (!list.EditLabel(row, rename.substr(equals + 1))) {
       return "--rename " + rename + ": the list of the plan takes no edit";
@@ -36,6 +35,14 @@ std::string Rename(ListView& list, const std::string& rename) {
   }
   if (rename.find('=') == std::string::npos) return "--rename " + rename + ": give the rename as OLD_PATH=NEW_PATH";
   return "--rename " + rename + ": no row of the plan has the path \"" + rename.substr(0, rename.find('=')) + "\"";
+}
+
+// The renames in order; stops at the first that cannot be made and tells why.
+std::string RenameAll(ListView& list, const std::vector<std::string>& renames) {
+  for (const std::string& rename : renames) {
+    if (std::string problem = Rename(list, rename); !problem.empty()) return problem;
+  }
+  return "";
 }
 
 }  // namespace
@@ -69,17 +76,14 @@ int SimulateCommand::Run(const GlobalOptions& options, std::ostream& out, std::o
     }
     succeeded = ctx.form.IsSimulationValid();
     // A failed simulation leaves no plan to edit.
-    for (const std::string& rename : succeeded ? renames_ : std::vector<std::string>{}) {
-      if (const std::string problem = Rename(ctx.form.ListViewSel, rename); !problem.empty()) {
-        err << "dupwiz: " << problem << '\n';
-        return kExitUsage;
-      }
+    const std::string problem = succeeded ? RenameAll(ctx.form.ListViewSel, renames_) : "";
+    if (!problem.empty()) {
+      err << "dupwiz: " << problem << '\n';
+      return kExitUsage;
     }
   }
   if (json_) {
-    out << StateJson(ctx, session.Ui().Messages())
-               .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-        << '\n';
+    PrintStateJson(ctx, session.Ui().Messages(), out);
   } else if (outcome == StartupOutcome::FormOpened) {
     PrintPlan(ctx, out);
   }

@@ -21,9 +21,7 @@ int StateCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostr
   // Throws, before anything is printed, for a choice the form refuses.
   if (outcome == StartupOutcome::FormOpened) ApplyFormChoices(formOptions_.Choices(), session.Context());
   if (json_) {
-    out << StateJson(session.Context(), session.Ui().Messages())
-               .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-        << '\n';
+    PrintStateJson(session.Context(), session.Ui().Messages(), out);
   } else if (outcome == StartupOutcome::FormOpened) {
     PrintStateSummary(session.Context(), out);
   }

@@ -137,4 +137,8 @@ Json StateJson(const WizardContext& ctx, const std::vector<std::string>& message
   return state;
 }
 
+void PrintStateJson(const WizardContext& ctx, const std::vector<std::string>& messages, std::ostream& out) {
+  out << StateJson(ctx, messages).dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
 }  // namespace velmora::dupwiz

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ namespace velmora::dupwiz {
 // "selection", "run_message", "run_summary" and "messages" (every message
 // shown to the user, in order).
 nlohmann::ordered_json StateJson(const WizardContext& ctx, const std::vector<std::string>& messages);
+
+// StateJson indented by two, on one line of out; bytes that are no UTF-8
+// print as U+FFFD rather than failing the dump.
+void PrintStateJson(const WizardContext& ctx, const std::vector<std::string>& messages, std::ostream& out);
 
 // One control's state: kind, visibility, enabled state, colours, and its
 // caption, text or value with the data of its kind.

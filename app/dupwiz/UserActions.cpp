@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "FormChoices.h"
 
@@ -23,10 +24,7 @@ void RequireInput(const Control& control, std::string_view option, std::string_v
 }
 
 std::string Entries(const std::vector<std::string>& items) {
-  if (items.empty()) return "none";
-  std::string text;
-  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
-  return text;
+  return items.empty() ? "none" : fmt::format("{}", fmt::join(items, ", "));
 }
 
 }  // namespace
