@@ -42,8 +42,7 @@ class DupwizState : public ::testing::Test {
   // The unique ID of the sample's project record with this name.
   static std::string ProjectUid(const std::string& name) {
     host::LocalPlatform platform(Sample(), "", [](const std::string&) {});
-    const ConnectionValues& values = platform.Connection();
-    auto connection = platform.SqlDatabase().Open(values.source, values.user, values.password);
+    auto connection = OpenConnection(platform.SqlDatabase(), platform.Connection());
     auto rows = connection->Execute("SELECT UNIQUE_ID FROM DOCUMENTS WHERE T = '0' AND ID = ?", {name});
     return rows->Next() ? rows->Value(0) : "";
   }

@@ -25,8 +25,7 @@ class NamingWizard {
       : wizard_(std::make_unique<LocalWizard>(installation, selection)) {
     if (wizard_->Start() != StartupOutcome::FormOpened)
       throw std::runtime_error("the wizard did not open on " + selection);
-    const ConnectionValues& values = wizard_->ctx.connection;
-    run_ = wizard_->ctx.services.database.Open(values.source, values.user, values.password);
+    run_ = OpenConnection(wizard_->ctx.services.database, wizard_->ctx.connection);
     recorder_ = std::make_unique<HostCommandRecorder>(wizard_->platform);
   }
 

@@ -214,8 +214,7 @@ TEST_F(FillFormTest, FieldListsOfferTheDescriptiveAndAddedColumnsInCatalogueOrde
 TEST_F(FillFormTest, AColumnDifferingFromASystemColumnOnlyInCaseIsOffered) {
   {
     LocalWizard setup(installation_.folder(), "");
-    const ConnectionValues& c = setup.platform.Connection();
-    setup.platform.SqlDatabase().Open(c.source, c.user, c.password)->Execute(
+    OpenConnection(setup.platform.SqlDatabase(), setup.platform.Connection())->Execute(
         "ALTER TABLE DOCUMENTS RENAME COLUMN STATE TO State");
   }
   LocalWizard wizard(installation_.folder(), "1000");

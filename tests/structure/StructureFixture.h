@@ -19,8 +19,7 @@ struct StructureWizard {
   StructureWizard(const std::string& manifestJson, const std::string& selection)
       : installation(manifestJson), wizard(installation.folder(), selection) {
     EXPECT_EQ(wizard.Start(), StartupOutcome::FormOpened);
-    const ConnectionValues& values = wizard.ctx.connection;
-    run = wizard.services.database.Open(values.source, values.user, values.password);
+    run = OpenConnection(wizard.services.database, wizard.ctx.connection);
   }
 
   WizardContext& ctx() { return wizard.ctx; }

@@ -137,8 +137,7 @@ class HostInstallation {
 
   // Rows of a query as "a|b|c" texts, on a connection of the test's own.
   std::vector<std::string> Rows(const std::string& sql) {
-    const ConnectionValues& values = platform_->Connection();
-    auto connection = platform_->SqlDatabase().Open(values.source, values.user, values.password);
+    auto connection = OpenConnection(platform_->SqlDatabase(), platform_->Connection());
     auto rows = connection->Execute(sql);
     std::vector<std::string> result;
     while (rows->Next()) {
