@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "cad/DocumentLayout.h"
-#include "cad/PathCase.h"
 #include "cad/RandomAccessFile.h"
 #include "cad/SiblingFile.h"
+#include "form/UpperCaseKey.h"
 
 namespace velmora::cad {
 namespace {
@@ -90,7 +90,7 @@ std::size_t ReplaceReferences(const fsys::path& file, std::string_view oldPath, 
   TableInForce table = ReadTableInForce(file, io);
   std::size_t changed = 0;
   for (Reference& reference : table.references) {
-    if (!EqualsIgnoringCase(reference.path, oldPath)) continue;
+    if (!EqualsIgnoreCase(reference.path, oldPath)) continue;
     reference.path = newPath;
     ++changed;
   }

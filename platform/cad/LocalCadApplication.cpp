@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "cad/LocalCadDocument.h"
-#include "cad/PathCase.h"
+#include "form/UpperCaseKey.h"
 
 namespace velmora::cad {
 
@@ -21,7 +21,7 @@ void LocalCadApplication::RegisterAddIn(const std::string& module, CadAddIn& add
 
 void LocalCadApplication::UnregisterAddIn(const std::string& module) { addIns_.erase(module); }
 
-bool LocalCadApplication::IsOpen(std::string_view path) const { return openDocuments_.contains(FoldCase(path)); }
+bool LocalCadApplication::IsOpen(std::string_view path) const { return openDocuments_.contains(UpperCaseKey(path)); }
 
 bool LocalCadApplication::TellAddInsOfSave(const std::string& path) {
   bool ok = true;
@@ -60,7 +60,7 @@ void LocalCadApplication::SendMsgToUser(const std::string& text) {
 }
 
 void LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: every kind opens alike*/) {
-  const std::string key = FoldCase(path);
+  const std::string key = UpperCaseKey(path);
   if (openDocuments_.contains(key)) return;
   const auto hostPath = driveMap_.ToHost(path);
   if (!hostPath) return SendMsgToUser(fmt::format("Cannot open {}: its drive is not mapped", path));
@@ -76,11 +76,11 @@ void LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: e
 }
 
 CadDocument* LocalCadApplication::ActivateDoc(const std::string& path) {
-  const auto document = openDocuments_.find(FoldCase(path));
+  const auto document = openDocuments_.find(UpperCaseKey(path));
   return document == openDocuments_.end() ? nullptr : document->second.get();
 }
 
-void LocalCadApplication::CloseDoc(const std::string& path) { openDocuments_.erase(FoldCase(path)); }
+void LocalCadApplication::CloseDoc(const std::string& path) { openDocuments_.erase(UpperCaseKey(path)); }
 
 bool LocalCadApplication::GetUserPreferenceToggle(int toggle) {
   const auto value = toggles_.find(toggle);

@@ -62,7 +62,7 @@ class LocalCadApplication : public CadApplication {
   MessageSink messageSink_;
   bool running_ = true;
   std::map<std::string, CadAddIn*> addIns_;
-  std::map<std::string, std::unique_ptr<LocalCadDocument>> openDocuments_;  // keyed by the folded path
+  std::map<std::string, std::unique_ptr<LocalCadDocument>> openDocuments_;  // keyed by the upper-case path
   std::map<int, bool> toggles_;
 };
 

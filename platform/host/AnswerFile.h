@@ -17,8 +17,4 @@ struct AnswerLine {
 // file empty and throws FileError naming the file.
 void WriteAnswerFile(const std::filesystem::path& file, const std::vector<AnswerLine>& lines);
 
-// The lines of a text file without their line ends (CR LF or LF). Throws
-// FileError naming the file when it cannot be read.
-std::vector<std::string> ReadTextFileLines(const std::filesystem::path& file);
-
 }  // namespace velmora::host

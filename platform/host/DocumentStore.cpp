@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "cad/PathCase.h"
+#include "form/UpperCaseKey.h"
 #include "install/Schema.h"
 #include "pdm/SqlIdentifier.h"
 
@@ -45,7 +45,7 @@ const std::vector<Column>& DocumentStore::Columns() {
 std::optional<Column> DocumentStore::FindColumn(std::string_view name) {
   for (const Column& column : Columns()) {
     // Only a plain name may stand in a statement; any other never matches.
-    if (cad::EqualsIgnoringCase(column.name, name) && IsPlainIdentifier(column.name)) return column;
+    if (EqualsIgnoreCase(column.name, name) && IsPlainIdentifier(column.name)) return column;
   }
   return std::nullopt;
 }
@@ -76,9 +76,9 @@ std::optional<std::int64_t> DocumentStore::FindUidByFile(const std::string& file
                                        schema::FileDirectory),
                            fileName, directory);
   if (exact) return exact;
-  return first(fmt::format("SELECT {0} FROM {1} WHERE LOWER({2}) = ? AND LOWER({3}) = ? ORDER BY {0}",
+  return first(fmt::format("SELECT {0} FROM {1} WHERE UPPER({2}) = ? AND UPPER({3}) = ? ORDER BY {0}",
                            schema::UniqueId, schema::DocumentTable, schema::FileName, schema::FileDirectory),
-               cad::FoldCase(fileName), cad::FoldCase(directory));
+               UpperCaseKey(fileName), UpperCaseKey(directory));
 }
 
 std::int64_t DocumentStore::NextUniqueId() {

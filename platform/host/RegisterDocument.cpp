@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "cad/PathCase.h"
 #include "files/PathParts.h"
+#include "form/UpperCaseKey.h"
 #include "install/Manifest.h"
 #include "install/Schema.h"
 
@@ -24,7 +24,7 @@ constexpr std::string_view kHostColumns[] = {schema::UniqueId,      schema::Proj
 
 bool IsHostColumn(std::string_view name) {
   for (std::string_view own : kHostColumns)
-    if (cad::EqualsIgnoringCase(own, name)) return true;
+    if (EqualsIgnoreCase(own, name)) return true;
   return false;
 }
 
@@ -46,7 +46,7 @@ struct Row {
   std::set<std::string> taken;  // folded names, so that the first line of a field wins
 
   void Add(std::string_view column, SqlValue value) {
-    if (!taken.insert(cad::FoldCase(column)).second) return;
+    if (!taken.insert(UpperCaseKey(column)).second) return;
     columns.emplace_back(column);
     values.push_back(std::move(value));
   }
@@ -70,7 +70,7 @@ Row ScriptFields(DocumentStore& store, const ScriptFile& script) {
 
 std::string TextOf(const Row& row, std::string_view column) {
   for (std::size_t i = 0; i < row.columns.size(); ++i)
-    if (cad::EqualsIgnoringCase(row.columns[i], column)) {
+    if (EqualsIgnoreCase(row.columns[i], column)) {
       const auto* text = std::get_if<std::string>(&row.values[i]);
       return text ? *text : "";
     }
@@ -90,7 +90,7 @@ std::vector<Link> Links(DocumentStore& store, const std::vector<cad::Reference>&
   int views = 0;
   for (const cad::Reference& reference : references) {
     if (reference.kind == cad::ReferenceKind::InContext) continue;
-    const std::string key = cad::FoldCase(reference.path);
+    const std::string key = UpperCaseKey(reference.path);
     auto found = known.find(key);
     if (found == known.end()) {
       const std::optional<std::int64_t> uid =

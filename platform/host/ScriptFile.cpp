@@ -1,10 +1,11 @@
 #include "host/ScriptFile.h"
 
 #include <optional>
+#include <system_error>
 
 #include <fmt/format.h>
 
-#include "files/FileServices.h"
+#include "fs/HostTextFile.h"
 
 namespace velmora::host {
 
@@ -14,9 +15,9 @@ ScriptFile ReadScriptFile(const std::filesystem::path& file) {
     throw RegistrationRefused(fmt::format("the script file {} does not exist", file.string()));
   std::vector<std::string> lines;
   try {
-    lines = ReadTextFileLines(file);
-  } catch (const FileError& failure) {
-    throw RegistrationRefused(failure.what());
+    lines = fs::SplitTextLines(fs::ReadHostFile(file));
+  } catch (const std::system_error& failure) {
+    throw RegistrationRefused(fmt::format("Cannot read {}: {}", file.string(), failure.code().message()));
   }
 
   auto malformed = [&](std::size_t number, std::string_view what) {

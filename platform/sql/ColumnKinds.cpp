@@ -1,8 +1,8 @@
 #include "sql/ColumnKinds.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
+
+#include "form/UpperCaseKey.h"
 
 namespace velmora::sql {
 
@@ -28,9 +28,7 @@ ColumnKind KindOfMetaType(QMetaType type) {
 }
 
 ColumnKind KindOfDeclaredType(std::string_view declaredType) {
-  std::string upper(declaredType);
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  const std::string upper = UpperCaseKey(declaredType);
   const auto has = [&upper](std::string_view part) { return upper.find(part) != std::string::npos; };
   if (has("INT")) return ColumnKind::Numeric;
   if (has("CHAR") || has("CLOB") || has("TEXT")) return ColumnKind::Text;
