@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 
+#include "files/DocumentType.h"
+#include "files/OptionSource.h"
 #include "install/InstallationConfig.h"
 #include "install/InstallationLayout.h"
 #include "install/ManifestRules.h"
@@ -223,13 +225,19 @@ void CheckDocuments(const Reader& reader, const Manifest& manifest) {
 }  // namespace
 
 std::string KindFromExtension(std::string_view path, bool shortExtensionsOff) {
-  const std::size_t dot = path.rfind('.');
-  std::string extension = dot == std::string_view::npos ? "" : std::string(path.substr(dot + 1));
-  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (extension == "SLDASM" || (!shortExtensionsOff && extension == "ASM")) return "A";
-  if (extension == "SLDPRT" || (!shortExtensionsOff && extension == "PRT")) return "P";
-  if (extension == "SLDDRW" || (!shortExtensionsOff && extension == "DRW")) return "D";
-  return "G";
+  // The wizard's own classing, with the option's answer known in advance.
+  class KnownOption : public OptionSource {
+   public:
+    explicit KnownOption(bool off) : off_(off) {}
+    std::optional<std::string> GetOption(std::string_view) override {
+      return off_ ? std::optional<std::string>("-1") : std::nullopt;
+    }
+
+   private:
+    bool off_;
+  };
+  KnownOption option(shortExtensionsOff);
+  return GetDocumentType(path, option).code;
 }
 
 Manifest ParseManifest(std::string_view jsonText, const std::string& source) {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "form/UpperCaseKey.h"
 #include "install/Schema.h"
 #include "install/SchemaSql.h"
 
@@ -32,9 +33,7 @@ bool Parses(const std::string& text, Number& number) {
 }  // namespace
 
 std::string PathKey(std::string_view path) {
-  std::string key(path);
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return key;
+  return UpperCaseKey(path);
 }
 
 bool SamePath(std::string_view a, std::string_view b) { return PathKey(a) == PathKey(b); }
