@@ -31,7 +31,7 @@ struct GuiSession {
                    if (ui) ui->MessageBox(text);
                  }),
         ui(std::make_unique<qt::QtUiServices>(platform.Drives())),
-        services(LocalServices(platform, *ui)),
+        services(platform.ServicesFor(*ui)),
         ctx(services) {}
 
   host::LocalPlatform platform;

@@ -11,9 +11,6 @@
 
 namespace velmora::dupwiz {
 
-// The services of a wizard on the local platform, with ui as its user interface.
-WizardServices LocalServices(host::LocalPlatform& platform, UiServices& ui);
-
 // One wizard on the local platform of an installation, with the console as
 // its user interface: what every command starts from.
 class WizardSession {

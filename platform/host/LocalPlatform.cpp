@@ -19,4 +19,14 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, st
 
 LocalPlatform::~LocalPlatform() { cad_->UnregisterAddIn(std::string(PdmHost::kModule)); }
 
+WizardServices LocalPlatform::ServicesFor(UiServices& ui, FileServices* files, Database* database) {
+  return {*connector_,
+          files ? *files : *files_,
+          database ? *database : *database_,
+          ui,
+          config_.root.string(),
+          config_.usersDirectory,
+          connection_};
+}
+
 }  // namespace velmora::host

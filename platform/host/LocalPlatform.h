@@ -9,6 +9,7 @@
 #include "host/PdmHost.h"
 #include "install/InstallationConfig.h"
 #include "pdm/ConnectionValues.h"
+#include "startup/WizardContext.h"
 
 namespace velmora {
 class Database;
@@ -41,6 +42,11 @@ class LocalPlatform {
   cad::LocalCadApplication& Cad() { return *cad_; }
   CadConnector& Connector() { return *connector_; }
   PdmHost& Host() { return *host_; }
+
+  // The services a wizard on this platform runs on, with ui as its dialog
+  // toolkit. files or database replace the platform's own when given (tests
+  // inject faults that way).
+  WizardServices ServicesFor(UiServices& ui, FileServices* files = nullptr, Database* database = nullptr);
 
  private:
   install::InstallationConfig config_;

@@ -56,25 +56,13 @@ struct WizardOverrides {
   Database* database = nullptr;
 };
 
-// The services of a wizard on the local platform, as the executable hands
-// them over, with ui and what overrides puts in the platform's place.
-inline WizardServices LocalServices(host::LocalPlatform& platform, UiServices& ui, WizardOverrides overrides = {}) {
-  return {platform.Connector(),
-          overrides.files ? *overrides.files : platform.Files(),
-          overrides.database ? *overrides.database : platform.SqlDatabase(),
-          ui,
-          platform.Config().root.string(),
-          platform.Config().usersDirectory,
-          platform.Connection()};
-}
-
 // A whole wizard on the local platform of an installation folder, as the
 // executable stands it up, with a scripted UI. The wizard is not started:
 // call Start().
 struct LocalWizard {
   LocalWizard(const std::filesystem::path& installation, std::string selection, WizardOverrides overrides = {})
       : platform(installation, std::move(selection), [this](const std::string& text) { ui.UserMessage(text); }),
-        services(LocalServices(platform, ui, overrides)),
+        services(platform.ServicesFor(ui, overrides.files, overrides.database)),
         ctx(services) {}
 
   StartupOutcome Start() { return RunStartup(ctx); }

@@ -20,7 +20,7 @@ struct QtWizard {
   QtWizard(const std::filesystem::path& installation, std::string selection)
       : platform(installation, std::move(selection), [this](const std::string& text) { ui.MessageBox(text); }),
         ui(platform.Drives()),
-        services(LocalServices(platform, ui)),
+        services(platform.ServicesFor(ui)),
         ctx(services) {}
 
   StartupOutcome Open() {
