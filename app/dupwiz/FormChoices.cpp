@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "UserActions.h"
-#include "startup/FilterText.h"
+#include "structure/FilterText.h"
 #include "startup/ParameterFile.h"
 #include "startup/ParameterFormat.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora::dupwiz {
 namespace {

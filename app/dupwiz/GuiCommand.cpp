@@ -15,7 +15,7 @@
 #include "qt/FormView.h"
 #include "qt/QtUiServices.h"
 #include "startup/Startup.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora::dupwiz {
 

@@ -7,7 +7,7 @@
 #include "ProgressDisplay.h"
 #include "StateJson.h"
 #include "WizardSession.h"
-#include "form/UpperCaseKey.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora::dupwiz {
 namespace {

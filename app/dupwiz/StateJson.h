@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora::dupwiz {
 

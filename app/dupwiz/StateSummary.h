@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora::dupwiz {
 

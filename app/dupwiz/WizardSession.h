@@ -7,7 +7,7 @@
 #include "GlobalOptions.h"
 #include "host/LocalPlatform.h"
 #include "startup/Startup.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora::dupwiz {
 

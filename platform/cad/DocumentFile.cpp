@@ -7,7 +7,7 @@
 #include "cad/DocumentLayout.h"
 #include "cad/RandomAccessFile.h"
 #include "cad/SiblingFile.h"
-#include "form/UpperCaseKey.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora::cad {
 namespace {

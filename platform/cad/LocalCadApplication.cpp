@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "cad/LocalCadDocument.h"
-#include "form/UpperCaseKey.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora::cad {
 

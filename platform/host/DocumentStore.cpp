@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "form/UpperCaseKey.h"
+#include "text/UpperCaseKey.h"
 #include "install/Schema.h"
 #include "pdm/SqlIdentifier.h"
 

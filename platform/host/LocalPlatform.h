@@ -9,7 +9,7 @@
 #include "host/PdmHost.h"
 #include "install/InstallationConfig.h"
 #include "pdm/ConnectionValues.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora {
 class Database;

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "files/PathParts.h"
-#include "form/UpperCaseKey.h"
+#include "text/UpperCaseKey.h"
 #include "install/Manifest.h"
 #include "install/Schema.h"
 

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "form/UpperCaseKey.h"
+#include "text/UpperCaseKey.h"
 #include "install/Schema.h"
 #include "install/SchemaSql.h"
 

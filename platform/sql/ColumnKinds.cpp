@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "form/UpperCaseKey.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora::sql {
 

@@ -8,7 +8,8 @@ struct WizardContext;
 // Walks the duplicated components (KeptUids, with their new paths in the
 // rows of ListViewSel) and their parents in the database.
 //
-// simulate true (the simulation run): nothing is changed; while only the
+// simulate true (the simulation run) is the parent check of the simulation
+// (CheckParentsDuplicated): nothing is changed; while only the
 // selected components are copied, or some components were filtered out,
 // every structure-tree parent of a component that gets a new name must be
 // duplicated too. The parents that are not are marked in AsmTree1 and named

@@ -2,7 +2,7 @@
 
 #include "files/OptionSource.h"
 #include "files/PathParts.h"
-#include "form/UpperCaseKey.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "form/UpperCaseKey.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "form/OptionButton.h"
-#include "form/UpperCaseKey.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #include <unordered_map>
 
-#include "form/UpperCaseKey.h"
-#include "naming/ComponentTable.h"
+#include "text/UpperCaseKey.h"
+#include "wizard/ComponentTable.h"
 #include "naming/NewNames.h"
 
 namespace velmora {

@@ -1,7 +1,7 @@
 #include "files/PathParts.h"
 #include "naming/SourceFiles.h"
 #include "pdm/SqlIdentifier.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora {
 

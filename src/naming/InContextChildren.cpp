@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "files/FileOperations.h"
-#include "form/UpperCaseKey.h"
+#include "text/UpperCaseKey.h"
 #include "naming/SourceFiles.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora {
 

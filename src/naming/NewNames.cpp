@@ -3,20 +3,17 @@
 #include <optional>
 
 #include "files/PathParts.h"
-#include "form/UpperCaseKey.h"
-#include "startup/WizardSettings.h"
+#include "text/UpperCaseKey.h"
+#include "wizard/SettingCodes.h"
+#include "wizard/WizardSettings.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr int kReplacementMode = 3;
-constexpr int kSuffixMode = 1;
-constexpr int kNewRootMode = 2;
-
 std::string NewDirectory(const WizardSettings& settings, std::string_view directory, int locationMode) {
-  if (locationMode != kNewRootMode || settings.STARTDIRROOT.empty()) return std::string(directory);
-  if (settings.GLOBALFLATSTRUCTURE != 1) return settings.STARTDIRROOT;
+  if (locationMode != targetmode::kNewRoot || settings.STARTDIRROOT.empty()) return std::string(directory);
+  if (settings.GLOBALFLATSTRUCTURE != kSettingOn) return settings.STARTDIRROOT;
   // Everything after the first "\": the drive goes, every level stays.
   const auto firstSeparator = directory.find('\\');
   const std::string_view levels =
@@ -48,11 +45,11 @@ NewName BuildNewPath(const WizardSettings& settings, std::string_view directory,
   std::string newFileName;
   // The replacement is chosen by the setting itself; callers pass the same
   // value as namingMode.
-  if (settings.GLOBALPREFIX == kReplacementMode) {
+  if (settings.GLOBALPREFIX == namingmode::kReplacement) {
     auto replaced = ReplaceFirst(fileName, settings.GLOBALREPLACETEXT, settings.GLOBALREPLACEWITHTEXT);
     if (!replaced) return {};
     newFileName = std::move(*replaced);
-  } else if (namingMode == kSuffixMode) {
+  } else if (namingMode == namingmode::kSuffix) {
     newFileName = WithSuffix(fileName, affix);
   } else {
     newFileName = std::string(affix) + std::string(fileName);

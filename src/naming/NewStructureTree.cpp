@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "files/PathParts.h"
-#include "form/UpperCaseKey.h"
+#include "text/UpperCaseKey.h"
 #include "naming/ResultLists.h"
 #include "pdm/DocumentQueries.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 #include "files/FileOperations.h"
 #include "naming/NewNames.h"
 #include "pdm/DocumentQueries.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora {
 

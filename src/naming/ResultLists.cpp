@@ -1,7 +1,7 @@
 #include "naming/ResultLists.h"
 
 #include "files/DocumentType.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora {
 

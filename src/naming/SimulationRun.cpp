@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "duplication/ReferenceReplacement.h"
+#include "naming/ReferenceWalk.h"
 #include "naming/InContextChildren.h"
 #include "naming/NewNames.h"
 #include "naming/NewStructureTree.h"
 #include "naming/ResultLists.h"
-#include "startup/WizardContext.h"
+#include "wizard/SettingCodes.h"
+#include "wizard/WizardContext.h"
 #include "structure/ComponentFilter.h"
 #include "structure/StructureReader.h"
 
@@ -31,7 +32,7 @@ constexpr const char* kSimulation = "Simulation";
 // Step 5: the candidates split into KeptUids and FilteredUids.
 void SplitCandidates(WizardContext& ctx) {
   const std::vector<std::string>& candidates =
-      ctx.Settings.GLOBALCOPYCOMPLETE == 1 ? ctx.SelectionList : ctx.StructureUids.Items();
+      ctx.Settings.GLOBALCOPYCOMPLETE == copymode::kSelectedOnly ? ctx.SelectionList : ctx.StructureUids.Items();
   std::vector<std::string> kept;
   std::vector<std::string> filtered;
   int keptCount = 0;
@@ -44,7 +45,7 @@ void SplitCandidates(WizardContext& ctx) {
 // False, with RunMessage set, for a child that is not registered.
 bool AddInContextChildren(WizardContext& ctx) {
   ComponentTable& table = ctx.ComponentTable;
-  if (ctx.Settings.GLOBALCOPYCOMPLETE != 1 && table.FilteredUids.empty()) return true;
+  if (ctx.Settings.GLOBALCOPYCOMPLETE != copymode::kSelectedOnly && table.FilteredUids.empty()) return true;
   if (!CollectInContextChildren(ctx)) return true;
   const std::string unregistered = FindUnregisteredInContextChild(table);
   if (unregistered != "0") {
@@ -127,7 +128,7 @@ bool RunSimulation(WizardContext& ctx, DatabaseConnection& run) {
   AddComponentAndFilteredRows(ctx);
   ShowNewRootName(ctx);
   form.SetProgress(0, kChangingReferences);
-  if (!ReplaceReferences(ctx, run, true)) return false;
+  if (!CheckParentsDuplicated(ctx, run)) return false;
   AddDrawingRows(ctx);
   ctx.RunSummary = std::to_string(table.KeptUids.size()) + " components and " +
                    std::to_string(table.DrawingUids.size()) + " drawings will be duplicated ";
@@ -142,7 +143,7 @@ void testcopy_Click(WizardContext& ctx) {
   form.testcopy.SetBackColour(colours::Red);
   form.ErrorBox.SetText("");
 
-  if (settings.GLOBALPREFIX == 3 && (settings.GLOBALREPLACETEXT.empty() || settings.GLOBALREPLACEWITHTEXT.empty())) {
+  if (settings.GLOBALPREFIX == namingmode::kReplacement && (settings.GLOBALREPLACETEXT.empty() || settings.GLOBALREPLACEWITHTEXT.empty())) {
     form.ErrorBox.SetText(std::string(kErrorTitle) + "Please set the replacement string values");
     form.ErrorBox.SetForeColour(colours::Red);
     form.InvalidateSimulation();

@@ -2,9 +2,10 @@
 
 #include "files/FileOperations.h"
 #include "files/PathParts.h"
-#include "naming/ComponentTable.h"
+#include "wizard/ComponentTable.h"
 #include "pdm/DocumentQueries.h"
-#include "startup/WizardContext.h"
+#include "wizard/SettingCodes.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora {
 
@@ -13,7 +14,7 @@ namespace {
 // The directory the current content of the document lies in: its logical
 // directory unless the PDM keeps checked-in or checked-out files elsewhere.
 std::string SourceDirectory(WizardContext& ctx, std::string directory, std::string_view uniqueId) {
-  if (ctx.Settings.GLOBALUSELOCALCHECKEDOUT != 1) return directory;
+  if (ctx.Settings.GLOBALUSELOCALCHECKEDOUT != kSettingOn) return directory;
   CommandChannel& channel = ctx.channel;
   if (channel.GetOption("OK_LOCAL_CHECKOUT_MODE").value_or("") != "1") return directory;
 

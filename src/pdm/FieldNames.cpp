@@ -1,6 +1,6 @@
 #include "pdm/FieldNames.h"
 
-#include "pdm/TrimBlanks.h"
+#include "text/TrimBlanks.h"
 
 namespace velmora {
 

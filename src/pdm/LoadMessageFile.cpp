@@ -2,7 +2,7 @@
 
 #include "files/FileServices.h"
 #include "pdm/FieldNames.h"
-#include "pdm/TrimBlanks.h"
+#include "text/TrimBlanks.h"
 
 namespace velmora {
 

@@ -2,10 +2,10 @@
 #include <cmath>
 #include <optional>
 
-#include "form/UpperCaseKey.h"
+#include "text/UpperCaseKey.h"
 #include "pdm/DocumentQueries.h"
 #include "pdm/SqlIdentifier.h"
-#include "pdm/TrimBlanks.h"
+#include "text/TrimBlanks.h"
 
 namespace velmora {
 

@@ -1,9 +1,9 @@
 #include "startup/HandlerWiring.h"
 
-#include "form/OptionHandlers.h"
+#include "startup/OptionHandlers.h"
 #include "naming/NewStructureTree.h"
 #include "naming/SimulationRun.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 #include "structure/FieldListHandlers.h"
 #include "structure/FilterHandlers.h"
 

@@ -7,7 +7,7 @@
 #include "files/FileOperations.h"
 #include "files/FileServices.h"
 #include "startup/ParameterFormat.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora {
 namespace {

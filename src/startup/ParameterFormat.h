@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "startup/WizardSettings.h"
+#include "wizard/WizardSettings.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "startup/WizardSettings.h"
+#include "wizard/WizardSettings.h"
 
 namespace velmora {
 

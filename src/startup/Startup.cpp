@@ -10,7 +10,7 @@
 #include "pdm/PhysicalNames.h"
 #include "startup/HandlerWiring.h"
 #include "startup/ParameterFile.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 #include "structure/FillForm.h"
 
 namespace velmora {

@@ -1,15 +1,13 @@
 #include "structure/ComponentFilter.h"
 
 #include "pdm/SqlIdentifier.h"
-#include "startup/WizardContext.h"
+#include "wizard/SettingCodes.h"
+#include "wizard/WizardContext.h"
 #include "structure/RegexTest.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr int kRemoveMatching = 1;
-constexpr int kKeepMatching = 2;
 
 // Whether any non-empty pattern was tested, and whether one of them matched
 // (the search stops there).
@@ -35,7 +33,7 @@ PatternVerdict TestPatterns(const std::vector<std::string>& patterns, const std:
 // otherwise whether the column holds the value exactly.
 std::optional<bool> ValueMatches(WizardContext& ctx, const std::string& uid) {
   const WizardSettings& settings = ctx.Settings;
-  if (settings.GLOBALUSEDBFILTER != 1 || settings.GLOBALUSEDBFILTERFIELD.empty() ||
+  if (settings.GLOBALUSEDBFILTER != kSettingOn || settings.GLOBALUSEDBFILTERFIELD.empty() ||
       settings.GLOBALUSEDBFILTERFIELDVALUE.empty()) {
     return std::nullopt;
   }
@@ -48,11 +46,11 @@ bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& pat
   const std::optional<std::int32_t> number = UniqueIdValue(uid);
   if (number && number == UniqueIdValue(ctx.TopDocumentUid)) return false;
   const WizardSettings& settings = ctx.Settings;
-  if (settings.FILTER.empty() && settings.GLOBALUSEDBFILTER == 0) return false;
+  if (settings.FILTER.empty() && settings.GLOBALUSEDBFILTER == kSettingOff) return false;
 
   const std::string id = ctx.channel.FetchByUid(uid, ctx.physicalNames.fieldId);
-  if (settings.FILTERMATCH != kRemoveMatching && settings.FILTERMATCH != kKeepMatching) return false;
-  const bool removeMatching = settings.FILTERMATCH == kRemoveMatching;
+  if (settings.FILTERMATCH != filtermatch::kRemoveMatching && settings.FILTERMATCH != filtermatch::kKeepMatching) return false;
+  const bool removeMatching = settings.FILTERMATCH == filtermatch::kRemoveMatching;
   if (!settings.FILTER.empty()) {
     const PatternVerdict verdict = TestPatterns(settings.FILTER, id, patterns);
     return removeMatching ? verdict.matched : verdict.tested && !verdict.matched;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "form/UpperCaseKey.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pdm/PhysicalNames.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora {
 namespace {

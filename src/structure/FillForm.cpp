@@ -9,7 +9,8 @@
 
 #include "pdm/Database.h"
 #include "pdm/SqlIdentifier.h"
-#include "startup/WizardContext.h"
+#include "wizard/SettingCodes.h"
+#include "wizard/WizardContext.h"
 #include "structure/FieldListHandlers.h"
 
 namespace velmora {
@@ -35,12 +36,12 @@ void FillResultLists(WizardContext& ctx) {
 }
 
 void ShowLocation(WizardForm& form, const WizardSettings& loaded) {
-  const bool newDirectory = loaded.CREATEINNEWDIRECTORY == 2;
+  const bool newDirectory = loaded.CREATEINNEWDIRECTORY == targetmode::kNewRoot;
   form.NewDirectory.SetVisible(newDirectory);
   form.SetDir.SetVisible(newDirectory);
   form.Flat_Structure.SetVisible(newDirectory);
   if (newDirectory) {
-    form.Flat_Structure.SetValue(loaded.GLOBALFLATSTRUCTURE == 1);
+    form.Flat_Structure.SetValue(loaded.GLOBALFLATSTRUCTURE == kSettingOn);
     form.NewDir.SetValue(true);
     form.NewDirectory.SetText(loaded.STARTDIRROOT);
   } else {
@@ -53,7 +54,7 @@ void ShowLocalCheckOut(WizardContext& ctx, const WizardSettings& loaded) {
   const bool offered = ctx.channel.GetOption("OK_LOCAL_CHECKOUT_MODE") == std::optional<std::string>("1");
   ctx.form.Original.SetVisible(offered);
   ctx.form.UseCheckedOut.SetVisible(offered);
-  if (offered) ctx.form.UseCheckedOut.SetValue(loaded.GLOBALUSELOCALCHECKEDOUT == 1);
+  if (offered) ctx.form.UseCheckedOut.SetValue(loaded.GLOBALUSELOCALCHECKEDOUT == kSettingOn);
 }
 
 void ShowNamingMode(WizardForm& form, const WizardSettings& loaded) {
@@ -112,7 +113,7 @@ void FillFromDatabase(WizardContext& ctx, const char* what, Fill fill) {
 }
 
 void ShowDatabaseFilter(WizardForm& form, const WizardSettings& loaded) {
-  const bool on = loaded.GLOBALUSEDBFILTER == 1;
+  const bool on = loaded.GLOBALUSEDBFILTER == kSettingOn;
   form.DBFilterCkeckBox.SetValue(on);
   form.DBFilterList.SetVisible(on);
   form.DBFilterField.SetVisible(on);
@@ -133,12 +134,12 @@ void FillForm(WizardContext& ctx) {
   FillResultLists(ctx);
   form.DupAssembly.SetBackColour(ctx.SimulationNeededColour);
 
-  if (loaded.GLOBALCOPYCOMPLETE == 2) {
+  if (loaded.GLOBALCOPYCOMPLETE == copymode::kCompleteStructure) {
     form.CopyComplete.SetValue(true);
-  } else if (loaded.GLOBALCOPYCOMPLETE == 1) {
+  } else if (loaded.GLOBALCOPYCOMPLETE == copymode::kSelectedOnly) {
     form.CopySelected.SetValue(true);
   }
-  form.OpenAsm.SetValue(loaded.GLOBALOPENASSEMBLY == 1);
+  form.OpenAsm.SetValue(loaded.GLOBALOPENASSEMBLY == kSettingOn);
   ShowLocation(form, loaded);
   ShowLocalCheckOut(ctx, loaded);
   ShowNamingMode(form, loaded);
@@ -148,10 +149,10 @@ void FillForm(WizardContext& ctx) {
   form.ProjectBox.SetEnabled(false);
   form.SelProject.SetVisible(false);
 
-  if (loaded.FILTERMATCH == 1) {
+  if (loaded.FILTERMATCH == filtermatch::kRemoveMatching) {
     form.KeepComponents.SetValue(false);
     form.RemoveComponents.SetValue(true);
-  } else if (loaded.FILTERMATCH == 2) {
+  } else if (loaded.FILTERMATCH == filtermatch::kKeepMatching) {
     form.RemoveComponents.SetValue(false);
     form.KeepComponents.SetValue(true);
   }

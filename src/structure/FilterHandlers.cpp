@@ -1,8 +1,9 @@
 #include "structure/FilterHandlers.h"
 
 #include "files/DocumentType.h"
-#include "startup/FilterText.h"
-#include "startup/WizardContext.h"
+#include "structure/FilterText.h"
+#include "wizard/SettingCodes.h"
+#include "wizard/WizardContext.h"
 #include "structure/ComponentFilter.h"
 
 namespace velmora {
@@ -56,7 +57,7 @@ void AsmTree1_Click(WizardContext& ctx) {
     }
     ctx.SelectionList.push_back(node.tag);
     tree.SetNodeImage(index, GetDocumentType(node.text, ctx.channel).code + "B");
-  } else if (ctx.Settings.GLOBALCOPYCOMPLETE == 1 && IsMarkedForCopy(node.image)) {
+  } else if (ctx.Settings.GLOBALCOPYCOMPLETE == copymode::kSelectedOnly && IsMarkedForCopy(node.image)) {
     tree.SetNodeImage(index, GetDocumentType(node.text, ctx.channel).code);
     RemoveFromSelection(ctx, node.tag);
   } else {

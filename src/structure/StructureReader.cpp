@@ -8,7 +8,7 @@
 #include "pdm/Database.h"
 #include "pdm/PhysicalNames.h"
 #include "pdm/SqlIdentifier.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 #include "structure/StructureCycle.h"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "naming/ComponentTable.h"
+#include "wizard/ComponentTable.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "WizardFixture.h"
 #include "naming/NewNames.h"
 #include "startup/Startup.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora::test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/WizardSettings.h"
+#include "wizard/WizardSettings.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NamingWizard.h"
-#include "naming/ComponentTable.h"
+#include "wizard/ComponentTable.h"
 #include "naming/NewNames.h"
 
 namespace velmora {

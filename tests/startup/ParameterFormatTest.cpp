@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/FilterText.h"
+#include "structure/FilterText.h"
 
 namespace velmora {
 namespace {

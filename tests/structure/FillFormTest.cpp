@@ -7,7 +7,7 @@
 
 #include "WizardFixture.h"
 #include "pdm/Database.h"
-#include "startup/FilterText.h"
+#include "structure/FilterText.h"
 #include "startup/ParameterFormat.h"
 #include "structure/FieldListHandlers.h"
 

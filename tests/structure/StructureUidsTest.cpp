@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "structure/ContainsIgnoreCase.h"
-#include "structure/StructureUidList.h"
+#include "wizard/StructureUidList.h"
 
 namespace velmora {
 namespace {

@@ -16,7 +16,7 @@
 #include "install/Manifest.h"
 #include "pdm/Database.h"
 #include "startup/Startup.h"
-#include "startup/WizardContext.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora::test {
 

@@ -7,15 +7,15 @@
 #include "files/FileServices.h"
 #include "form/UiServices.h"
 #include "form/WizardForm.h"
-#include "naming/ComponentTable.h"
+#include "wizard/ComponentTable.h"
 #include "pdm/CadApplication.h"
 #include "pdm/CommandChannel.h"
 #include "pdm/ConnectionValues.h"
 #include "pdm/Database.h"
 #include "pdm/FieldNames.h"
 #include "pdm/PhysicalNames.h"
-#include "startup/WizardSettings.h"
-#include "structure/StructureUidList.h"
+#include "wizard/WizardSettings.h"
+#include "wizard/StructureUidList.h"
 
 namespace velmora {
 

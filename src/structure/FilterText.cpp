@@ -1,4 +1,4 @@
-#include "startup/FilterText.h"
+#include "structure/FilterText.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "structure/StructureUidList.h"
+#include "wizard/StructureUidList.h"
 
 #include "pdm/SqlIdentifier.h"
 

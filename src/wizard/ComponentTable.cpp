@@ -1,8 +1,8 @@
-#include "naming/ComponentTable.h"
+#include "wizard/ComponentTable.h"
 
-#include "form/UpperCaseKey.h"
+#include "text/UpperCaseKey.h"
 #include "pdm/SqlIdentifier.h"
-#include "pdm/TrimBlanks.h"
+#include "text/TrimBlanks.h"
 
 namespace velmora {
 

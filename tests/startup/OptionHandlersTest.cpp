@@ -1,4 +1,4 @@
-#include "form/OptionHandlers.h"
+#include "startup/OptionHandlers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
-#include "form/OptionHandlers.h"
+#include "startup/OptionHandlers.h"
 
 #include <string>
 
 #include "files/FileServices.h"
 #include "startup/ParameterFile.h"
-#include "startup/WizardContext.h"
+#include "wizard/SettingCodes.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora {
 namespace {
@@ -16,9 +17,9 @@ constexpr const char* kChooserTitle = "Select root directory for the new assembl
 // the button that reported, makes the last report agree with the first.
 void TakeCopyMode(WizardContext& ctx) {
   if (ctx.form.CopyComplete.Value()) {
-    ctx.Settings.GLOBALCOPYCOMPLETE = 2;
+    ctx.Settings.GLOBALCOPYCOMPLETE = copymode::kCompleteStructure;
   } else if (ctx.form.CopySelected.Value()) {
-    ctx.Settings.GLOBALCOPYCOMPLETE = 1;
+    ctx.Settings.GLOBALCOPYCOMPLETE = copymode::kSelectedOnly;
   }
   ctx.form.InvalidateSimulation();
 }
@@ -78,7 +79,7 @@ void ReplaceWithText_Change(WizardContext& ctx) {
 
 void OriginalDir_Change(WizardContext& ctx) {
   if (ctx.form.OriginalDir.Value()) {
-    ctx.Settings.CREATEINNEWDIRECTORY = 1;
+    ctx.Settings.CREATEINNEWDIRECTORY = targetmode::kOriginalDirectories;
     ShowNewDirectoryControls(ctx.form, false);
   }
   // Also when the group switches to NewDir, whose own handler does not.
@@ -87,7 +88,7 @@ void OriginalDir_Change(WizardContext& ctx) {
 
 void NewDir_Change(WizardContext& ctx) {
   if (!ctx.form.NewDir.Value()) return;
-  ctx.Settings.CREATEINNEWDIRECTORY = 2;
+  ctx.Settings.CREATEINNEWDIRECTORY = targetmode::kNewRoot;
   ShowNewDirectoryControls(ctx.form, true);
 }
 
@@ -103,7 +104,7 @@ void SetDir_Click(WizardContext& ctx) {
   if (ctx.Settings.STARTDIRROOT.empty()) {
     // Cancelled: the copies go back to the source directories, while the
     // controls keep showing the last choice.
-    ctx.Settings.CREATEINNEWDIRECTORY = 1;
+    ctx.Settings.CREATEINNEWDIRECTORY = targetmode::kOriginalDirectories;
     return;
   }
   ctx.Settings.STARTDIRROOT += '\\';
