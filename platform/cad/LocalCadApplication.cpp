@@ -35,7 +35,7 @@ bool LocalCadApplication::TellAddInsOfSave(const std::string& path) {
     }
     if (saved) continue;
     ok = false;
-    SendMsgToUser(error.empty() ? fmt::format("Saving {}: the add-in {} failed", path, module)
+    ReportFailure(error.empty() ? fmt::format("Saving {}: the add-in {} failed", path, module)
                                 : fmt::format("Saving {}: {}", path, error));
   }
   return ok;
@@ -59,25 +59,36 @@ void LocalCadApplication::SendMsgToUser(const std::string& text) {
   if (messageSink_) messageSink_(text);
 }
 
-void LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: every kind opens alike*/) {
+void LocalCadApplication::ReportFailure(const std::string& text) {
+  lastFailure_ = text;
+  SendMsgToUser(text);
+}
+
+bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: every kind opens alike*/) {
   const std::string key = UpperCaseKey(path);
-  if (openDocuments_.contains(key)) return;
+  if (openDocuments_.contains(key)) return true;
+  const auto refuse = [&](const std::string& reason) {
+    ReportFailure(fmt::format("Cannot open {}: {}", path, reason));
+    return false;
+  };
   const auto hostPath = driveMap_.ToHost(path);
-  if (!hostPath) return SendMsgToUser(fmt::format("Cannot open {}: its drive is not mapped", path));
+  if (!hostPath) return refuse("its drive is not mapped");
   std::error_code error;
-  if (!std::filesystem::exists(*hostPath, error))
-    return SendMsgToUser(fmt::format("Cannot open {}: the file {} does not exist", path, hostPath->string()));
+  if (!std::filesystem::exists(*hostPath, error)) return refuse("the file does not exist");
   try {
     openDocuments_.emplace(key,
                            std::make_unique<LocalCadDocument>(*this, path, *hostPath, ReadDocumentFile(*hostPath)));
   } catch (const DocumentFileError& failure) {
-    SendMsgToUser(fmt::format("Cannot open {}: {}", path, failure.what()));
+    return refuse(failure.what());
   }
+  return true;
 }
 
 CadDocument* LocalCadApplication::ActivateDoc(const std::string& path) {
   const auto document = openDocuments_.find(UpperCaseKey(path));
-  return document == openDocuments_.end() ? nullptr : document->second.get();
+  if (document != openDocuments_.end()) return document->second.get();
+  ReportFailure(fmt::format("Cannot activate {}: the document is not open", path));
+  return nullptr;
 }
 
 void LocalCadApplication::CloseDoc(const std::string& path) { openDocuments_.erase(UpperCaseKey(path)); }
@@ -92,7 +103,7 @@ void LocalCadApplication::SetUserPreferenceToggle(int toggle, bool value) { togg
 bool LocalCadApplication::ReplaceReferencedDocument(const std::string& referencingFile,
                                                     const std::string& referencedPath, const std::string& newPath) {
   auto refuse = [&](const std::string& reason) {
-    SendMsgToUser(fmt::format("Cannot replace the references in {}: {}", referencingFile, reason));
+    ReportFailure(fmt::format("Cannot replace the references in {}: {}", referencingFile, reason));
     return false;
   };
   if (IsOpen(referencingFile)) return refuse("the document is open");

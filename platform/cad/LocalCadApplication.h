@@ -46,16 +46,19 @@ class LocalCadApplication : public CadApplication {
   // Tells every add-in that the document at path is being saved. True when all
   // of them succeeded; each failure's reason goes to the message sink.
   bool TellAddInsOfSave(const std::string& path);
+  // Tells the user why a call failed and keeps the text as LastFailure.
+  void ReportFailure(const std::string& text);
 
   long CallBack(const std::string& target, long defaultValue, const std::string& argument) override;
   void SendMsgToUser(const std::string& text) override;
-  void OpenDoc(const std::string& path, int documentType) override;
+  bool OpenDoc(const std::string& path, int documentType) override;
   CadDocument* ActivateDoc(const std::string& path) override;
   void CloseDoc(const std::string& path) override;
   bool GetUserPreferenceToggle(int toggle) override;
   void SetUserPreferenceToggle(int toggle, bool value) override;
   bool ReplaceReferencedDocument(const std::string& referencingFile, const std::string& referencedPath,
                                  const std::string& newPath) override;
+  std::string LastFailure() const override { return lastFailure_; }
 
  private:
   fs::DriveMap driveMap_;
@@ -64,6 +67,7 @@ class LocalCadApplication : public CadApplication {
   std::map<std::string, CadAddIn*> addIns_;
   std::map<std::string, std::unique_ptr<LocalCadDocument>> openDocuments_;  // keyed by the upper-case path
   std::map<int, bool> toggles_;
+  std::string lastFailure_;
 };
 
 // Attaches to a LocalCadApplication as creating the application's automation

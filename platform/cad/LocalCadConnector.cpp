@@ -12,7 +12,7 @@ class AttachedApplication : public CadApplication {
     return application_.CallBack(target, defaultValue, argument);
   }
   void SendMsgToUser(const std::string& text) override { application_.SendMsgToUser(text); }
-  void OpenDoc(const std::string& path, int documentType) override { application_.OpenDoc(path, documentType); }
+  bool OpenDoc(const std::string& path, int documentType) override { return application_.OpenDoc(path, documentType); }
   CadDocument* ActivateDoc(const std::string& path) override { return application_.ActivateDoc(path); }
   void CloseDoc(const std::string& path) override { application_.CloseDoc(path); }
   bool GetUserPreferenceToggle(int toggle) override { return application_.GetUserPreferenceToggle(toggle); }
@@ -21,6 +21,7 @@ class AttachedApplication : public CadApplication {
                                  const std::string& newPath) override {
     return application_.ReplaceReferencedDocument(referencingFile, referencedPath, newPath);
   }
+  std::string LastFailure() const override { return application_.LastFailure(); }
 
  private:
   LocalCadApplication& application_;

@@ -10,7 +10,7 @@ bool LocalCadDocument::Save2(bool /*silent: the local application never asks*/) 
   try {
     WriteDocumentFile(hostPath_, content_);
   } catch (const DocumentFileError& error) {
-    application_.SendMsgToUser(fmt::format("Cannot save {}: {}", path_, error.what()));
+    application_.ReportFailure(fmt::format("Cannot save {}: {}", path_, error.what()));
     return false;
   }
   return application_.TellAddInsOfSave(path_);

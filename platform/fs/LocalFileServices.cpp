@@ -113,6 +113,41 @@ void LocalFileServices::ReplaceFile(std::string_view source, std::string_view de
   if (error) Fail(what, error);
 }
 
+void LocalFileServices::CopyNewFile(std::string_view source, std::string_view destination) {
+  const std::string what = fmt::format("Cannot copy {} to {}", source, destination);
+  const fsys::path from = HostFor(source);
+  const fsys::path to = HostFor(destination);
+  if (!FileExists(source)) Fail(what, std::make_error_code(std::errc::no_such_file_or_directory));
+  if (Exists(to)) throw FileExistsError(fmt::format("{}: {} already exists", what, destination));
+
+  const fsys::path sibling = CopySibling(to);
+  std::error_code error;
+  fsys::copy_file(from, sibling, fsys::copy_options::overwrite_existing, error);
+  if (!error) {
+    try {
+      WriteHostAttributes(sibling, ReadHostAttributes(from));
+    } catch (const std::system_error& failure) {
+      error = failure.code();
+    }
+  }
+  // A hard link is created only under a free name: the exclusive step.
+  if (!error) fsys::create_hard_link(sibling, to, error);
+  std::error_code ignored;
+  fsys::remove(sibling, ignored);
+  if (error == std::errc::file_exists) throw FileExistsError(fmt::format("{}: {} already exists", what, destination));
+  if (error) Fail(what, error);
+}
+
+void LocalFileServices::RemoveDirectory(std::string_view path) {
+  const std::string what = fmt::format("Cannot remove the directory {}", path);
+  const fsys::path host = HostFor(path);
+  std::error_code error;
+  if (!fsys::is_directory(host, error)) Fail(what, std::make_error_code(std::errc::not_a_directory));
+  if (!fsys::is_empty(host, error) && !error) Fail(what, std::make_error_code(std::errc::directory_not_empty));
+  if (!error) fsys::remove(host, error);
+  if (error) Fail(what, error);
+}
+
 void LocalFileServices::DeleteFile(std::string_view path) {
   const std::string what = fmt::format("Cannot delete {}", path);
   const fsys::path host = HostFor(path);

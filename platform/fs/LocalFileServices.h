@@ -31,8 +31,12 @@ class LocalFileServices : public FileServices {
   // made beside the destination and renamed over it, so a failed copy leaves
   // an earlier destination file whole.
   void CopyFile(std::string_view source, std::string_view destination) override;
+  // The content goes to a sibling first and is then linked in under the
+  // destination's name, which fails when the name is taken.
+  void CopyNewFile(std::string_view source, std::string_view destination) override;
   void ReplaceFile(std::string_view source, std::string_view destination) override;
   void DeleteFile(std::string_view path) override;
+  void RemoveDirectory(std::string_view path) override;
 
   // A missing file is an error for both.
   int GetAttributes(std::string_view path) const override;

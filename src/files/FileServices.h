@@ -24,6 +24,12 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file that was to be created exclusively is already there.
+class FileExistsError : public FileError {
+ public:
+  using FileError::FileError;
+};
+
 // The file services the wizard uses. Paths are Windows path text ("C:\A\B.SLDPRT",
 // "\\server\share\x"), which the implementation maps to host files, or host paths
 // (the installation and temporary folders), which are used as they are.
@@ -40,9 +46,15 @@ class FileServices {
   virtual void CreateDirectory(std::string_view path) = 0;
   // Copies a file, replacing an existing destination file.
   virtual void CopyFile(std::string_view source, std::string_view destination) = 0;
+  // Copies a file to a destination that must not exist yet; the destination is
+  // created exclusively, so a file that appears there meanwhile is never
+  // overwritten (FileExistsError). A copy that fails part-way leaves no file.
+  virtual void CopyNewFile(std::string_view source, std::string_view destination) = 0;
   // Renames source over destination in one step (both in one directory).
   virtual void ReplaceFile(std::string_view source, std::string_view destination) = 0;
   virtual void DeleteFile(std::string_view path) = 0;
+  // Removes a directory that is empty; one that is not stays and is an error.
+  virtual void RemoveDirectory(std::string_view path) = 0;
 
   // Attribute word of a file: FileAttribute bits.
   virtual int GetAttributes(std::string_view path) const = 0;

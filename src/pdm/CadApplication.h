@@ -24,8 +24,10 @@ class CadApplication {
   // argument; the default value when no add-in answers.
   virtual long CallBack(const std::string& target, long defaultValue, const std::string& argument) = 0;
   virtual void SendMsgToUser(const std::string& text) = 0;
-  // documentType: 1 part, 2 assembly, 3 drawing.
-  virtual void OpenDoc(const std::string& path, int documentType) = 0;
+  // documentType: 1 part, 2 assembly, 3 drawing. True when the document is
+  // open afterwards; false when the file is missing or no document of the
+  // application (LastFailure says why).
+  virtual bool OpenDoc(const std::string& path, int documentType) = 0;
   // The open document at path made active, or nullptr when it is not open.
   virtual CadDocument* ActivateDoc(const std::string& path) = 0;
   virtual void CloseDoc(const std::string& path) = 0;
@@ -35,6 +37,10 @@ class CadApplication {
   // at newPath. False when the file cannot be read or written or is no document.
   virtual bool ReplaceReferencedDocument(const std::string& referencingFile, const std::string& referencedPath,
                                          const std::string& newPath) = 0;
+  // Why the last call that failed (OpenDoc, ActivateDoc, ReplaceReferencedDocument,
+  // or Save2 of one of the application's documents) failed; empty before any
+  // failure.
+  virtual std::string LastFailure() const = 0;
 };
 
 // The CAD application cannot be reached.

@@ -14,6 +14,7 @@
 #include "pdm/Database.h"
 #include "pdm/FieldNames.h"
 #include "pdm/PhysicalNames.h"
+#include "wizard/DuplicationReport.h"
 #include "wizard/WizardSettings.h"
 #include "wizard/StructureUidList.h"
 
@@ -72,6 +73,8 @@ struct WizardContext {
   std::string RunSummary;
   // The plan of the last simulation run; empty until the first one.
   velmora::ComponentTable ComponentTable;
+  // What the last duplication copied, registered and opened.
+  DuplicationReport Duplication;
 
   CommandChannel channel;
   FieldNames fieldNames;

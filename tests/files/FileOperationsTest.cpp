@@ -32,6 +32,10 @@ class RecordingFiles : public FileServices {
     inner_.ReplaceFile(source, destination);
   }
   void DeleteFile(std::string_view path) override { inner_.DeleteFile(path); }
+  void CopyNewFile(std::string_view source, std::string_view destination) override {
+    inner_.CopyNewFile(source, destination);
+  }
+  void RemoveDirectory(std::string_view path) override { inner_.RemoveDirectory(path); }
   int GetAttributes(std::string_view path) const override { return inner_.GetAttributes(path); }
   void SetAttributes(std::string_view path, int attributes) override {
     log.push_back("attributes " + std::string(path) + " " + std::to_string(attributes));

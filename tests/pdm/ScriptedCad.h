@@ -38,12 +38,13 @@ class ScriptedCadApplication : public CadApplication {
     return record_.host ? record_.host(argument) : 1;
   }
   void SendMsgToUser(const std::string& text) override { record_.messages.push_back(text); }
-  void OpenDoc(const std::string&, int) override {}
+  bool OpenDoc(const std::string&, int) override { return false; }
   CadDocument* ActivateDoc(const std::string&) override { return nullptr; }
   void CloseDoc(const std::string&) override {}
   bool GetUserPreferenceToggle(int) override { return false; }
   void SetUserPreferenceToggle(int, bool) override {}
   bool ReplaceReferencedDocument(const std::string&, const std::string&, const std::string&) override { return false; }
+  std::string LastFailure() const override { return {}; }
 
  private:
   CadRecord& record_;

@@ -41,6 +41,10 @@ class FailingWrites : public FileServices {
     inner_.ReplaceFile(source, destination);
   }
   void DeleteFile(std::string_view path) override { inner_.DeleteFile(path); }
+  void CopyNewFile(std::string_view source, std::string_view destination) override {
+    inner_.CopyNewFile(source, destination);
+  }
+  void RemoveDirectory(std::string_view path) override { inner_.RemoveDirectory(path); }
   int GetAttributes(std::string_view path) const override { return inner_.GetAttributes(path); }
   void SetAttributes(std::string_view path, int attributes) override { inner_.SetAttributes(path, attributes); }
   std::vector<std::string> ReadTextLines(std::string_view path) const override { return inner_.ReadTextLines(path); }

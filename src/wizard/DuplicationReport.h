@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// One copy a duplication made: the source it was copied from, the copy, and
+// the source document's unique ID.
+struct CopiedDocument {
+  std::string sourcePath;
+  std::string newPath;
+  std::string sourceUid;
+};
+
+// A copy that was not registered, and why.
+struct RegistrationFailure {
+  std::string newPath;
+  std::string reason;
+};
+
+// What the last duplication did, for the user to see: the copies that stay on
+// disk, the copies registered in the PDM (in registration order), those that
+// were not, and the document opened at the end. Emptied when a duplication
+// starts; a failed copy run leaves no copies.
+struct DuplicationReport {
+  std::vector<CopiedDocument> copies;
+  std::vector<std::string> registered;
+  std::vector<RegistrationFailure> notRegistered;
+  std::string opened;
+  // The copy run and the reference replacement succeeded, so the wizard ended.
+  bool finished = false;
+};
+
+}  // namespace velmora
