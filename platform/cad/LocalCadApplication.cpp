@@ -87,7 +87,8 @@ bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: e
 CadDocument* LocalCadApplication::ActivateDoc(const std::string& path) {
   const auto document = openDocuments_.find(UpperCaseKey(path));
   if (document != openDocuments_.end()) return document->second.get();
-  ReportFailure(fmt::format("Cannot activate {}: the document is not open", path));
+  // No message: the caller sees the missing document and asks LastFailure.
+  lastFailure_ = fmt::format("Cannot activate {}: the document is not open", path);
   return nullptr;
 }
 

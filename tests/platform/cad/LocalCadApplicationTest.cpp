@@ -132,9 +132,11 @@ TEST_F(LocalCadApplicationTest, OpenDocOpensNothingItCannotReadAndSaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     messages_.clear();
-    app_.OpenDoc(c.path, 1);
-    EXPECT_EQ(app_.ActivateDoc(c.path), nullptr);
+    EXPECT_FALSE(app_.OpenDoc(c.path, 1));
     EXPECT_THAT(messages_, ElementsAre(AllOf(HasSubstr(c.path), HasSubstr(c.reason))));
+    EXPECT_EQ(app_.LastFailure(), messages_.front());
+    EXPECT_EQ(app_.ActivateDoc(c.path), nullptr);
+    EXPECT_THAT(app_.LastFailure(), AllOf(HasSubstr(c.path), HasSubstr("not open")));
   }
   EXPECT_EQ(app_.OpenDocumentCount(), 0u);
 }
