@@ -184,9 +184,11 @@ ManifestDocument ReadDocument(const Reader& reader, const json& item, const std:
     CheckDocumentPath(document.path, [&](const std::string& what) { reader.Fail(place + ".path", what); });
 
   document.fields = reader.TextMap(item, place, "fields");
-  for (const auto& [name, value] : document.fields)
-    CheckFieldValue(name, value, addedColumns,
-                    [&](const std::string& what) { reader.Fail(fmt::format("{}.fields.{}", place, name), what); });
+  // A named entry, not a structured binding: clang before 16 cannot capture one in the lambda.
+  for (const auto& field : document.fields)
+    CheckFieldValue(field.first, field.second, addedColumns, [&](const std::string& what) {
+      reader.Fail(fmt::format("{}.fields.{}", place, field.first), what);
+    });
 
   document.state = reader.Text(item, place, "state", std::string(schema::CheckedInState));
   document.checkedOutBy = reader.Text(item, place, "checked_out_by", "");
