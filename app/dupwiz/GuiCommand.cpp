@@ -65,19 +65,18 @@ int RunWindow(GuiSession& session, const FormChoices& choices) {
 namespace velmora::dupwiz {
 
 GuiCommand::GuiCommand(CLI::App& app)
-    : command_(app.add_subcommand("gui", "Start the wizard in its window, with the dialog controls given set")),
-      formOptions_(*command_) {}
+    : Command(app, "gui", "Start the wizard in its window, with the dialog controls given set") {}
 
 #ifndef VELMORA_WITH_QT
 
-int GuiCommand::Run(const GlobalOptions&, std::ostream& err) {
+int GuiCommand::Run(const GlobalOptions&, std::ostream&, std::ostream& err) {
   err << "dupwiz: this dupwiz was built without its window (VELMORA_BUILD_QT=OFF); use \"state\"\n";
   return kExitUsage;
 }
 
 #else
 
-int GuiCommand::Run(const GlobalOptions& options, std::ostream& err) {
+int GuiCommand::Run(const GlobalOptions& options, std::ostream&, std::ostream& err) {
   // Qt keeps argc and argv for the life of the application.
   int argc = 1;
   char name[] = "dupwiz";
@@ -88,7 +87,7 @@ int GuiCommand::Run(const GlobalOptions& options, std::ostream& err) {
   QApplication::setStyle("Fusion");
   try {
     GuiSession session(options);
-    return RunWindow(session, formOptions_.Choices());
+    return RunWindow(session, Choices());
   } catch (const std::exception& error) {
     // The user of a window may have no terminal: the reason goes to both.
     err << "dupwiz: " << error.what() << '\n';

@@ -1,27 +1,19 @@
 #pragma once
 
-#include <ostream>
-
-#include <CLI/CLI.hpp>
-
-#include "FormOptions.h"
-#include "GlobalOptions.h"
+#include "Command.h"
 
 namespace velmora::dupwiz {
 
 // "gui": starts the wizard on the local platform with the Qt window as its
 // user interface, sets the dialog controls that its options name and runs
-// the window until the user leaves the wizard. Exit status as for "state".
-class GuiCommand {
+// the window until the user leaves the wizard or a duplication ends it.
+// Exit status as for "state"; a duplication run in the window as for
+// "duplicate".
+class GuiCommand : public Command {
  public:
   explicit GuiCommand(CLI::App& app);
 
-  bool Chosen() const { return command_->parsed(); }
-  int Run(const GlobalOptions& options, std::ostream& err);
-
- private:
-  CLI::App* command_;
-  FormOptions formOptions_;
+  int Run(const GlobalOptions& options, std::ostream& out, std::ostream& err) override;
 };
 
 }  // namespace velmora::dupwiz

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "TextTable.h"
+
 namespace velmora::dupwiz {
 namespace {
 
@@ -24,15 +26,6 @@ std::vector<std::string> Cells(const ListRow& row, std::size_t columns) {
   return cells;
 }
 
-void PrintCells(const std::vector<std::string>& cells, const std::vector<std::size_t>& widths, std::ostream& out) {
-  std::string line = "  ";
-  for (std::size_t c = 0; c < cells.size(); ++c) {
-    line += cells[c];
-    if (c + 1 < cells.size()) line += std::string(widths[c] - cells[c].size() + 2, ' ');
-  }
-  out << line << '\n';
-}
-
 void PrintList(const std::string& title, const ListView& list, std::ostream& out) {
   out << '\n' << title << " (" << list.RowCount() << ")\n";
   if (list.RowCount() == 0) return;
@@ -43,11 +36,7 @@ void PrintList(const std::string& title, const ListView& list, std::ostream& out
   head.resize(columns);
   table.push_back(head);
   for (const ListRow& row : list.Rows()) table.push_back(Cells(row, columns));
-  std::vector<std::size_t> widths(columns, 0);
-  for (const auto& cells : table) {
-    for (std::size_t c = 0; c < columns; ++c) widths[c] = std::max(widths[c], cells[c].size());
-  }
-  for (const auto& cells : table) PrintCells(cells, widths, out);
+  PrintTable(table, out);
 }
 
 void PrintTree(const std::string& title, const TreeView& tree, std::ostream& out) {

@@ -1,34 +1,49 @@
 #pragma once
 
-#include <ostream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
-#include "FormOptions.h"
-#include "GlobalOptions.h"
+#include "Command.h"
+#include "WizardSession.h"
 
 namespace velmora::dupwiz {
 
-// "simulate [options] [--rename OLD_PATH=NEW_PATH ...] [--json]": starts the
-// wizard, sets the dialog controls its options name, presses "Simulate
-// Duplication", then edits the new paths of the plan as a user edits the rows
-// of the result list, and prints the plan (or the form's state as JSON).
-class SimulateCommand {
+// "simulate [options] [--click-node TEXT ...] [--rename OLD_PATH=NEW_PATH ...]
+// [--json]": starts the wizard, sets the dialog controls its options name,
+// presses "Simulate Duplication", then edits the plan as a user edits the
+// rows of the result list, and prints the plan (or the form's state as JSON).
+class SimulateCommand : public Command {
  public:
   explicit SimulateCommand(CLI::App& app);
 
-  bool Chosen() const { return command_->parsed(); }
   // 0 when the simulation succeeded, 1 when it failed, 3 when the start was
   // refused, 2 for a rename of a path the plan does not hold.
-  int Run(const GlobalOptions& options, std::ostream& out, std::ostream& err);
+  int Run(const GlobalOptions& options, std::ostream& out, std::ostream& err) override;
+
+ protected:
+  // A command that goes on from the simulation, with the same options.
+  SimulateCommand(CLI::App& app, const std::string& name, const std::string& description);
+
+  enum class Simulated { Refused, Failed, Succeeded };
+  // The steps "simulate" takes: the start, the dialog controls, "Simulate
+  // Duplication" (with the tree clicks and a second press when clicks are
+  // given), then the renames when the simulation succeeded. Nothing when the
+  // CAD application cannot be reached. Throws FormChoiceError for a choice,
+  // click or rename the form cannot take, before anything is printed.
+  std::optional<Simulated> Simulate(WizardSession& session, std::ostream& err);
+  bool Json() const { return json_; }
 
  private:
-  CLI::App* command_;
-  FormOptions formOptions_;
+  void AddOptions();
+
+  std::vector<std::string> clicks_;
   std::vector<std::string> renames_;
   bool json_ = false;
 };
+
+// Clicks button, with the progress bar and its label shown on err while the
+// handler runs when err is a terminal.
+void PressWithProgress(WizardForm& form, CommandButton& button, std::ostream& err);
 
 }  // namespace velmora::dupwiz

@@ -8,10 +8,8 @@
 namespace velmora::dupwiz {
 
 StateCommand::StateCommand(CLI::App& app)
-    : command_(
-          app.add_subcommand("state", "Start the wizard, set the dialog controls given and print the form's state")),
-      formOptions_(*command_) {
-  command_->add_flag("--json", json_, "Print the state as one JSON object");
+    : Command(app, "state", "Start the wizard, set the dialog controls given and print the form's state") {
+  Options().add_flag("--json", json_, "Print the state as one JSON object");
 }
 
 int StateCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostream& err) {
@@ -19,7 +17,7 @@ int StateCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostr
   const StartupOutcome outcome = session.Start();
   if (outcome == StartupOutcome::CadUnreachable) return kExitUsage;
   // Throws, before anything is printed, for a choice the form refuses.
-  if (outcome == StartupOutcome::FormOpened) ApplyFormChoices(formOptions_.Choices(), session.Context());
+  if (outcome == StartupOutcome::FormOpened) ApplyFormChoices(Choices(), session.Context());
   if (json_) {
     PrintStateJson(session.Context(), session.Ui().Messages(), out);
   } else if (outcome == StartupOutcome::FormOpened) {

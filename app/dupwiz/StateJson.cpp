@@ -137,8 +137,12 @@ Json StateJson(const WizardContext& ctx, const std::vector<std::string>& message
   return state;
 }
 
+void PrintJson(const Json& json, std::ostream& out) {
+  out << json.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
 void PrintStateJson(const WizardContext& ctx, const std::vector<std::string>& messages, std::ostream& out) {
-  out << StateJson(ctx, messages).dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+  PrintJson(StateJson(ctx, messages), out);
 }
 
 }  // namespace velmora::dupwiz

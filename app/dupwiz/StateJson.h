@@ -16,8 +16,11 @@ namespace velmora::dupwiz {
 // shown to the user, in order).
 nlohmann::ordered_json StateJson(const WizardContext& ctx, const std::vector<std::string>& messages);
 
-// StateJson indented by two, on one line of out; bytes that are no UTF-8
-// print as U+FFFD rather than failing the dump.
+// json indented by two, then a line break; bytes that are no UTF-8 print as
+// U+FFFD rather than failing the dump.
+void PrintJson(const nlohmann::ordered_json& json, std::ostream& out);
+
+// PrintJson of StateJson.
 void PrintStateJson(const WizardContext& ctx, const std::vector<std::string>& messages, std::ostream& out);
 
 // One control's state: kind, visibility, enabled state, colours, and its

@@ -1,9 +1,13 @@
 // dupwiz: the Duplication Wizard on a local installation.
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "Command.h"
+#include "DuplicateCommand.h"
 #include "ExitStatus.h"
 #include "GlobalOptions.h"
 #include "GuiCommand.h"
@@ -23,9 +27,11 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
       ->envname("VELMORA_INSTALLATION");
   app.add_option("--select", options.selection, "Unique IDs selected in the PDM browser, joined by \",\"");
 
-  StateCommand state(app);
-  GuiCommand gui(app);
-  SimulateCommand simulate(app);
+  std::vector<std::unique_ptr<Command>> commands;
+  commands.push_back(std::make_unique<StateCommand>(app));
+  commands.push_back(std::make_unique<GuiCommand>(app));
+  commands.push_back(std::make_unique<SimulateCommand>(app));
+  commands.push_back(std::make_unique<DuplicateCommand>(app));
 
   try {
     app.parse(argc, argv);
@@ -41,9 +47,9 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
 
   try {
-    if (state.Chosen()) return state.Run(options, out, err);
-    if (gui.Chosen()) return gui.Run(options, err);
-    if (simulate.Chosen()) return simulate.Run(options, out, err);
+    for (const auto& command : commands) {
+      if (command->Chosen()) return command->Run(options, out, err);
+    }
   } catch (const std::exception& error) {
     // The run's edge: whatever the platform could not do ends here, in words.
     err << "dupwiz: " << error.what() << '\n';

@@ -1,0 +1,50 @@
+#include "DuplicateCommand.h"
+
+#include "DuplicationFacts.h"
+#include "DuplicationText.h"
+#include "ExitStatus.h"
+#include "StateJson.h"
+
+namespace velmora::dupwiz {
+
+DuplicateCommand::DuplicateCommand(CLI::App& app)
+    : SimulateCommand(app, "duplicate",
+                      "Start the wizard, set the dialog controls given, press \"Simulate Duplication\" and, when "
+                      "it succeeded, \"Duplicate Document\"; print what was copied, registered and opened") {}
+
+int DuplicateCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostream& err) {
+  WizardSession session(options, err);
+  const std::optional<Simulated> simulated = Simulate(session, err);
+  if (!simulated) return kExitUsage;
+  WizardContext& ctx = session.Context();
+  if (*simulated == Simulated::Refused) {
+    if (Json()) PrintStateJson(ctx, session.Ui().Messages(), out);
+    return kExitRefused;
+  }
+
+  DuplicationFacts facts;
+  if (*simulated == Simulated::Succeeded) {
+    WizardForm& form = ctx.form;
+    const bool openAsked = form.OpenAsm.Value();
+    const std::string topCopy = form.ListViewSel.RowCount() > 0 ? form.ListViewSel.Row(1).text : "";
+    PressWithProgress(form, form.DupAssembly, err);
+    facts = CollectDuplicationFacts(ctx, session.Platform().Cad(), openAsked, topCopy);
+  }
+  // A failed run is told as the dialog tells it, in the report box.
+  if (!facts.finished) err << ctx.form.ErrorBox.Text() << '\n';
+  for (const RegistrationFailure& failure : facts.notRegistered) {
+    err << "dupwiz: not registered: " << failure.newPath << ": " << failure.reason << '\n';
+  }
+  if (!facts.notOpened.empty()) err << "dupwiz: " << facts.notOpened << '\n';
+
+  if (Json()) {
+    nlohmann::ordered_json state = StateJson(ctx, session.Ui().Messages());
+    state["duplication"] = DuplicationJson(facts);
+    PrintJson(state, out);
+  } else if (facts.finished) {
+    PrintDuplication(facts, ctx.physicalNames, out);
+  }
+  return facts.Complete() ? kExitOpened : kExitFailed;
+}
+
+}  // namespace velmora::dupwiz

@@ -1,0 +1,54 @@
+#include "DuplicationFacts.h"
+
+#include "cad/LocalCadApplication.h"
+#include "naming/SourceFiles.h"
+#include "pdm/DocumentQueries.h"
+#include "text/UpperCaseKey.h"
+
+namespace velmora::dupwiz {
+namespace {
+
+RegisteredCopy LookUpCopy(WizardContext& ctx, const std::string& path) {
+  RegisteredCopy copy{path, FindUidByPath(ctx, path), ""};
+  if (!copy.uniqueId.empty()) {
+    const PhysicalNames& names = ctx.physicalNames;
+    LookupFieldValue(ctx.services.database, ctx.connection, names.documentTable, names.fieldId,
+                     names.fieldUniqueId, copy.uniqueId, copy.id);
+  }
+  return copy;
+}
+
+}  // namespace
+
+DuplicationFacts CollectDuplicationFacts(WizardContext& ctx, const cad::LocalCadApplication& cad, bool openAsked,
+                                         const std::string& topCopy) {
+  const DuplicationReport& report = ctx.Duplication;
+  DuplicationFacts facts;
+  facts.finished = report.finished;
+  facts.copies = report.copies;
+  facts.notRegistered = report.notRegistered;
+  facts.topCopy = topCopy;
+  for (const std::string& path : report.registered) {
+    RegisteredCopy copy = LookUpCopy(ctx, path);
+    if (copy.uniqueId.empty()) {
+      // A save that registered nothing must not pass for a registration.
+      facts.notRegistered.push_back({path, "no document is registered under this path after its save"});
+      continue;
+    }
+    if (EqualsIgnoreCase(path, topCopy)) facts.topRegistered = copy;
+    facts.registered.push_back(std::move(copy));
+  }
+  if (!facts.finished) return facts;
+  facts.openAsked = openAsked;
+  facts.opened = report.opened;
+  if (!openAsked) return facts;
+  if (facts.opened.empty()) {
+    facts.notOpened = "the new top document " + topCopy + " was not opened";
+    if (!cad.LastFailure().empty()) facts.notOpened += ": " + cad.LastFailure();
+  } else if (!cad.IsOpen(facts.opened)) {
+    facts.notOpened = "the CAD application has no document " + facts.opened + " open";
+  }
+  return facts;
+}
+
+}  // namespace velmora::dupwiz

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "wizard/DuplicationReport.h"
+#include "wizard/WizardContext.h"
+
+namespace velmora::cad {
+class LocalCadApplication;
+}
+
+namespace velmora::dupwiz {
+
+// A copy the PDM registered: its path, and the unique ID and ID of the new
+// document row found under that path.
+struct RegisteredCopy {
+  std::string path;
+  std::string uniqueId;
+  std::string id;
+};
+
+// What a press of "Duplicate Document" did, as a user checks it: the copies
+// on disk, the new document rows, the copies that were not registered and
+// why, and the document the CAD application has open at the end.
+struct DuplicationFacts {
+  // The copy run and the reference replacement succeeded: the wizard ended.
+  bool finished = false;
+  std::vector<CopiedDocument> copies;
+  std::vector<RegisteredCopy> registered;  // in registration order
+  std::vector<RegistrationFailure> notRegistered;
+  // "Open Document" was ticked at the press, and what was opened ("" none).
+  bool openAsked = false;
+  std::string opened;
+  // Why the opening asked for did not happen; "" when it did or none was asked.
+  std::string notOpened;
+  // The copy of the top document (the first row of the plan) and its row.
+  std::string topCopy;
+  RegisteredCopy topRegistered;
+
+  // Every copy that was asked to be registered and opened is.
+  bool Complete() const { return finished && notRegistered.empty() && notOpened.empty(); }
+};
+
+// The facts after a press of "Duplicate Document": the report the handler
+// left, each registered copy looked up in the database by its directory and
+// file name (a copy with no row there counts as not registered), and the
+// opened document checked with the CAD application. openAsked: whether
+// "Open Document" was ticked when the button was pressed.
+DuplicationFacts CollectDuplicationFacts(WizardContext& ctx, const cad::LocalCadApplication& cad, bool openAsked,
+                                         const std::string& topCopy);
+
+}  // namespace velmora::dupwiz

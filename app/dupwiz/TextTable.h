@@ -1,0 +1,14 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace velmora::dupwiz {
+
+// Prints rows of cells as a table, indented by two blanks, each column as
+// wide as its widest cell and two blanks apart; the last cell of a line is
+// not padded. Rows may have fewer cells than others.
+void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out);
+
+}  // namespace velmora::dupwiz
