@@ -3,16 +3,33 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
+#include <system_error>
 
 #include "cad/DocumentLayout.h"
 #include "cad/RandomAccessFile.h"
-#include "cad/SiblingFile.h"
+#include "fs/SiblingFile.h"
 #include "text/UpperCaseKey.h"
 
 namespace velmora::cad {
 namespace {
 
 namespace fsys = std::filesystem;
+
+// The permissions of the file a whole-file write replaces, which the new file
+// keeps; a new document gets owner read and write, read for the others.
+std::optional<fsys::perms> PermissionsToKeep(const fsys::path& file) {
+  std::error_code error;
+  const fsys::file_status status = fsys::status(file, error);
+  if (error || !fsys::exists(status)) return std::nullopt;
+  if (!fsys::is_regular_file(status))
+    throw DocumentFileError(fmt::format("Cannot write {}: it is not a regular file", file.string()));
+  // The write bits are the file's read-only attribute; they bind even where
+  // the process could write anyway.
+  if ((status.permissions() & fsys::perms::owner_write) == fsys::perms::none)
+    throw DocumentFileError(fmt::format("Cannot write {}: the file is read-only", file.string()));
+  return status.permissions();
+}
 
 [[noreturn]] void NotADocument(const fsys::path& file, const layout::LayoutError& error) {
   throw DocumentFileError(fmt::format("{} is not a document of the CAD application: {}", file.string(), error.what()));
@@ -78,11 +95,17 @@ void WriteDocumentFile(const fsys::path& file, const DocumentFile& document) {
   header.payloadLength = document.payload.size();
   header.slots[0] = {1, header.PayloadEnd(), table.size(), layout::Crc32(table)};
 
-  SiblingFile output(file);
-  output.Write(layout::EncodeHeader(header));
-  output.Write(document.payload);
-  output.Write(table);
-  output.Commit();
+  const std::optional<fsys::perms> permissions = PermissionsToKeep(file);
+  try {
+    fs::SiblingFile output(file);
+    if (permissions) output.SetPermissions(*permissions);
+    output.Write(layout::EncodeHeader(header));
+    output.Write(document.payload);
+    output.Write(table);
+    output.Commit();
+  } catch (const std::system_error& error) {
+    throw DocumentFileError(fmt::format("Cannot write {}: {}", file.string(), error.code().message()));
+  }
 }
 
 std::size_t ReplaceReferences(const fsys::path& file, std::string_view oldPath, std::string_view newPath) {

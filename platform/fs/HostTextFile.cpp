@@ -1,10 +1,11 @@
 #include "fs/HostTextFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
+
+#include "fs/HostDescriptor.h"
 
 namespace velmora::fs {
 
@@ -12,34 +13,10 @@ namespace {
 
 [[noreturn]] void ThrowErrno() { throw std::system_error(errno, std::generic_category()); }
 
-// Closes the descriptor on every path out; a failing close after a write is
-// reported by Close().
-class Descriptor {
- public:
-  Descriptor(const std::filesystem::path& file, int flags) : fd_(::open(file.c_str(), flags | O_CLOEXEC, 0666)) {
-    if (fd_ < 0) ThrowErrno();
-  }
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-
-  int Get() const { return fd_; }
-  void Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) ThrowErrno();
-  }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 std::string ReadHostFile(const std::filesystem::path& file) {
-  Descriptor in(file, O_RDONLY);
+  HostDescriptor in(file, O_RDONLY);
   std::string bytes;
   char buffer[65536];
   for (;;) {
@@ -53,7 +30,7 @@ std::string ReadHostFile(const std::filesystem::path& file) {
 }
 
 void WriteHostFile(const std::filesystem::path& file, std::string_view bytes, bool append) {
-  Descriptor out(file, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC));
+  HostDescriptor out(file, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC));
   while (!bytes.empty()) {
     const ssize_t put = ::write(out.Get(), bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;

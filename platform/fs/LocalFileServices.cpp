@@ -2,11 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include "fs/HostAttributes.h"
+#include "fs/HostDescriptor.h"
 #include "fs/HostTextFile.h"
+#include "fs/SiblingFile.h"
 
 namespace velmora::fs {
 
@@ -34,9 +40,29 @@ bool Exists(const fsys::path& host) {
   return fsys::exists(host, ignored);
 }
 
-// A sibling that only a copy in progress uses.
-fsys::path CopySibling(const fsys::path& destination) {
-  return destination.parent_path() / ("." + destination.filename().string() + ".copying");
+enum class CopyTarget { Replace, New };
+
+// Copies a host file with the kernel's copy into a sibling of the destination,
+// gives it the source's permissions and stored attributes, and only then puts
+// it in the destination's place: a copy that fails at any step leaves no file
+// of its own. Throws std::system_error.
+void CopyHostFile(const fsys::path& from, const fsys::path& to, CopyTarget target) {
+  HostDescriptor source(from, O_RDONLY);
+  struct stat info {};
+  if (::fstat(source.Get(), &info) != 0) throw std::system_error(errno, std::generic_category());
+  if (!S_ISREG(info.st_mode))
+    throw std::system_error(std::make_error_code(S_ISDIR(info.st_mode) ? std::errc::is_a_directory
+                                                                       : std::errc::invalid_argument));
+  SiblingFile copy(to);
+  copy.CopyFrom(source.Get());
+  // Extended attributes need a writable file: stored before the permissions,
+  // which may make the copy read-only, apply at the commit.
+  WriteHostAttributes(copy.Path(), ReadHostAttributes(from) & ~FileAttribute::ReadOnly);
+  copy.SetPermissions(static_cast<fsys::perms>(info.st_mode));
+  if (target == CopyTarget::New)
+    copy.CommitNew();
+  else
+    copy.Commit();
 }
 
 }  // namespace
@@ -81,25 +107,8 @@ void LocalFileServices::CopyFile(std::string_view source, std::string_view desti
   const std::string what = fmt::format("Cannot copy {} to {}", source, destination);
   const fsys::path from = HostFor(source);
   const fsys::path to = HostFor(destination);
-  if (!FileExists(source)) Fail(what, std::make_error_code(std::errc::no_such_file_or_directory));
   RequireWritable(to, what, destination);
-
-  const fsys::path sibling = CopySibling(to);
-  std::error_code error;
-  fsys::copy_file(from, sibling, fsys::copy_options::overwrite_existing, error);
-  if (!error) {
-    try {
-      WriteHostAttributes(sibling, ReadHostAttributes(from));
-    } catch (const std::system_error& failure) {
-      error = failure.code();
-    }
-  }
-  if (!error) fsys::rename(sibling, to, error);
-  if (error) {
-    std::error_code ignored;
-    fsys::remove(sibling, ignored);
-    Fail(what, error);
-  }
+  Guarded(what, [&] { CopyHostFile(from, to, CopyTarget::Replace); });
 }
 
 void LocalFileServices::ReplaceFile(std::string_view source, std::string_view destination) {
@@ -117,35 +126,24 @@ void LocalFileServices::CopyNewFile(std::string_view source, std::string_view de
   const std::string what = fmt::format("Cannot copy {} to {}", source, destination);
   const fsys::path from = HostFor(source);
   const fsys::path to = HostFor(destination);
-  if (!FileExists(source)) Fail(what, std::make_error_code(std::errc::no_such_file_or_directory));
-  if (Exists(to)) throw FileExistsError(fmt::format("{}: {} already exists", what, destination));
-
-  const fsys::path sibling = CopySibling(to);
-  std::error_code error;
-  fsys::copy_file(from, sibling, fsys::copy_options::overwrite_existing, error);
-  if (!error) {
-    try {
-      WriteHostAttributes(sibling, ReadHostAttributes(from));
-    } catch (const std::system_error& failure) {
-      error = failure.code();
-    }
-  }
-  // A hard link is created only under a free name: the exclusive step.
-  if (!error) fsys::create_hard_link(sibling, to, error);
+  const auto taken = [&] { return FileExistsError(fmt::format("{}: {} already exists", what, destination)); };
+  // A name taken already is refused before anything is copied; one taken
+  // while the copy runs is refused by the exclusive commit.
   std::error_code ignored;
-  fsys::remove(sibling, ignored);
-  if (error == std::errc::file_exists) throw FileExistsError(fmt::format("{}: {} already exists", what, destination));
-  if (error) Fail(what, error);
+  if (fsys::exists(fsys::symlink_status(to, ignored))) throw taken();
+  try {
+    CopyHostFile(from, to, CopyTarget::New);
+  } catch (const std::system_error& failure) {
+    if (failure.code() == std::errc::file_exists) throw taken();
+    Fail(what, failure.code());
+  }
 }
 
 void LocalFileServices::RemoveDirectory(std::string_view path) {
-  const std::string what = fmt::format("Cannot remove the directory {}", path);
   const fsys::path host = HostFor(path);
-  std::error_code error;
-  if (!fsys::is_directory(host, error)) Fail(what, std::make_error_code(std::errc::not_a_directory));
-  if (!fsys::is_empty(host, error) && !error) Fail(what, std::make_error_code(std::errc::directory_not_empty));
-  if (!error) fsys::remove(host, error);
-  if (error) Fail(what, error);
+  // rmdir removes only an empty directory, and never what a link points at.
+  if (::rmdir(host.c_str()) != 0)
+    Fail(fmt::format("Cannot remove the directory {}", path), std::error_code(errno, std::generic_category()));
 }
 
 void LocalFileServices::DeleteFile(std::string_view path) {

@@ -27,15 +27,17 @@ class LocalFileServices : public FileServices {
 
   // An existing directory is left as it is.
   void CreateDirectory(std::string_view path) override;
-  // Copies the content, the permissions and the stored attributes. The copy is
-  // made beside the destination and renamed over it, so a failed copy leaves
-  // an earlier destination file whole.
+  // Both copy the content with the kernel's copy, the permissions and the
+  // stored attributes into a sibling of the destination with a unique name,
+  // and then put it in the destination's place; a copy that fails leaves no
+  // file of its own. CopyFile renames it over the destination, so a failed
+  // copy leaves an earlier destination file whole.
   void CopyFile(std::string_view source, std::string_view destination) override;
-  // The content goes to a sibling first and is then linked in under the
-  // destination's name, which fails when the name is taken.
+  // Gives the sibling the destination's name only while no file has it.
   void CopyNewFile(std::string_view source, std::string_view destination) override;
   void ReplaceFile(std::string_view source, std::string_view destination) override;
   void DeleteFile(std::string_view path) override;
+  // Only an empty directory; never what a link points at.
   void RemoveDirectory(std::string_view path) override;
 
   // A missing file is an error for both.

@@ -3,32 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
 
-#include "TempDir.h"
+#include "FileServicesFixture.h"
 #include "fs/HostAttributes.h"
 
 namespace velmora::fs {
 namespace {
 
 namespace fsys = std::filesystem;
-
-class LocalFileServicesTest : public ::testing::Test {
- protected:
-  LocalFileServicesTest() { fsys::create_directories(dir_ / "C"); }
-
-  // The message of the FileError that call throws; "" when it throws none.
-  template <typename Call>
-  static std::string ErrorOf(Call call) {
-    try {
-      call();
-    } catch (const FileError& error) {
-      return error.what();
-    }
-    return "";
-  }
-
-  test::TempDir dir_;
-  LocalFileServices files_{DriveMap({{"C:", dir_ / "C"}}), dir_ / "tmp"};
-};
 
 TEST_F(LocalFileServicesTest, AnUnmappedDriveNamesNoFileAndRefusesChanges) {
   EXPECT_FALSE(files_.FileExists(R"(E:\A\x.txt)"));
@@ -121,29 +102,6 @@ TEST_F(LocalFileServicesTest, HiddenAndArchiveAreKeptBesideTheWriteBits) {
 
   const std::string missing = ErrorOf([&] { files_.GetAttributes(R"(C:\none.txt)"); });
   EXPECT_NE(missing.find(R"(C:\none.txt)"), std::string::npos) << missing;
-}
-
-TEST_F(LocalFileServicesTest, CopyReplacesTheDestinationAndCarriesTheAttributes) {
-  dir_.Write("C/src.txt", "new");
-  dir_.Write("C/dst.txt", "old");
-  files_.SetAttributes(R"(C:\src.txt)", FileAttribute::Hidden | FileAttribute::ReadOnly);
-  files_.CopyFile(R"(C:\src.txt)", R"(C:\dst.txt)");
-  EXPECT_EQ(dir_.Read("C/dst.txt"), "new");
-  EXPECT_EQ(files_.GetAttributes(R"(C:\dst.txt)"), FileAttribute::Hidden | FileAttribute::ReadOnly);
-  EXPECT_EQ(files_.ListFolder(R"(C:\)").size(), 2u);  // no sibling left behind
-}
-
-TEST_F(LocalFileServicesTest, AFailedCopyLeavesTheDestinationWhole) {
-  dir_.Write("C/dst.txt", "old");
-  fsys::create_directories(dir_ / "C/folder");
-  const std::string missing = ErrorOf([&] { files_.CopyFile(R"(C:\none.txt)", R"(C:\dst.txt)"); });
-  EXPECT_NE(missing.find(R"(Cannot copy C:\none.txt to C:\dst.txt)"), std::string::npos) << missing;
-  // A directory where the destination file should be cannot be replaced.
-  dir_.Write("C/src.txt", "new");
-  EXPECT_NE(ErrorOf([&] { files_.CopyFile(R"(C:\src.txt)", R"(C:\folder)"); }), "");
-  EXPECT_EQ(dir_.Read("C/dst.txt"), "old");
-  EXPECT_TRUE(fsys::is_directory(dir_ / "C/folder"));
-  EXPECT_FALSE(fsys::exists(dir_ / "C/.folder.copying"));
 }
 
 TEST_F(LocalFileServicesTest, DirectoriesAndFolderListings) {

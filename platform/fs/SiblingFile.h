@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace velmora::fs {
+
+// A new file written beside a target under a name of its own (so two writers
+// of one target never share it) and put in the target's place only when it is
+// whole. Until a commit succeeds, and after any failure, the target is as it
+// was, and the sibling is removed when the object goes. Every failure throws
+// std::system_error with the system's reason; the caller names the file.
+class SiblingFile {
+ public:
+  explicit SiblingFile(const std::filesystem::path& target);
+  ~SiblingFile();
+  SiblingFile(const SiblingFile&) = delete;
+  SiblingFile& operator=(const SiblingFile&) = delete;
+
+  // The sibling's own host path, for what must be set on the file before it
+  // takes the target's place (extended attributes).
+  const std::filesystem::path& Path() const { return path_; }
+
+  void Write(std::string_view bytes);
+  // Appends everything from the open file source onwards with the kernel's
+  // copy; the bytes never pass through this process.
+  void CopyFrom(int source);
+  // The permission bits the file gets when it is committed (owner read and
+  // write, group and others read unless set).
+  void SetPermissions(std::filesystem::perms permissions);
+
+  // Renames the file over the target.
+  void Commit();
+  // Gives the file the target's name only while no file has it; otherwise
+  // throws std::errc::file_exists and the file that has the name is untouched.
+  void CommitNew();
+
+ private:
+  // Makes the content and its permissions durable and closes the file.
+  void Finish();
+  // The rename itself must survive a crash too.
+  void SyncDirectory() const;
+
+  std::filesystem::path target_;
+  std::filesystem::path path_;
+  std::filesystem::perms permissions_ = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                        std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
+}  // namespace velmora::fs
