@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "cad/LocalCadDocument.h"
@@ -21,7 +22,19 @@ void LocalCadApplication::RegisterAddIn(const std::string& module, CadAddIn& add
 
 void LocalCadApplication::UnregisterAddIn(const std::string& module) { addIns_.erase(module); }
 
-bool LocalCadApplication::IsOpen(std::string_view path) const { return openDocuments_.contains(UpperCaseKey(path)); }
+auto LocalCadApplication::FindOpen(std::string_view path) const
+    -> std::vector<std::unique_ptr<LocalCadDocument>>::const_iterator {
+  return std::find_if(openDocuments_.begin(), openDocuments_.end(),
+                      [&](const auto& document) { return EqualsIgnoreCase(document->Path(), path); });
+}
+
+bool LocalCadApplication::IsOpen(std::string_view path) const { return FindOpen(path) != openDocuments_.end(); }
+
+std::vector<std::string> LocalCadApplication::OpenDocumentPaths() const {
+  std::vector<std::string> paths;
+  for (const auto& document : openDocuments_) paths.push_back(document->Path());
+  return paths;
+}
 
 bool LocalCadApplication::TellAddInsOfSave(const std::string& path) {
   bool ok = true;
@@ -65,8 +78,7 @@ void LocalCadApplication::ReportFailure(const std::string& text) {
 }
 
 bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: every kind opens alike*/) {
-  const std::string key = UpperCaseKey(path);
-  if (openDocuments_.contains(key)) return true;
+  if (IsOpen(path)) return true;
   const auto refuse = [&](const std::string& reason) {
     ReportFailure(fmt::format("Cannot open {}: {}", path, reason));
     return false;
@@ -76,8 +88,7 @@ bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: e
   std::error_code error;
   if (!std::filesystem::exists(*hostPath, error)) return refuse("the file does not exist");
   try {
-    openDocuments_.emplace(key,
-                           std::make_unique<LocalCadDocument>(*this, path, *hostPath, ReadDocumentFile(*hostPath)));
+    openDocuments_.push_back(std::make_unique<LocalCadDocument>(*this, path, *hostPath, ReadDocumentFile(*hostPath)));
   } catch (const DocumentFileError& failure) {
     return refuse(failure.what());
   }
@@ -85,14 +96,15 @@ bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: e
 }
 
 CadDocument* LocalCadApplication::ActivateDoc(const std::string& path) {
-  const auto document = openDocuments_.find(UpperCaseKey(path));
-  if (document != openDocuments_.end()) return document->second.get();
+  if (const auto document = FindOpen(path); document != openDocuments_.end()) return document->get();
   // No message: the caller sees the missing document and asks LastFailure.
   lastFailure_ = fmt::format("Cannot activate {}: the document is not open", path);
   return nullptr;
 }
 
-void LocalCadApplication::CloseDoc(const std::string& path) { openDocuments_.erase(UpperCaseKey(path)); }
+void LocalCadApplication::CloseDoc(const std::string& path) {
+  if (const auto document = FindOpen(path); document != openDocuments_.end()) openDocuments_.erase(document);
+}
 
 bool LocalCadApplication::GetUserPreferenceToggle(int toggle) {
   const auto value = toggles_.find(toggle);

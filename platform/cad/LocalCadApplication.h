@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cad/CadAddIn.h"
 #include "fs/DriveMap.h"
@@ -41,6 +42,9 @@ class LocalCadApplication : public CadApplication {
 
   bool IsOpen(std::string_view path) const;
   std::size_t OpenDocumentCount() const { return openDocuments_.size(); }
+  // The open documents as the user sees them: their paths as they were
+  // opened, in the order of opening.
+  std::vector<std::string> OpenDocumentPaths() const;
   const fs::DriveMap& Drives() const { return driveMap_; }
 
   // Tells every add-in that the document at path is being saved. True when all
@@ -65,7 +69,10 @@ class LocalCadApplication : public CadApplication {
   MessageSink messageSink_;
   bool running_ = true;
   std::map<std::string, CadAddIn*> addIns_;
-  std::map<std::string, std::unique_ptr<LocalCadDocument>> openDocuments_;  // keyed by the upper-case path
+  // The document open at path (letter case aside), or end.
+  std::vector<std::unique_ptr<LocalCadDocument>>::const_iterator FindOpen(std::string_view path) const;
+
+  std::vector<std::unique_ptr<LocalCadDocument>> openDocuments_;  // in the order of opening
   std::map<int, bool> toggles_;
   std::string lastFailure_;
 };

@@ -107,14 +107,20 @@ TEST_F(LocalCadApplicationTest, OpenActivateAndCloseNameDocumentsInAnyCase) {
   EXPECT_TRUE(app_.IsOpen("c:\\vault\\top.sldasm"));
   CadDocument* document = app_.ActivateDoc("C:\\VAULT\\top.sldasm");
   ASSERT_NE(document, nullptr);
-  app_.OpenDoc("c:\\vault\\top.sldasm", 2);  // already open: the same document
+  EXPECT_TRUE(app_.OpenDoc("c:\\vault\\top.sldasm", 2));  // already open: the same document
   EXPECT_EQ(app_.ActivateDoc("C:\\Vault\\Top.SLDASM"), document);
   EXPECT_EQ(app_.OpenDocumentCount(), 1u);
   EXPECT_EQ(app_.ActivateDoc("C:\\Vault\\bolt.sldprt"), nullptr);
 
+  // The user sees the open documents as they were opened, in that order.
+  EXPECT_TRUE(app_.OpenDoc("C:\\Vault\\bolt.sldprt", 1));
+  EXPECT_THAT(app_.OpenDocumentPaths(), ElementsAre("c:\\Vault\\top.sldasm", "C:\\Vault\\bolt.sldprt"));
+
   app_.CloseDoc("C:\\vault\\TOP.sldasm");
   EXPECT_EQ(app_.ActivateDoc("C:\\Vault\\Top.SLDASM"), nullptr);
   app_.CloseDoc("C:\\vault\\TOP.sldasm");  // closing twice does no harm
+  EXPECT_THAT(app_.OpenDocumentPaths(), ElementsAre("C:\\Vault\\bolt.sldprt"));
+  app_.CloseDoc("C:\\Vault\\bolt.sldprt");
   EXPECT_EQ(app_.OpenDocumentCount(), 0u);
 }
 
@@ -161,7 +167,8 @@ TEST_F(LocalCadApplicationTest, Save2WritesTheOpenedContentThenTellsEveryAddIn) 
   host.saveError = "The document C:\\Vault\\bolt.sldprt is not registered";
   EXPECT_FALSE(app_.ActivateDoc("C:\\Vault\\top.sldasm")->Save2(true));
   EXPECT_EQ(other.saves.size(), 2u);
-  EXPECT_THAT(messages_, ElementsAre(AllOf(HasSubstr("C:\\Vault\\top.sldasm"), HasSubstr("is not registered"))));
+  EXPECT_THAT(messages_, ElementsAre("Saving C:\\Vault\\top.sldasm: The document C:\\Vault\\bolt.sldprt is not registered"));
+  EXPECT_EQ(app_.LastFailure(), messages_.back());
 
   // A file that cannot be written fails the save before any add-in hears of it.
   messages_.clear();
@@ -170,6 +177,7 @@ TEST_F(LocalCadApplicationTest, Save2WritesTheOpenedContentThenTellsEveryAddIn) 
   EXPECT_FALSE(app_.ActivateDoc("C:\\Vault\\top.sldasm")->Save2(true));
   EXPECT_EQ(host.saves.size(), 2u);
   EXPECT_THAT(messages_, ElementsAre(AllOf(HasSubstr("C:\\Vault\\top.sldasm"), HasSubstr("read-only"))));
+  EXPECT_EQ(app_.LastFailure(), messages_.back());
 }
 
 TEST_F(LocalCadApplicationTest, TogglesAreOffUntilSet) {
