@@ -107,7 +107,7 @@ void ReadDataSources(const ConfigReader& reader, const toml::table& sources, Ins
     reader.RejectUnknownKeys(table, section, {"driver", "database", "host", "port", "options"});
     sql::DataSource source;
     source.driver = reader.Text(table, section, "driver", "QSQLITE");
-    if (source.driver != "QSQLITE" && source.driver != "QPSQL" && source.driver != "QODBC")
+    if (!sql::IsSupportedDriver(source.driver))
       reader.Fail(section + ".driver", "expected \"QSQLITE\", \"QPSQL\" or \"QODBC\", not \"" + source.driver + "\"");
     source.database = reader.Text(table, section, "database", "");
     if (source.database.empty()) reader.Fail(section + ".database", "missing");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace velmora::sql {
 
@@ -14,5 +15,10 @@ struct DataSource {
   std::string options;   // driver connect options
   std::filesystem::path baseFolder;  // the installation folder
 };
+
+// The Qt SQL drivers a data source may name.
+inline bool IsSupportedDriver(std::string_view driver) {
+  return driver == "QSQLITE" || driver == "QPSQL" || driver == "QODBC";
+}
 
 }  // namespace velmora::sql

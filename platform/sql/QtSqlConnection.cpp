@@ -1,10 +1,10 @@
 #include "sql/QtSqlConnection.h"
 
 #include <QSqlDriver>
-#include <QSqlField>
 #include <QSqlRecord>
 #include <fmt/format.h>
 
+#include "pdm/SqlIdentifier.h"
 #include "sql/ColumnKinds.h"
 #include "sql/QtSqlRowSet.h"
 #include "sql/SqlText.h"
@@ -74,12 +74,14 @@ std::vector<Column> QtSqlConnection::PostgresTableColumns(std::string_view table
 }
 
 std::vector<Column> QtSqlConnection::OdbcTableColumns(std::string_view table) {
-  // The ODBC catalogue call takes the name as an argument, not as SQL text.
-  const QSqlRecord record = session_->Db().record(FromBytes(table));
-  std::vector<Column> columns;
-  for (int i = 0; i < record.count(); ++i)
-    columns.push_back({ToBytes(record.fieldName(i)), KindOfMetaType(record.field(i).metaType())});
-  return columns;
+  // The catalogue call takes the name as a search pattern ("_" matches any
+  // character), and its types are the driver's own: it only tells whether
+  // the table is there. The columns are those of a statement on the plain
+  // name, with the same kinds and names as any query on the table.
+  if (!IsPlainIdentifier(table)) return {};
+  if (session_->Db().record(FromBytes(table)).isEmpty()) return {};
+  const auto rows = Execute(fmt::format("SELECT * FROM {} WHERE 1 = 0", table));
+  return rows->Columns();
 }
 
 void QtSqlConnection::Begin() {

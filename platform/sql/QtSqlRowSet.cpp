@@ -23,7 +23,7 @@ QtSqlRowSet::QtSqlRowSet(std::shared_ptr<SqlSession> session, std::unique_ptr<QS
     // PostgreSQL folds unquoted names to lower case where SQL folds them to
     // upper case; a name it gives all in lower case is reported in the
     // standard's form, so that names from the message files compare equal.
-    if (session_->IsPostgres() && name == name.toLower()) name = name.toUpper();
+    if (session_->IsPostgresServer() && name == name.toLower()) name = name.toUpper();
     Column column{ToBytes(name), KindOfMetaType(record.field(i).metaType())};
     if (session_->IsSqlite()) {
       if (const auto declared = SqliteDeclaredType(*query_, i)) column.kind = KindOfDeclaredType(*declared);

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 
+#include <QSqlDriver>
 #include <QUuid>
 #include <fmt/format.h>
 
 #include "pdm/Database.h"
+#include "sql/OdbcConfiguration.h"
 #include "sql/SqlText.h"
 
 namespace velmora::sql {
@@ -27,7 +29,7 @@ std::filesystem::path SqliteFile(const DataSource& source) {
 
 // Where the data source leads, for messages. An ODBC connection string is not
 // echoed: it may hold a password of its own.
-std::string Destination(const DataSource& source) {
+std::string Destination(const DataSource& source, const std::string& odbcSources) {
   if (source.driver == "QSQLITE") return fmt::format("SQLite file {}", SqliteFile(source).string());
   if (source.driver == "QPSQL") {
     std::string text = fmt::format("PostgreSQL database {}", source.database);
@@ -35,16 +37,18 @@ std::string Destination(const DataSource& source) {
     if (source.port != 0) text += fmt::format(" port {}", source.port);
     return text;
   }
-  if (source.database.find('=') != std::string::npos) return "an ODBC connection string";
-  return "ODBC data source " + source.database;
+  if (IsOdbcConnectionString(source.database)) return "an ODBC connection string";
+  std::string text = "ODBC data source " + source.database;
+  if (!odbcSources.empty()) text += " of " + odbcSources;
+  return text;
 }
 
 }  // namespace
 
 SqlSession::SqlSession(const DataSource& source, std::string sourceName, const std::string& user,
                        const std::string& password)
-    : driver_(source.driver), sourceName_(std::move(sourceName)), password_(password) {
-  if (driver_ != "QSQLITE" && driver_ != "QPSQL" && driver_ != "QODBC")
+    : driver_(source.driver), sourceName_(std::move(sourceName)), secrets_{password} {
+  if (!IsSupportedDriver(driver_))
     throw DatabaseError(fmt::format("Data source '{}' names the driver \"{}\"; expected QSQLITE, QPSQL or QODBC",
                                     sourceName_, driver_));
   if (!QSqlDatabase::isDriverAvailable(QString::fromStdString(driver_)))
@@ -52,6 +56,20 @@ SqlSession::SqlSession(const DataSource& source, std::string sourceName, const s
                                     sourceName_, driver_, DriverPackage(driver_)));
 
   QString databaseName = QString::fromStdString(source.database);
+  QString userText = QString::fromStdString(user);
+  QString passwordText = QString::fromStdString(password);
+  std::string odbcSources;
+  if (IsOdbc()) {
+    // Before the driver manager first reads its configuration.
+    odbcSources = UseOdbcConfiguration(source.baseFolder);
+    databaseName = QString::fromStdString(OdbcDatabaseName(source.database));
+    // Qt writes user and password into the connection string as they are: a
+    // ";" in them would end the attribute and start another.
+    userText = QString::fromStdString(OdbcAttributeValue(user));
+    const std::string braced = OdbcAttributeValue(password);
+    passwordText = QString::fromStdString(braced);
+    if (braced != password) secrets_.push_back(braced);
+  }
   if (IsSqlite()) {
     // Qt would create a missing file as an empty database, which would then
     // look like an installation without documents.
@@ -72,12 +90,13 @@ SqlSession::SqlSession(const DataSource& source, std::string sourceName, const s
   }
   if (!source.options.empty()) db_.setConnectOptions(QString::fromStdString(source.options));
   // This form of open() hands the password to the driver without keeping it.
-  if (!db_.open(QString::fromStdString(user), QString::fromStdString(password))) {
+  if (!db_.open(userText, passwordText)) {
     const std::string reason = ErrorText(db_.lastError());
     Close();
     throw DatabaseError(fmt::format("Cannot connect to data source '{}' ({}) as user '{}': {}", sourceName_,
-                                    Destination(source), user, reason));
+                                    Destination(source, odbcSources), user, reason));
   }
+  postgresServer_ = db_.driver()->dbmsType() == QSqlDriver::PostgreSQL;
 }
 
 SqlSession::~SqlSession() { Close(); }
@@ -129,7 +148,8 @@ std::string SqlSession::ErrorText(const QSqlError& error) {
   broken_ = true;
   std::string text = error.text().trimmed().toStdString();
   if (text.empty()) text = "the driver gave no reason";
-  return WithoutSecret(std::move(text), password_);
+  for (const std::string& secret : secrets_) text = WithoutSecret(std::move(text), secret);
+  return text;
 }
 
 }  // namespace velmora::sql

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -29,6 +30,10 @@ class SqlSession {
   const std::string& SourceName() const { return sourceName_; }
   bool IsSqlite() const { return driver_ == "QSQLITE"; }
   bool IsPostgres() const { return driver_ == "QPSQL"; }
+  bool IsOdbc() const { return driver_ == "QODBC"; }
+  // PostgreSQL itself, through its own driver or through ODBC: it folds
+  // unquoted names to lower case.
+  bool IsPostgresServer() const { return postgresServer_; }
 
   // A statement ready for exec(text), not prepared and not kept.
   std::unique_ptr<QSqlQuery> NewStatement();
@@ -51,11 +56,12 @@ class SqlSession {
 
   std::string driver_;
   std::string sourceName_;
-  std::string password_;  // kept only to blot it out of driver messages
+  std::vector<std::string> secrets_;  // the password as given and as sent, kept only to blot it out of messages
   QString connectionName_;
   QSqlDatabase db_;
   std::multimap<std::string, std::unique_ptr<QSqlQuery>, std::less<>> statements_;
   bool broken_ = false;
+  bool postgresServer_ = false;
 };
 
 }  // namespace velmora::sql

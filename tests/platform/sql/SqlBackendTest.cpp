@@ -22,14 +22,16 @@ constexpr KindCase kKinds[] = {
     {"V", ColumnKind::Text},     {"DA", ColumnKind::Text},
 };
 
-void ExpectKinds(const std::vector<Column>& columns) {
+void ExpectKinds(const std::vector<Column>& columns, Backend backend) {
   ASSERT_EQ(columns.size(), std::size(kKinds));
   for (std::size_t i = 0; i < columns.size(); ++i) {
     SCOPED_TRACE(kKinds[i].column);
     // Unquoted names come back as SQL folds them, also where PostgreSQL
     // stores them in lower case: the message files' names compare exactly.
     EXPECT_EQ(columns[i].name, kKinds[i].column);
-    EXPECT_EQ(columns[i].kind, kKinds[i].kind);
+    // The SQLite ODBC driver reports a DECIMAL column as text.
+    const bool decimalAsText = backend == Backend::OdbcSqlite && std::string_view(kKinds[i].column) == "DE";
+    EXPECT_EQ(columns[i].kind, decimalAsText ? ColumnKind::Text : kKinds[i].kind);
   }
 }
 
@@ -38,16 +40,16 @@ TEST_P(SqlBackendTest, ColumnKindsInCatalogueOrderFromTableAndFromAnEmptyResult)
   connection->Execute(kKindsTable);
   {
     SCOPED_TRACE("TableColumns");
-    ExpectKinds(connection->TableColumns("KINDS"));
+    ExpectKinds(connection->TableColumns("KINDS"), GetParam());
   }
   {
     SCOPED_TRACE("TableColumns, other case");
-    ExpectKinds(connection->TableColumns("kinds"));
+    ExpectKinds(connection->TableColumns("kinds"), GetParam());
   }
   {
     SCOPED_TRACE("result of a table without rows");
     const auto rows = connection->Execute("SELECT * FROM KINDS WHERE I = ?", {std::int64_t{1}});
-    ExpectKinds(rows->Columns());
+    ExpectKinds(rows->Columns(), GetParam());
     EXPECT_FALSE(rows->Next());
   }
   EXPECT_TRUE(connection->TableColumns("NO_SUCH_TABLE").empty());
@@ -97,7 +99,8 @@ TEST_P(SqlBackendTest, ValuesReadAsTheDatabaseGivesThemAndNullReadsEmpty) {
   ASSERT_TRUE(rows->Next());
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].column);
-    const std::string expected = IsPostgres() ? cases[i].postgres : cases[i].sqlite;
+    std::string expected = IsPostgres() ? cases[i].postgres : cases[i].sqlite;
+    if (GetParam() == Backend::OdbcPostgres && expected == "true") expected = "1";  // a boolean as SQL_BIT
     EXPECT_EQ(rows->Value(i), expected);
     EXPECT_EQ(rows->Value(cases[i].column), expected);  // by name, without regard to case
   }
@@ -234,7 +237,7 @@ TEST_P(SqlBackendTest, ALoginIsHandedOutAgainOnlyForTheSameValues) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SqlBackendTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, SqlBackendTest, ::testing::ValuesIn(kAllBackends), BackendTestName);
 
 }  // namespace
 }  // namespace velmora::test
