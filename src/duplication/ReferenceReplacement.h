@@ -16,12 +16,23 @@ struct WizardContext;
 // in RunMessage, each followed by CR LF, then " must be added to the
 // selection"; the result is then false. The walk never stops early.
 //
-// simulate false (the copy run) points the copies at each other through the
-// CAD application; that mode comes with the copy run and until then throws
-// std::logic_error rather than report a replacement it did not make.
+// simulate false (the copy run, once every row is copied) points the copies
+// at each other through the CAD application: in the copy of every parent
+// (assemblies, parts and drawings) the reference to a component's source
+// becomes the component's copy, once for each duplicated component it
+// refers to; a copy that does not exist is passed over. In-context
+// relations are followed both ways: the copy of each document a component
+// references in context is pointed at the component's copy, and the
+// component's copy (and every drawing's copy) at the copies of the documents
+// it references in context. References to documents that are not
+// duplicated stay. Only copies are changed, their read-only attribute
+// cleared first. A reference change the CAD application refuses ends the
+// walk: false, with RunMessage naming the copy, the reference and the
+// application's reason. A parent that is not duplicated is checked as in
+// the simulation.
 //
-// Parents are read on the run's connection; database and host failures
-// propagate as exceptions.
+// Parents are read on the run's connection; database, host and file-system
+// failures propagate as exceptions.
 bool ReplaceReferences(WizardContext& ctx, DatabaseConnection& run, bool simulate);
 
 }  // namespace velmora

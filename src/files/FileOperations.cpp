@@ -26,7 +26,7 @@ void ClearReadOnly(FileServices& files, std::optional<std::string_view> path) {
   if ((attributes & FileAttribute::ReadOnly) != 0) files.SetAttributes(*path, attributes & ~FileAttribute::ReadOnly);
 }
 
-bool CreateDirectoryTree(FileServices& files, std::string& path, bool withMarker) {
+bool CreateDirectoryTree(FileServices& files, std::string& path, bool withMarker, std::vector<std::string>* created) {
   if (path.empty() || path.back() != '\\') path += '\\';
   if (CountOccurrences(path, "\\") == 0) return false;
 
@@ -36,9 +36,11 @@ bool CreateDirectoryTree(FileServices& files, std::string& path, bool withMarker
     const std::string level = path.substr(0, end + 1);
     if (files.DirectoryExists(level)) continue;
     files.CreateDirectory(level);
+    if (created) created->push_back(level);
     if (!withMarker) continue;
     const std::string marker = level + std::string(kMarkerFileName);
     files.WriteText(marker, "", TextMode::Write);
+    if (created) created->push_back(marker);
     files.SetAttributes(marker, files.GetAttributes(marker) | FileAttribute::ReadOnly | FileAttribute::Hidden);
   }
   return true;

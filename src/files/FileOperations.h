@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -28,8 +29,11 @@ void ClearReadOnly(FileServices& files, std::optional<std::string_view> path);
 // appended to the caller's path when it lacks one. The first three characters
 // (a drive prefix such as "C:\") are never created. With withMarker, every
 // level created here receives a read-only, hidden file "TSCREATE.DIR". Returns
-// true; a level that cannot be created throws FileError naming it.
-bool CreateDirectoryTree(FileServices& files, std::string& path, bool withMarker);
+// true; a level that cannot be created throws FileError naming it. Each level
+// created here is appended to created when given, so that a run can remove
+// again what it made.
+bool CreateDirectoryTree(FileServices& files, std::string& path, bool withMarker,
+                         std::vector<std::string>* created = nullptr);
 
 // The directory the user chose, or "" when cancelled.
 std::string ChooseDirectory(DirectoryChooser& chooser, std::string_view startDirectory, std::string_view title);

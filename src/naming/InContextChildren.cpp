@@ -5,6 +5,7 @@
 #include "files/FileOperations.h"
 #include "text/UpperCaseKey.h"
 #include "naming/SourceFiles.h"
+#include "pdm/QuietCommands.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -28,18 +29,6 @@ void SplitAtCommas(std::string_view entry, std::vector<std::string>& pieces) {
     start = comma + 1;
   }
 }
-
-// Restores the command errors of the channel however the queries end.
-class QuietCommands {
- public:
-  explicit QuietCommands(CommandChannel& channel) : channel_(channel) { channel_.SetShowCommandErrors(false); }
-  ~QuietCommands() { channel_.SetShowCommandErrors(true); }
-  QuietCommands(const QuietCommands&) = delete;
-  QuietCommands& operator=(const QuietCommands&) = delete;
-
- private:
-  CommandChannel& channel_;
-};
 
 }  // namespace
 

@@ -1,16 +1,11 @@
 #include "files/DocumentType.h"
 #include "files/FileOperations.h"
+#include "naming/CopyChecks.h"
 #include "naming/NewNames.h"
 #include "pdm/DocumentQueries.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
-
-namespace {
-
-std::string AlreadyExists(const std::string& path) { return path + " already exists "; }
-
-}  // namespace
 
 std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view uniqueId,
                               std::string_view affix, int namingMode, int locationMode) {
@@ -24,14 +19,8 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
   const NewName planned = BuildNewPath(ctx.Settings, directory, fileName, affix, namingMode, locationMode);
 
   if (planned.fileName.empty()) return std::string(kNoNewFileName);
-  if (FileExists(files, planned.path)) return AlreadyExists(planned.path);
-  const std::string baseName = FileBaseName(planned.path);
-  std::string takenId;
-  if (LookupFieldValue(ctx.services.database, ctx.connection, names.documentTable, names.fieldId, names.fieldId,
-                       baseName, takenId)) {
-    return "The " + names.fieldId + "  " + baseName + "  already exists in the database ";
-  }
-  if (!FileExists(files, sourcePath)) return "The file :  " + sourcePath + "  does not exist ";
+  const std::string status = CheckNewCopy(ctx, planned.path, sourcePath);
+  if (status != "0") return status;
 
   table.NewPaths.Append(planned.path);
   table.SourceFileNames.Append(fileName);

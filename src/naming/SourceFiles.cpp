@@ -32,15 +32,17 @@ std::string SourceDirectory(WizardContext& ctx, std::string directory, std::stri
 }  // namespace
 
 std::string CopyFromSource(WizardContext& ctx, std::string_view sourcePath, std::string_view newPath,
-                           std::string_view uniqueId) {
+                           std::string_view uniqueId, std::vector<std::string>* created) {
   FileServices& files = ctx.services.files;
   std::string newDirectory = DirectoryPart(newPath);
-  CreateDirectoryTree(files, newDirectory, false);
+  CreateDirectoryTree(files, newDirectory, false, created);
 
   // An option's directory is used as it is: it ends with "\".
   const std::string source = SourceDirectory(ctx, DirectoryPart(sourcePath), uniqueId) + FileNamePart(sourcePath);
   if (!FileExists(files, source)) return "The file :  " + source + "  does not exist ";
-  files.CopyFile(source, newPath);
+  // Created exclusively: a file someone else put there is never overwritten.
+  files.CopyNewFile(source, newPath);
+  if (created) created->emplace_back(newPath);
   ClearReadOnly(files, newPath);
   return "0";
 }

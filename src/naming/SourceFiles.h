@@ -11,16 +11,21 @@ struct WizardContext;
 
 // Copies the document uniqueId, registered at sourcePath (its directory field
 // followed by its file name), to newPath: creates the missing directory levels
-// of newPath, chooses the file to copy, copies it over anything at newPath and
-// clears the copy's read-only attribute. With GLOBALUSELOCALCHECKEDOUT 1 and
-// the PDM in local check-out mode, a checked-in document comes from the
-// shared check-in directory and one this user is modifying from the local
-// check-out directory; any other from sourcePath.
+// of newPath, chooses the file to copy, copies it to newPath and clears the
+// copy's read-only attribute. With GLOBALUSELOCALCHECKEDOUT 1 and the PDM in
+// local check-out mode, a checked-in document comes from the shared check-in
+// directory and one this user is modifying from the local check-out
+// directory; any other from sourcePath.
+// The copy never replaces a file: one already at newPath, even one that
+// appeared a moment ago, throws FileExistsError and stays as it was. Every
+// directory level and the copy made here are appended to created when given,
+// in the order made, so that a failed run can remove them again.
 // "0" when the file was copied; the message naming the chosen file when there
 // is none, so that the copy run does not go on without its copy. Failures of
-// the file services propagate as FileError.
+// the file services propagate as FileError; a copy that fails part-way
+// leaves no file.
 std::string CopyFromSource(WizardContext& ctx, std::string_view sourcePath, std::string_view newPath,
-                           std::string_view uniqueId);
+                           std::string_view uniqueId, std::vector<std::string>* created = nullptr);
 
 // The unique ID of the document registered under path: its file name equal to
 // the path's, its directory ending with the path's directory. "" when there is

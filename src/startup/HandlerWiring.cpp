@@ -1,6 +1,7 @@
 #include "startup/HandlerWiring.h"
 
 #include "startup/OptionHandlers.h"
+#include "duplication/DuplicateDocument.h"
 #include "naming/NewStructureTree.h"
 #include "naming/SimulationRun.h"
 #include "wizard/WizardContext.h"
@@ -42,6 +43,7 @@ void WireHandlers(WizardContext& ctx) {
   form.FilterEditBox.onChange = [&ctx] { FilterEditBox_Change(ctx); };
   form.AsmTree1.onClick = [&ctx] { AsmTree1_Click(ctx); };
   form.testcopy.onClick = [&ctx] { testcopy_Click(ctx); };
+  form.DupAssembly.onClick = [&ctx] { DupAssembly_Click(ctx); };
   form.ListViewSel.onAfterLabelEdit = [&ctx](std::size_t row, std::string& newText, bool& cancel) {
     ListViewSel_AfterLabelEdit(ctx, row, cancel, newText);
   };

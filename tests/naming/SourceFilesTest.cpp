@@ -85,9 +85,9 @@ TEST_F(CopyFromSourceTest, CreatesTheLevelsWithoutMarkersAndLeavesAWritableCopy)
   EXPECT_FALSE(std::filesystem::exists(wizard_.HostPath("C:\\NEW ROOT\\DEEP\\TSCREATE.DIR")));
   files.SetAttributes("C:\\P\\N.SLDPRT", 0);
 
-  // A file already at the target is replaced.
-  EXPECT_EQ(CopyFromSource(wizard_.ctx(), "C:\\P\\S.SLDPRT", target, "1001"), "0");
-  EXPECT_EQ(CopiedFrom(wizard_, target, "1001"), "vault");
+  // A file already at the target is never replaced.
+  EXPECT_THROW(CopyFromSource(wizard_.ctx(), "C:\\P\\S.SLDPRT", target, "1001"), FileExistsError);
+  EXPECT_EQ(CopiedFrom(wizard_, target, "1004"), "vault");
 }
 
 TEST_F(CopyFromSourceTest, AMissingChosenFileIsReportedNotPassedOver) {

@@ -1,0 +1,68 @@
+#include "duplication/CopyRun.h"
+
+#include <string>
+
+#include "duplication/CopyOneFile.h"
+#include "duplication/CreatedFiles.h"
+#include "duplication/ReferenceReplacement.h"
+#include "naming/CopyChecks.h"
+#include "wizard/WizardContext.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kCopyingFiles = "Copying files  ..... ";
+
+// Row i (from 1) of n is done: the whole part of i / n x 100, computed in
+// floating point in this order; the full bar is never shown.
+void AdvanceCopyProgress(WizardForm& form, std::size_t i, std::size_t n) {
+  form.AdvanceProgress(static_cast<int>(static_cast<double>(i) / static_cast<double>(n) * 100.0));
+}
+
+struct PlannedCopy {
+  std::string sourcePath;
+  std::string newPath;
+  std::string uid;
+};
+
+PlannedCopy PlannedCopyOfRow(const ListView& list, std::size_t k) {
+  return {list.SubItem(k, 2) + list.SubItem(k, 3), list.Row(k).text, list.SubItem(k, 4)};
+}
+
+}  // namespace
+
+bool CopyRun(WizardContext& ctx, DatabaseConnection& run, CreatedFiles& created) {
+  WizardForm& form = ctx.form;
+  const ListView& list = form.ListViewSel;
+  form.SetProgress(0, kCopyingFiles);
+  const std::size_t n = list.RowCount();
+
+  // Every row is checked before anything is copied, so that a plan that
+  // cannot be carried out whole leaves the vault as it was.
+  std::string failure;
+  for (std::size_t k = 1; k <= n; ++k) {
+    const PlannedCopy copy = PlannedCopyOfRow(list, k);
+    const std::string status = CheckNewCopy(ctx, copy.newPath, copy.sourcePath);
+    if (status != "0") failure = status;  // the last failing row's message is the run's
+  }
+  if (!failure.empty()) {
+    ctx.RunMessage = failure;
+    return false;
+  }
+
+  for (std::size_t k = 1; k <= n; ++k) {
+    const PlannedCopy copy = PlannedCopyOfRow(list, k);
+    const std::string status = CopyOneFile(ctx, copy.sourcePath, copy.newPath, copy.uid, created);
+    if (status != "0") {
+      // The run is undone whole, so the rows after this one are not copied.
+      ctx.RunMessage = status;
+      return false;
+    }
+    ctx.Duplication.copies.push_back({copy.sourcePath, copy.newPath, copy.uid});
+    AdvanceCopyProgress(form, k, n);
+  }
+  return ReplaceReferences(ctx, run, false);
+}
+
+}  // namespace velmora

@@ -1,0 +1,101 @@
+#include "duplication/DuplicateDocument.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "duplication/CopyRun.h"
+#include "duplication/CreatedFiles.h"
+#include "duplication/RegisterCopies.h"
+#include "files/DocumentType.h"
+#include "wizard/WizardContext.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kErrorTitle = "Duplcation error  :\r\n";
+
+// The copy run with its reference replacement, on the run's own connection.
+// A run that fails for any reason, the platform's included, removes every
+// file and directory it made.
+bool CopyAndReplace(WizardContext& ctx) {
+  CreatedFiles created(ctx.services.files);
+  bool ok = false;
+  try {
+    if (ctx.form.ListViewSel.RowCount() == 0) {
+      ctx.RunMessage = "No documents copied because filtered or empty selection";
+    } else {
+      // The connection is closed when it goes out of scope, on every path.
+      const std::unique_ptr<DatabaseConnection> run = OpenConnection(ctx.services.database, ctx.connection);
+      ok = CopyRun(ctx, *run, created);
+    }
+  } catch (const std::exception& error) {
+    ctx.RunMessage = error.what();
+    ok = false;
+  }
+  if (ok) return true;
+  for (const std::string& problem : created.Undo()) ctx.RunMessage += "\r\n" + problem;
+  ctx.Duplication.copies.clear();
+  return false;
+}
+
+void ShowFailure(WizardContext& ctx) {
+  WizardForm& form = ctx.form;
+  form.ErrorBox.SetText(kErrorTitle + ctx.RunMessage);
+  form.ErrorBox.SetForeColour(colours::Red);
+  form.InvalidateSimulation();
+  form.testcopy.SetBackColour(colours::Green);
+  form.MultiPage2.SetValue(1);
+}
+
+// Opens the new top document, the first row's copy, and makes it active.
+void OpenNewDocument(WizardContext& ctx) {
+  CadApplication& cad = *ctx.CadApplication;
+  const std::string path = ctx.form.ListViewSel.Row(1).text;
+  // A failed open is told to the user by the CAD application itself.
+  if (!cad.OpenDoc(path, GetDocumentType(path, ctx.channel).cadType)) return;
+  if (!cad.ActivateDoc(path)) {
+    ctx.services.ui.MessageBox("The new document " + path + " could not be activated: " + cad.LastFailure());
+    return;
+  }
+  ctx.Duplication.opened = path;
+}
+
+std::string NotRegisteredText(const DuplicationReport& report) {
+  std::string text = "These copies were made but not registered in Velmora:";
+  for (const RegistrationFailure& failure : report.notRegistered)
+    text += "\r\n" + failure.newPath + " : " + failure.reason;
+  return text;
+}
+
+// After a successful copy run the wizard always ends: whatever fails here is
+// told to the user, and the form closes.
+void RegisterOpenAndEnd(WizardContext& ctx) {
+  WizardForm& form = ctx.form;
+  ctx.Duplication.finished = true;
+  try {
+    if (!ctx.CadApplication) throw std::runtime_error("The CAD application is not attached");
+    ctx.channel.SendCommand("MinimizeBrowser");
+    if (form.Register.Value()) RegisterCopies(ctx);
+    if (form.OpenAsm.Value()) OpenNewDocument(ctx);
+  } catch (const std::exception& error) {
+    ctx.services.ui.MessageBox(error.what());
+  }
+  if (!ctx.Duplication.notRegistered.empty()) ctx.services.ui.MessageBox(NotRegisteredText(ctx.Duplication));
+  ctx.CadApplication.reset();
+  form.Close();
+}
+
+}  // namespace
+
+void DupAssembly_Click(WizardContext& ctx) {
+  ctx.Duplication = {};
+  if (!CopyAndReplace(ctx)) {
+    ShowFailure(ctx);
+    return;
+  }
+  RegisterOpenAndEnd(ctx);
+}
+
+}  // namespace velmora

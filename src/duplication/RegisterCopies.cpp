@@ -1,0 +1,111 @@
+#include "duplication/RegisterCopies.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "files/DocumentType.h"
+#include "naming/NewNames.h"
+#include "wizard/WizardContext.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kRegistrationToggle = 14;
+constexpr const char* kSaveMode = "NO_INPUT_SAVE_MODE";
+
+// Why the CAD application's call failed: its LastFailure when the call left
+// one (before is the text it held before the call), else what failed.
+std::string FailureOf(CadApplication& cad, const std::string& before, const std::string& otherwise) {
+  std::string reason = cad.LastFailure();
+  return reason.empty() || reason == before ? otherwise : reason;
+}
+
+// One pass over the rows: those of kind code, in the order given.
+void RegisterPass(WizardContext& ctx, const std::string& code, bool reverse) {
+  const ListView& list = ctx.form.ListViewSel;
+  const std::string project = ctx.form.ProjectBox.Text();
+  const std::size_t n = list.RowCount();
+  for (std::size_t i = 1; i <= n; ++i) {
+    const std::size_t k = reverse ? n + 1 - i : i;
+    const std::string newPath = list.Row(k).text;
+    const DocumentType type = GetDocumentType(newPath, ctx.channel);
+    if (type.code != code) continue;
+    std::optional<std::string> failure;
+    try {
+      failure = RegisterDocument(ctx, newPath, type.cadType, project, list.SubItem(k, 4));
+    } catch (const std::exception& error) {
+      // One copy's failure does not keep the others from being registered.
+      failure = error.what();
+    }
+    if (failure) {
+      ctx.Duplication.notRegistered.push_back({newPath, *failure});
+    } else {
+      ctx.Duplication.registered.push_back(newPath);
+    }
+  }
+}
+
+}  // namespace
+
+void RegisterCopies(WizardContext& ctx) {
+  if (!ctx.CadApplication) throw std::logic_error("The CAD application is not attached");
+  CadApplication& cad = *ctx.CadApplication;
+  const bool saved = cad.GetUserPreferenceToggle(kRegistrationToggle);
+  cad.SetUserPreferenceToggle(kRegistrationToggle, false);
+  // Restored in the reverse order of setting, however the passes end.
+  const auto restore = [&] {
+    ctx.channel.SetOption(kSaveMode, "0");
+    cad.SetUserPreferenceToggle(kRegistrationToggle, saved);
+  };
+  try {
+    ctx.channel.SetOption(kSaveMode, "1");
+    RegisterPass(ctx, DocumentTypes::Part.code, false);
+    RegisterPass(ctx, DocumentTypes::Assembly.code, true);
+    RegisterPass(ctx, DocumentTypes::Drawing.code, false);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+}
+
+std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::string& newPath, int cadType,
+                                            const std::string& project, const std::string& sourceUid) {
+  CadApplication& cad = *ctx.CadApplication;
+  CommandChannel& channel = ctx.channel;
+  const std::string before = cad.LastFailure();
+  if (!cad.OpenDoc(newPath, cadType)) return FailureOf(cad, before, "the CAD application could not open it");
+  CadDocument* document = cad.ActivateDoc(newPath);
+  if (!document) {
+    std::string reason = FailureOf(cad, before, "the CAD application gave no document to save");
+    cad.CloseDoc(newPath);
+    return reason;
+  }
+  std::optional<std::string> failure;
+  try {
+    channel.SendCommand("Wait 50");
+    channel.WriteScriptLine("@CURRENT_PROJECT", project, TextMode::Write);
+    channel.WriteScriptLine(ctx.physicalNames.fieldId, FileBaseName(newPath), TextMode::Append);
+    channel.WriteScriptLine(ctx.physicalNames.fieldConfiguration,
+                            channel.FetchByUid(sourceUid, ctx.physicalNames.fieldConfiguration), TextMode::Append);
+    WriteCarriedFields(ctx, sourceUid);
+    if (!document->Save2(true)) failure = FailureOf(cad, before, "the CAD application could not save it");
+  } catch (...) {
+    // The copy is not left open in the CAD application.
+    cad.CloseDoc(newPath);
+    throw;
+  }
+  cad.CloseDoc(newPath);
+  channel.SendCommand("Wait 100");
+  return failure;
+}
+
+void WriteCarriedFields(WizardContext& ctx, const std::string& sourceUid) {
+  for (const std::string& field : ctx.Settings.FIELDTOREAD) {
+    if (field.empty()) continue;
+    ctx.channel.WriteScriptLine(field, ctx.channel.FetchByUid(sourceUid, field), TextMode::Append);
+  }
+}
+
+}  // namespace velmora

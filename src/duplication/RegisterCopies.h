@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace velmora {
+
+struct WizardContext;
+
+// Registers every part, assembly and drawing row of ListViewSel in the PDM:
+// parts in list order, assemblies in reverse list order (so that an assembly
+// is saved after what it holds), then drawings in list order; rows of any
+// other kind are never registered. Each copy is opened, activated and saved
+// in the CAD application while the PDM host is in no-input save mode, with
+// the values it takes written to vlmscrpt.out just before. User-preference
+// toggle 14 is off meanwhile. A copy that cannot be opened, activated or
+// saved goes into ctx.Duplication.notRegistered with the reason, and the
+// others are still registered; each one registered goes into
+// ctx.Duplication.registered. The toggle and the save mode are restored
+// however the registration ends.
+void RegisterCopies(WizardContext& ctx);
+
+// Registers the copy at newPath (of the CAD document type cadType) of the
+// source document sourceUid under project. No value when it was registered,
+// else why not.
+std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::string& newPath, int cadType,
+                                            const std::string& project, const std::string& sourceUid);
+
+// Appends to vlmscrpt.out one line for each non-empty FIELDTOREAD entry, in
+// list order: the field's value in the source document.
+void WriteCarriedFields(WizardContext& ctx, const std::string& sourceUid);
+
+}  // namespace velmora

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "pdm/CommandChannel.h"
+
+namespace velmora {
+
+// Switches the command channel's error reports off for as long as it lives,
+// for commands whose failure the caller handles itself, and back on however
+// the caller's block ends.
+class QuietCommands {
+ public:
+  explicit QuietCommands(CommandChannel& channel) : channel_(channel) { channel_.SetShowCommandErrors(false); }
+  ~QuietCommands() { channel_.SetShowCommandErrors(true); }
+  QuietCommands(const QuietCommands&) = delete;
+  QuietCommands& operator=(const QuietCommands&) = delete;
+
+ private:
+  CommandChannel& channel_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,240 @@
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "DuplicationWizard.h"
+
+namespace velmora {
+namespace {
+
+using test::DuplicationWizard;
+using Lines = std::vector<std::string>;
+using Drive = std::map<std::string, std::string>;
+
+// An assembly with a part beside it and one in a sub-directory, and a
+// drawing of the first part: four rows to copy.
+constexpr char kManifest[] = R"json({
+  "documents": [
+    {"uid": 1000, "id": "TOP", "path": "C:\\S\\TOP.SLDASM", "components": ["C:\\S\\P1.SLDPRT", "C:\\S\\SUB\\P2.SLDPRT"]},
+    {"uid": 1001, "id": "P1", "path": "C:\\S\\P1.SLDPRT"},
+    {"uid": 1002, "id": "P2", "path": "C:\\S\\SUB\\P2.SLDPRT"},
+    {"uid": 1003, "id": "P1-DRW", "path": "C:\\S\\P1-DRAWING.SLDDRW", "views": ["C:\\S\\P1.SLDPRT"]}
+  ]
+})json";
+
+// Each test on an installation of its own: a duplication changes it.
+class CopyRun : public ::testing::Test {
+ protected:
+  std::filesystem::path Installation() const { return installation_.folder(); }
+
+  // The plan of the whole structure, with registration and opening off.
+  // newRoot: the copies go below C:\NEW\ with the original sub-directories.
+  static void Plan(DuplicationWizard& w, bool newRoot) {
+    WizardForm& form = w.form();
+    form.Register.SetValue(false);
+    form.OpenAsm.SetValue(false);
+    if (newRoot) {
+      form.NewDir.Click();
+      form.NewDirectory.SetText("C:\\NEW\\");
+      form.Flat_Structure.SetValue(true);
+    }
+    w.Simulate();
+  }
+
+  // The form after a failed run: the message in red on the "Reports" page,
+  // a new simulation needed, nothing kept of the run.
+  static void ExpectFailedRun(DuplicationWizard& w, const std::string& message) {
+    WizardForm& form = w.form();
+    EXPECT_EQ(w.ctx().RunMessage, message);
+    EXPECT_EQ(form.ErrorBox.Text(), "Duplcation error  :\r\n" + message);
+    EXPECT_EQ(form.ErrorBox.ForeColour(), colours::Red);
+    EXPECT_FALSE(form.IsSimulationValid());
+    EXPECT_EQ(form.DupAssembly.BackColour(), colours::Red);
+    EXPECT_EQ(form.testcopy.BackColour(), colours::Green);
+    EXPECT_EQ(form.MultiPage2.Value(), 1u);
+    EXPECT_FALSE(form.IsClosed());
+    EXPECT_TRUE(w.ctx().Duplication.copies.empty());
+    EXPECT_FALSE(w.ctx().Duplication.finished);
+    EXPECT_TRUE(w.host().CommandsStartingWith("MinimizeBrowser").empty());
+  }
+
+ private:
+  test::ManifestInstallation installation_{kManifest};
+};
+
+TEST_F(CopyRun, CopiesEveryRowWritableAndLeavesTheSourcesAsTheyWere) {
+  DuplicationWizard w(Installation(), "1000");
+  FileServices& files = w.ctx().services.files;
+  files.SetAttributes("C:\\S\\P1.SLDPRT", FileAttribute::ReadOnly);
+  Plan(w, true);
+  const Drive before = w.Drive();
+  w.Duplicate();
+
+  EXPECT_TRUE(w.ctx().Duplication.finished);
+  Lines copies;
+  for (const CopiedDocument& copy : w.ctx().Duplication.copies)
+    copies.push_back(copy.sourcePath + " > " + copy.newPath + " | " + copy.sourceUid);
+  EXPECT_EQ(copies, (Lines{"C:\\S\\TOP.SLDASM > C:\\NEW\\S\\TOP_Rev1.SLDASM | 1000",
+                           "C:\\S\\P1.SLDPRT > C:\\NEW\\S\\P1_Rev1.SLDPRT | 1001",
+                           "C:\\S\\SUB\\P2.SLDPRT > C:\\NEW\\S\\SUB\\P2_Rev1.SLDPRT | 1002",
+                           "C:\\S\\P1-DRAWING.SLDDRW > C:\\NEW\\S\\P1-DRAWING_Rev1.SLDDRW | 1003"}));
+  for (const CopiedDocument& copy : w.ctx().Duplication.copies)
+    EXPECT_EQ(files.GetAttributes(copy.newPath) & FileAttribute::ReadOnly, 0) << copy.newPath;
+  // Only the read-only copy changed its attribute, not its source.
+  EXPECT_NE(files.GetAttributes("C:\\S\\P1.SLDPRT") & FileAttribute::ReadOnly, 0);
+  files.SetAttributes("C:\\S\\P1.SLDPRT", 0);
+
+  const Drive after = w.Drive();
+  for (const auto& [name, bytes] : before) {
+    const auto found = after.find(name);
+    ASSERT_NE(found, after.end()) << name;
+    EXPECT_EQ(found->second, bytes) << name << " changed";
+  }
+
+  // Neither registration nor opening: the browser is minimized and the wizard ends.
+  EXPECT_EQ(w.host().CommandsStartingWith("MinimizeBrowser").size(), 1u);
+  EXPECT_THAT(w.cad().calls, ::testing::Each(::testing::StartsWith("ReplaceReferencedDocument ")));
+  EXPECT_TRUE(w.ctx().Duplication.registered.empty());
+  EXPECT_EQ(w.ctx().Duplication.opened, "");
+  EXPECT_TRUE(w.form().IsClosed());
+  EXPECT_EQ(w.ctx().CadApplication, nullptr);
+}
+
+TEST_F(CopyRun, MovesTheBarRowByRowThenAgainThroughTheReferenceWalk) {
+  DuplicationWizard w(Installation(), "1000");
+  Plan(w, true);
+  std::vector<int> values;
+  w.form().AddObserver([&](const ControlChange& change) {
+    if (change.control == &w.form().PBar && change.aspect == Aspect::Value) values.push_back(w.form().PBar.Value());
+  });
+  w.Duplicate();
+
+  // Four rows: 25, 50, 75 and never 100; then the walk over three components from 0.
+  EXPECT_EQ(values, (std::vector<int>{0, 25, 50, 75, 0, 33, 66}));
+  EXPECT_EQ(w.form().PBarText.Caption(), "Copying files  ..... ");
+}
+
+// A plan that no longer holds when "Duplicate Document" is pressed: every row
+// is checked first, nothing is copied, and the last failing row's message is
+// the run's.
+struct RowCase {
+  const char* what;
+  std::function<void(DuplicationWizard&)> spoil;
+  const char* message;
+};
+
+class FailingRows : public CopyRun, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(FailingRows, LeaveNothingCopied) {
+  const RowCase& c = GetParam();
+  DuplicationWizard w(Installation(), "1000");
+  Plan(w, false);
+  c.spoil(w);
+  const Drive before = w.Drive();
+  w.Duplicate();
+
+  ExpectFailedRun(w, c.message);
+  EXPECT_EQ(w.Drive(), before);
+  EXPECT_TRUE(w.cad().calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CopyRun, FailingRows,
+    ::testing::Values(
+        RowCase{"a file put at the first row's target after the simulation",
+                [](DuplicationWizard& w) {
+                  w.ctx().services.files.WriteText("C:\\S\\TOP_Rev1.SLDASM", "someone's", TextMode::Write);
+                },
+                "C:\\S\\TOP_Rev1.SLDASM already exists "},
+        RowCase{"the first and the third row fail: the third's message",
+                [](DuplicationWizard& w) {
+                  w.ctx().services.files.WriteText("C:\\S\\TOP_Rev1.SLDASM", "someone's", TextMode::Write);
+                  // An edit that gives the copy the ID of a registered document.
+                  w.form().ListViewSel.EditLabel(3, "C:\\S\\ELSEWHERE\\P1.SLDPRT");
+                },
+                "The ID  P1  already exists in the database "},
+        RowCase{"a source removed after the simulation",
+                [](DuplicationWizard& w) {
+                  std::filesystem::rename(w.HostPath("C:\\S\\SUB\\P2.SLDPRT"), w.HostPath("C:\\S\\SUB\\P2.KEEP"));
+                },
+                "The file :  C:\\S\\SUB\\P2.SLDPRT  does not exist "},
+        RowCase{"a row edited to its own source",
+                [](DuplicationWizard& w) { w.form().ListViewSel.EditLabel(4, "C:\\S\\P1-DRAWING.SLDDRW"); },
+                "C:\\S\\P1-DRAWING.SLDDRW already exists "}),
+    [](const ::testing::TestParamInfo<RowCase>& param) { return "Case" + std::to_string(param.index); });
+
+// After every row passed its checks: a failure while copying or while the
+// references are replaced removes every file and directory the run made.
+struct LateCase {
+  const char* what;
+  std::function<void(DuplicationWizard&)> spoil;
+  const char* message;
+  Drive leftBehind;  // what is on the drive afterwards that was not before
+};
+
+class LateFailures : public CopyRun, public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(LateFailures, UndoTheRun) {
+  const LateCase& c = GetParam();
+  DuplicationWizard w(Installation(), "1000");
+  Plan(w, true);
+  c.spoil(w);
+  Drive expected = w.Drive();
+  expected.insert(c.leftBehind.begin(), c.leftBehind.end());
+  w.Duplicate();
+
+  ExpectFailedRun(w, c.message);
+  EXPECT_EQ(w.Drive(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CopyRun, LateFailures,
+    ::testing::Values(
+        LateCase{"a file appears at the third row's target just before it is copied",
+                 [](DuplicationWizard& w) {
+                   w.files().beforeCopy = [&w](std::string_view, std::string_view destination) {
+                     if (destination == "C:\\NEW\\S\\SUB\\P2_Rev1.SLDPRT")
+                       w.platform().Files().WriteText(destination, "someone's", TextMode::Write);
+                   };
+                 },
+                 "C:\\NEW\\S\\SUB\\P2_Rev1.SLDPRT already exists ",
+                 // Someone else's file stays, and so do the directories that hold it.
+                 {{"NEW/", ""}, {"NEW/S/", ""}, {"NEW/S/SUB/", ""}, {"NEW/S/SUB/P2_Rev1.SLDPRT", "someone's"}}},
+        LateCase{"the disk fills up during the second copy",
+                 [](DuplicationWizard& w) {
+                   w.files().beforeCopy = [](std::string_view source, std::string_view destination) {
+                     if (destination == "C:\\NEW\\S\\P1_Rev1.SLDPRT")
+                       throw FileError("Cannot copy " + std::string(source) + " to " + std::string(destination) +
+                                       ": No space left on device");
+                   };
+                 },
+                 "Cannot copy C:\\S\\P1.SLDPRT to C:\\NEW\\S\\P1_Rev1.SLDPRT: No space left on device",
+                 {}},
+        LateCase{"the CAD application refuses to change a reference",
+                 [](DuplicationWizard& w) { w.cad().refuseReplaceIn = "C:\\NEW\\S\\TOP_Rev1.SLDASM"; },
+                 "The reference to C:\\S\\P1.SLDPRT in C:\\NEW\\S\\TOP_Rev1.SLDASM could not be changed to "
+                 "C:\\NEW\\S\\P1_Rev1.SLDPRT : Cannot replace the references in C:\\NEW\\S\\TOP_Rev1.SLDASM: "
+                 "the file is locked",
+                 {}}),
+    [](const ::testing::TestParamInfo<LateCase>& param) { return "Case" + std::to_string(param.index); });
+
+TEST_F(CopyRun, AFailedRunLeavesTheFormReadyForTheNextSimulation) {
+  DuplicationWizard w(Installation(), "1000");
+  Plan(w, false);
+  w.ctx().services.files.WriteText("C:\\S\\TOP_Rev1.SLDASM", "someone's", TextMode::Write);
+  w.Duplicate();
+  ASSERT_FALSE(w.form().IsSimulationValid());
+
+  w.ctx().services.files.DeleteFile("C:\\S\\TOP_Rev1.SLDASM");
+  w.Simulate();
+  w.Duplicate();
+  EXPECT_TRUE(w.ctx().Duplication.finished);
+  EXPECT_EQ(w.ctx().Duplication.copies.size(), 4u);
+}
+
+}  // namespace
+}  // namespace velmora

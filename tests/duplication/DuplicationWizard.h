@@ -1,0 +1,245 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "HostCommandRecorder.h"
+#include "WizardFixture.h"
+#include "files/FileServices.h"
+#include "pdm/CadApplication.h"
+#include "startup/Startup.h"
+#include "wizard/WizardContext.h"
+
+namespace velmora::test {
+
+// The platform's file services with a hook before every exclusive copy: a
+// test puts a file in the way there, or fails the copy as a full disk would.
+class HookedFiles : public FileServices {
+ public:
+  void SetTarget(FileServices& target) { target_ = &target; }
+  std::function<void(std::string_view source, std::string_view destination)> beforeCopy;
+
+  bool FileExists(std::string_view path) const override { return target_->FileExists(path); }
+  bool DirectoryExists(std::string_view path) const override { return target_->DirectoryExists(path); }
+  void CreateDirectory(std::string_view path) override { target_->CreateDirectory(path); }
+  void CopyFile(std::string_view source, std::string_view destination) override {
+    target_->CopyFile(source, destination);
+  }
+  void CopyNewFile(std::string_view source, std::string_view destination) override {
+    if (beforeCopy) beforeCopy(source, destination);
+    target_->CopyNewFile(source, destination);
+  }
+  void ReplaceFile(std::string_view source, std::string_view destination) override {
+    target_->ReplaceFile(source, destination);
+  }
+  void DeleteFile(std::string_view path) override { target_->DeleteFile(path); }
+  void RemoveDirectory(std::string_view path) override { target_->RemoveDirectory(path); }
+  int GetAttributes(std::string_view path) const override { return target_->GetAttributes(path); }
+  void SetAttributes(std::string_view path, int attributes) override { target_->SetAttributes(path, attributes); }
+  std::vector<std::string> ReadTextLines(std::string_view path) const override {
+    return target_->ReadTextLines(path);
+  }
+  void WriteText(std::string_view path, std::string_view text, TextMode mode) override {
+    target_->WriteText(path, text, mode);
+  }
+  std::vector<std::string> ListFolder(std::string_view directory) const override {
+    return target_->ListFolder(directory);
+  }
+  std::string JoinPath(std::string_view directory, std::string_view relative) const override {
+    return target_->JoinPath(directory, relative);
+  }
+  std::string TempFolder() const override { return target_->TempFolder(); }
+
+ private:
+  FileServices* target_ = nullptr;
+};
+
+// What a test makes the CAD application refuse, and what it was asked to do.
+// Paths are compared as the wizard writes them.
+struct CadFaults {
+  std::string refuseReplaceIn;  // ReplaceReferencedDocument on this file fails
+  std::string refuseOpen;       // OpenDoc of this path fails
+  std::string noDocument;       // ActivateDoc of this path gives no document
+  std::string refuseSave;       // Save2 of this path fails
+  std::vector<std::string> calls;  // "OpenDoc PATH 1", "Save2 PATH", ...
+};
+
+// The wizard's CAD application object with faults on demand; everything else
+// goes to the real local application.
+class FaultyCad : public CadApplication {
+ public:
+  FaultyCad(std::unique_ptr<CadApplication> inner, CadFaults& faults) : inner_(std::move(inner)), faults_(faults) {}
+
+  long CallBack(const std::string& target, long defaultValue, const std::string& argument) override {
+    return inner_->CallBack(target, defaultValue, argument);
+  }
+  void SendMsgToUser(const std::string& text) override { inner_->SendMsgToUser(text); }
+  bool OpenDoc(const std::string& path, int documentType) override {
+    faults_.calls.push_back("OpenDoc " + path + " " + std::to_string(documentType));
+    if (path == faults_.refuseOpen) return Fail("Cannot open " + path + ": the licence is in use");
+    return Passed(inner_->OpenDoc(path, documentType));
+  }
+  CadDocument* ActivateDoc(const std::string& path) override {
+    faults_.calls.push_back("ActivateDoc " + path);
+    if (path == faults_.noDocument) {
+      failure_ = "Cannot activate " + path + ": no window";
+      return nullptr;
+    }
+    CadDocument* document = inner_->ActivateDoc(path);
+    if (!Passed(document != nullptr)) return nullptr;
+    auto& wrapped = documents_[path];
+    wrapped = std::make_unique<Document>(*this, path, *document);
+    return wrapped.get();
+  }
+  void CloseDoc(const std::string& path) override {
+    faults_.calls.push_back("CloseDoc " + path);
+    inner_->CloseDoc(path);
+  }
+  bool GetUserPreferenceToggle(int toggle) override { return inner_->GetUserPreferenceToggle(toggle); }
+  void SetUserPreferenceToggle(int toggle, bool value) override {
+    faults_.calls.push_back("SetUserPreferenceToggle " + std::to_string(toggle) + " " + (value ? "1" : "0"));
+    inner_->SetUserPreferenceToggle(toggle, value);
+  }
+  bool ReplaceReferencedDocument(const std::string& referencingFile, const std::string& referencedPath,
+                                 const std::string& newPath) override {
+    faults_.calls.push_back("ReplaceReferencedDocument " + referencingFile + " " + referencedPath + " " + newPath);
+    if (referencingFile == faults_.refuseReplaceIn) return Fail("Cannot replace the references in " +
+                                                                referencingFile + ": the file is locked");
+    return Passed(inner_->ReplaceReferencedDocument(referencingFile, referencedPath, newPath));
+  }
+  std::string LastFailure() const override { return failure_.empty() ? inner_->LastFailure() : failure_; }
+
+ private:
+  class Document : public CadDocument {
+   public:
+    Document(FaultyCad& cad, std::string path, CadDocument& inner) : cad_(cad), path_(std::move(path)), inner_(inner) {}
+    bool Save2(bool silent) override {
+      cad_.faults_.calls.push_back("Save2 " + path_);
+      if (path_ == cad_.faults_.refuseSave) return cad_.Fail("Saving " + path_ + ": the vault is off line");
+      return cad_.Passed(inner_.Save2(silent));
+    }
+
+   private:
+    FaultyCad& cad_;
+    std::string path_;
+    CadDocument& inner_;
+  };
+
+  bool Fail(std::string reason) {
+    failure_ = std::move(reason);
+    return false;
+  }
+  // A failure of the real application is the newest: its reason counts.
+  bool Passed(bool ok) {
+    if (!ok) failure_.clear();
+    return ok;
+  }
+
+  std::unique_ptr<CadApplication> inner_;
+  CadFaults& faults_;
+  std::map<std::string, std::unique_ptr<Document>> documents_;
+  std::string failure_;
+};
+
+// Keeps the script file as the host finds it at every save, in save order.
+class ScriptRecorder : public HostCommandRecorder {
+ public:
+  ScriptRecorder(host::LocalPlatform& platform) : HostCommandRecorder(platform), platform_(platform) {}
+  bool OnSave(const std::string& documentPath, std::string& error) override {
+    std::ifstream in(platform_.Config().tempFolder / "vlmscrpt.out", std::ios::binary);
+    scripts.push_back(std::string(std::istreambuf_iterator<char>(in), {}));
+    saved.push_back(documentPath);
+    return HostCommandRecorder::OnSave(documentPath, error);
+  }
+  std::vector<std::string> scripts;
+  std::vector<std::string> saved;
+
+ private:
+  host::LocalPlatform& platform_;
+};
+
+// Every directory ("/" at the end) and file below a host folder, with the
+// bytes of each file.
+inline std::map<std::string, std::string> TreeSnapshot(const std::filesystem::path& root) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string name = std::filesystem::relative(entry.path(), root).generic_string();
+    if (entry.is_directory()) {
+      entries[name + "/"] = "";
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return entries;
+}
+
+// A wizard started on selection in an installation, as the PDM environment
+// starts it, with hooks on its file services and its CAD application object
+// and every command to the PDM host recorded.
+class DuplicationWizard {
+ public:
+  DuplicationWizard(const std::filesystem::path& installation, const std::string& selection)
+      : wizard_(std::make_unique<LocalWizard>(installation, selection, WizardOverrides{.files = &files_})) {
+    files_.SetTarget(wizard_->platform.Files());
+    if (wizard_->Start() != StartupOutcome::FormOpened)
+      throw std::runtime_error("the wizard did not open on " + selection);
+    ctx().CadApplication = std::make_unique<FaultyCad>(std::move(ctx().CadApplication), cad_);
+    host_ = std::make_unique<ScriptRecorder>(wizard_->platform);
+    before_ = Drive();
+  }
+
+  WizardContext& ctx() { return wizard_->ctx; }
+  WizardForm& form() { return wizard_->ctx.form; }
+  host::LocalPlatform& platform() { return wizard_->platform; }
+  ScriptRecorder& host() { return *host_; }
+  HookedFiles& files() { return files_; }
+  CadFaults& cad() { return cad_; }
+  ScriptedUi& ui() { return wizard_->ui; }
+
+  // "Simulate Duplication"; throws when the plan does not hold.
+  void Simulate() {
+    form().testcopy.Click();
+    if (!form().IsSimulationValid()) throw std::runtime_error("the simulation failed: " + ctx().RunMessage);
+  }
+  // "Duplicate Document".
+  void Duplicate() {
+    if (!form().DupAssembly.Click()) throw std::runtime_error("DupAssembly takes no click");
+  }
+
+  std::filesystem::path HostPath(const std::string& windowsPath) const {
+    const auto path = wizard_->platform.Drives().ToHost(windowsPath);
+    if (!path) throw std::runtime_error(windowsPath + " is on no mapped drive");
+    return *path;
+  }
+  // The drive C: as it is now, and as it was when the wizard opened.
+  std::map<std::string, std::string> Drive() const { return TreeSnapshot(HostPath("C:\\")); }
+  const std::map<std::string, std::string>& DriveBefore() const { return before_; }
+
+  // The entries of the drive that were there before and changed or went.
+  std::vector<std::string> ChangedSources() const {
+    const auto now = Drive();
+    std::vector<std::string> changed;
+    for (const auto& [name, bytes] : before_) {
+      const auto found = now.find(name);
+      if (found == now.end() || found->second != bytes) changed.push_back(name);
+    }
+    return changed;
+  }
+
+ private:
+  HookedFiles files_;  // outlives the wizard that uses it
+  CadFaults cad_;
+  std::unique_ptr<LocalWizard> wizard_;
+  std::unique_ptr<ScriptRecorder> host_;  // first to go, while the host still stands
+  std::map<std::string, std::string> before_;
+};
+
+}  // namespace velmora::test
