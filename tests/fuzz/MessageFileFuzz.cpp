@@ -1,0 +1,32 @@
+// The installation's message files: any bytes load as names, every name
+// looked up without its blanks and without a double quote.
+#include <string>
+
+#include "FuzzTarget.h"
+#include "fs/HostTextFile.h"
+#include "fs/LocalFileServices.h"
+#include "pdm/FieldNames.h"
+
+using namespace velmora;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes = fuzz::Bytes(data, size);
+  fuzz::WriteScratchFile("velmora.msg", bytes);
+  fs::LocalFileServices files(fs::DriveMap({{"C:", fuzz::ScratchFolder()}}), fuzz::ScratchFolder());
+  FieldNames names;
+  LoadMessageFile(files, "C:\\velmora.msg", names);
+  fuzz::Check(names.Size() <= fs::SplitTextLines(bytes).size(), "one name at most a line");
+
+  // Loading a second time adds nothing: the first definition of a key wins.
+  FieldNames twice = names;
+  LoadMessageFile(files, "C:\\velmora.msg", twice);
+  fuzz::Check(twice.Size() == names.Size(), "a key is defined once");
+  for (const std::string& line : fs::SplitTextLines(bytes)) {
+    const std::string key = line.substr(0, line.find_first_of("\t "));
+    if (!names.Contains(key)) continue;
+    const std::string value = names.Lookup(key);
+    fuzz::Check(value.find('"') == std::string::npos, "a value ends before the closing double quote");
+    fuzz::Check(value.empty() || (value.front() != ' ' && value.back() != ' '), "a looked-up value has no blanks around it");
+  }
+  return 0;
+}
