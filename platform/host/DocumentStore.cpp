@@ -58,10 +58,12 @@ std::optional<std::string> DocumentStore::FetchField(std::int64_t uniqueId, cons
   return rows->Value(std::size_t{0});
 }
 
-bool DocumentStore::IdRegistered(const std::string& id) {
-  const auto rows = Connection().Execute(
-      fmt::format("SELECT {} FROM {} WHERE {} = ?", schema::UniqueId, schema::DocumentTable, schema::Id), {id});
-  return rows->Next();
+std::optional<std::string> DocumentStore::IdHolder(const std::string& id, const std::string& kind) {
+  const auto rows = Connection().Execute(fmt::format("SELECT {0} FROM {1} WHERE {2} = ? AND ({0} = ? OR {0} = ?)",
+                                                     schema::Kind, schema::DocumentTable, schema::Id),
+                                         {id, kind, std::string(kProjectKind)});
+  if (!rows->Next()) return std::nullopt;
+  return rows->Value(std::size_t{0});
 }
 
 std::optional<std::int64_t> DocumentStore::FindUidByFile(const std::string& fileName, const std::string& directory) {

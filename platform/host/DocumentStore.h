@@ -11,6 +11,9 @@
 
 namespace velmora::host {
 
+// The kind of a project's row in the document table.
+inline constexpr std::string_view kProjectKind = "0";
+
 // The host's own connection to the PDM database and the catalogue of its
 // document table. The connection is opened on first use and kept, as a PDM
 // host keeps its session; the catalogue is read once with it.
@@ -30,8 +33,11 @@ class DocumentStore {
   // such row. column must come from FindColumn. NULL reads as "".
   std::optional<std::string> FetchField(std::int64_t uniqueId, const Column& column);
 
-  // Whether a document (or project) with this ID exists; IDs compare exactly.
-  bool IdRegistered(const std::string& id);
+  // The kind of a registered row that keeps a new document of kind from
+  // carrying id: a document of the same kind, or a project (a part, an
+  // assembly and a drawing may share an ID). No value when id is free for
+  // that kind. IDs compare exactly.
+  std::optional<std::string> IdHolder(const std::string& id, const std::string& kind);
   // The unique ID of the document registered under the file name and
   // directory, compared without regard to case (the lowest when several are).
   std::optional<std::int64_t> FindUidByFile(const std::string& fileName, const std::string& directory);

@@ -105,6 +105,15 @@ std::vector<Link> Links(DocumentStore& store, const std::vector<cad::Reference>&
   return links;
 }
 
+// A kind as the refusal names it.
+std::string_view KindName(std::string_view kind) {
+  if (kind == "A") return "an assembly";
+  if (kind == "P") return "a part";
+  if (kind == "D") return "a drawing";
+  if (kind == kProjectKind) return "a project";
+  return "a document";
+}
+
 std::string Placeholders(std::size_t count) {
   std::string text;
   for (std::size_t i = 0; i < count; ++i) text += i == 0 ? "?" : ", ?";
@@ -123,11 +132,16 @@ std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& documen
   if (directory.empty() || fileName.empty())
     throw RegistrationRefused(fmt::format("{} is not a full path of a file", document.path));
 
+  const std::string kind = install::KindFromExtension(document.path, document.shortExtensionsOff);
+
   DatabaseConnection& connection = store.Connection();
   connection.Begin();
   try {
-    if (store.IdRegistered(id))
-      throw RegistrationRefused(fmt::format("the {} {} is already registered", schema::Id, id));
+    // A drawing named like its model carries the model's ID, so the ID is
+    // unique only among documents of one kind.
+    if (const std::optional<std::string> holder = store.IdHolder(id, kind))
+      throw RegistrationRefused(
+          fmt::format("the {} {} is already registered for {}", schema::Id, id, KindName(*holder)));
     const std::vector<Link> links = Links(store, document.references);
     const std::int64_t uid = store.NextUniqueId();
     if (uid > std::numeric_limits<std::int32_t>::max())
@@ -135,7 +149,7 @@ std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& documen
 
     row.Add(schema::UniqueId, uid);
     row.Add(schema::Project, document.script.project);
-    row.Add(schema::Kind, install::KindFromExtension(document.path, document.shortExtensionsOff));
+    row.Add(schema::Kind, kind);
     row.Add(schema::FileName, fileName);
     row.Add(schema::FileDirectory, directory);
     row.Add(schema::State, std::string(schema::CheckedInState));

@@ -23,7 +23,8 @@ struct SavedDocument {
 // unique ID, and one parent-child row for every component and every view
 // reference. Returns the new unique ID. Throws
 // RegistrationRefused, with nothing written, for an unknown field, an ID that
-// is already registered or a reference to an unregistered document;
+// a document of the same kind (or a project) carries already, or a reference
+// to an unregistered document;
 // DatabaseError when the database fails (rolled back).
 std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& document);
 

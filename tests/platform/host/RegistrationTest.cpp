@@ -40,10 +40,11 @@ class Registration : public ::testing::TestWithParam<Backend> {
     return saved;
   }
 
-  std::vector<std::string> Links(const std::string& parentId) {
+  // The children of the document registered under fileName, as "ID|index".
+  std::vector<std::string> Links(const std::string& fileName) {
     return vault().Rows(
         "SELECT C.ID, L.LINK_INDEX FROM PARENT_CHILD L JOIN DOCUMENTS P ON P.UNIQUE_ID = L.PARENT_UNIQUE_ID "
-        "JOIN DOCUMENTS C ON C.UNIQUE_ID = L.CHILD_UNIQUE_ID WHERE P.ID = '" + parentId +
+        "JOIN DOCUMENTS C ON C.UNIQUE_ID = L.CHILD_UNIQUE_ID WHERE P.FILE_NAME = '" + fileName +
         "' ORDER BY C.ID, L.LINK_INDEX");
   }
   std::vector<std::string> Counts() {
@@ -67,7 +68,7 @@ TEST_P(Registration, APartGetsItsRowFromTheScriptFile) {
             std::vector<std::string>{std::to_string(std::stoll(highest) + 1) +
                                      "|SHAFT_Rev1|P|Long|SHAFT_Rev1.SLDPRT|C:\\VAULT\\Copies\\|Checked in|designer|"
                                      "PRJ-2|Drive shaft = main|12.5|"});
-  EXPECT_TRUE(Links("SHAFT_Rev1").empty());
+  EXPECT_TRUE(Links("SHAFT_Rev1.SLDPRT").empty());
   EXPECT_TRUE(vault().Messages().empty());
 }
 
@@ -80,15 +81,52 @@ TEST_P(Registration, AnAssemblyAndADrawingGetTheirParentChildRows) {
                  {cad::ReferenceKind::InContext, kFolder + "SEAL A.SLDPRT", 0, ""}});
   WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=PUMP_Rev1\r\nCONFIGURATION=\r\n");
   ASSERT_TRUE(Save(kCopies + "PUMP_Rev1.SLDASM", 2)) << ::testing::PrintToString(vault().Messages());
-  EXPECT_EQ(Links("PUMP_Rev1"), (std::vector<std::string>{"HOUSING|1", "SHAFT|1", "SHAFT|2"}));
+  EXPECT_EQ(Links("PUMP_Rev1.SLDASM"), (std::vector<std::string>{"HOUSING|1", "SHAFT|1", "SHAFT|2"}));
 
+  // A drawing named like its model carries the model's ID.
   WriteDocument(kCopies + "PUMP_Rev1.SLDDRW", {{cad::ReferenceKind::DrawingView, kCopies + "PUMP_REV1.SLDASM", 0, ""},
                                                {cad::ReferenceKind::DrawingView, kFolder + "SHAFT.SLDPRT", 0, ""}});
-  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=PUMP_Rev1-DRW\r\nCONFIGURATION=\r\n");
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=PUMP_Rev1\r\nCONFIGURATION=\r\n");
   ASSERT_TRUE(Save(kCopies + "PUMP_Rev1.SLDDRW", 3)) << ::testing::PrintToString(vault().Messages());
-  EXPECT_EQ(Links("PUMP_Rev1-DRW"), (std::vector<std::string>{"PUMP_Rev1|0", "SHAFT|1"}));
-  EXPECT_EQ(vault().Rows("SELECT T FROM DOCUMENTS WHERE ID IN ('PUMP_Rev1', 'PUMP_Rev1-DRW') ORDER BY ID"),
-            (std::vector<std::string>{"A", "D"}));
+  EXPECT_EQ(Links("PUMP_Rev1.SLDDRW"), (std::vector<std::string>{"PUMP_Rev1|0", "SHAFT|1"}));
+  EXPECT_EQ(vault().Rows("SELECT T, FILE_NAME FROM DOCUMENTS WHERE ID = 'PUMP_Rev1' ORDER BY T"),
+            (std::vector<std::string>{"A|PUMP_Rev1.SLDASM", "D|PUMP_Rev1.SLDDRW"}));
+}
+
+TEST_P(Registration, AnIdIsUniqueAmongDocumentsOfOneKind) {
+  struct Case {
+    std::string path;  // in the copies' folder
+    std::string id;
+    std::string refusal;  // "" when registered
+  };
+  const Case cases[] = {
+      {"SHAFT.SLDASM", "SHAFT", ""},           // a part has the ID
+      {"SHAFT.SLDDRW", "SHAFT", ""},           // a part and an assembly have it
+      {"PUMP 2.SLDASM", "PUMP", "the ID PUMP is already registered for an assembly"},
+      {"SHAFT 2.SLDPRT", "SHAFT", "the ID SHAFT is already registered for a part"},
+      {"SHAFT 2.SLDDRW", "SHAFT", "the ID SHAFT is already registered for a drawing"},
+      {"OTHER.SLDDRW", "PRJ-2", "the ID PRJ-2 is already registered for a project"},
+      {"shaft.sldprt", "shaft", ""},           // IDs compare exactly
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    vault().ClearMessages();
+    WriteDocument(kCopies + c.path, {});
+    WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=" + c.id + "\r\n");
+    const std::vector<std::string> before = Counts();
+    const int type = c.path.ends_with(".SLDASM") ? 2 : c.path.ends_with(".SLDDRW") ? 3 : 1;
+    EXPECT_EQ(Save(kCopies + c.path, type), c.refusal.empty());
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(vault().Messages().empty()) << ::testing::PrintToString(vault().Messages());
+      EXPECT_EQ(vault().Rows("SELECT ID FROM DOCUMENTS WHERE FILE_NAME = '" + c.path + "'"),
+                std::vector<std::string>{c.id});
+    } else {
+      EXPECT_EQ(vault().Messages(),
+                std::vector<std::string>{"Saving " + kCopies + c.path + ": not registered in the PDM: " + c.refusal});
+      EXPECT_EQ(vault().Cad().LastFailure(), vault().Messages().back());
+      EXPECT_EQ(Counts(), before);
+    }
+  }
 }
 
 TEST_P(Registration, ShortExtensionsCountUnlessSwitchedOff) {
@@ -117,7 +155,7 @@ TEST_P(Registration, RefusalsWriteNothingAndSayWhy) {
       {"unknown field", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\nCOLOUR=red\r\n", "\"COLOUR\""},
       {"field that is no name", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\nID) VALUES (1); --=x\r\n",
        "\"ID) VALUES (1); --\""},
-      {"duplicate ID", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=SHAFT\r\n", "ID SHAFT is already registered"},
+      {"ID of an assembly", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=PUMP\r\n", "ID PUMP is already registered"},
       {"ID of a project", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=PRJ-2\r\n", "already registered"},
       {"no ID", {}, "@CURRENT_PROJECT=PRJ-1\r\nDESCRIPTION=x\r\n", "no ID"},
       {"number that is none", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\nCOST=cheap\r\n", "\"cheap\""},
@@ -156,7 +194,7 @@ TEST_P(Registration, ADatabaseFailureAfterTheDocumentRowRollsItBack) {
   vault().ClearMessages();
   EXPECT_TRUE(Save(kCopies + "NEW.SLDASM", 2)) << ::testing::PrintToString(vault().Messages());
   EXPECT_EQ(vault().Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE ID = 'NEW'"), std::vector<std::string>{"1"});
-  EXPECT_EQ(Links("NEW"), std::vector<std::string>{"SHAFT|1"});
+  EXPECT_EQ(Links("NEW.SLDASM"), std::vector<std::string>{"SHAFT|1"});
 }
 
 TEST_P(Registration, AMissingScriptFileIsRefused) {
