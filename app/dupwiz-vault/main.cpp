@@ -6,6 +6,7 @@
 #include <iostream>
 #include <limits>
 
+#include "DatabaseOptions.h"
 #include "install/CreateInstallation.h"
 #include "install/Generator.h"
 #include "install/InstallationConfig.h"
@@ -21,9 +22,9 @@ using namespace velmora::install;
 constexpr int kProblemsFound = 1;
 constexpr int kBadInput = 2;
 
-int Init(const std::string& folder, bool sample, const std::string& manifestFile) {
+int Init(const std::string& folder, bool sample, const std::string& manifestFile, const DatabaseTarget& target) {
   const Manifest manifest = sample ? SampleManifest() : LoadManifest(manifestFile);
-  CreateInstallation(folder, manifest);
+  CreateInstallation(folder, manifest, target);
   std::cout << fmt::format("created the installation {} with {} documents\n", folder, manifest.documents.size());
   return 0;
 }
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
   auto* sampleFlag = init->add_flag("--sample", sample, "Install the sample product");
   auto* manifestOption = init->add_option("--manifest", manifestFile, "Install the fixture manifest FILE (JSON)");
   sampleFlag->excludes(manifestOption);
+  velmora::vault::DatabaseOptions database;
+  database.AddTo(*init);
 
   GeneratorOptions generated;
   CLI::App* generate = app.add_subcommand("generate", "Create an installation with a synthetic product");
@@ -110,7 +113,7 @@ int main(int argc, char** argv) {
     return kBadInput;
   }
   try {
-    if (init->parsed()) return Init(folder, sample, manifestFile);
+    if (init->parsed()) return Init(folder, sample, manifestFile, database.Target());
     if (generate->parsed()) return Generate(folder, generated);
     if (tree->parsed()) return Tree(folder, uid);
     return Verify(folder);

@@ -12,12 +12,13 @@
 #include "install/InstallationPlan.h"
 #include "install/InstallationRows.h"
 #include "install/MessageFiles.h"
+#include "sql/OdbcConfiguration.h"
 
 namespace velmora::install {
 namespace {
 
-// Takes back what a failed build made: the folder's contents when the folder
-// was there before, else the folder and the parents created for it.
+// Takes back what a failed build made: what it put in the folder when the
+// folder was there before, else the folder and the parents created for it.
 class Undo {
  public:
   explicit Undo(const std::filesystem::path& folder) : folder_(folder) {
@@ -27,6 +28,9 @@ class Undo {
          parent = parent.parent_path())
       topCreated_ = parent;
     existed_ = std::filesystem::exists(folder, error);
+    if (existed_) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) before_.insert(entry.path());
+    }
   }
   ~Undo() {
     if (done_) return;
@@ -36,7 +40,9 @@ class Undo {
       return;
     }
     std::vector<std::filesystem::path> entries;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) entries.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+      if (before_.count(entry.path()) == 0) entries.push_back(entry.path());
+    }
     for (const std::filesystem::path& entry : entries) std::filesystem::remove_all(entry, error);
   }
   Undo(const Undo&) = delete;
@@ -46,17 +52,27 @@ class Undo {
  private:
   std::filesystem::path folder_;
   std::filesystem::path topCreated_;
+  std::set<std::filesystem::path> before_;
   bool existed_ = false;
   bool done_ = false;
 };
 
+// The unixODBC files may be put in first: the new installation's data source
+// is found through them while it is being built.
 void CheckTarget(const std::filesystem::path& folder) {
   std::error_code error;
   if (!std::filesystem::exists(folder, error)) return;
   if (!std::filesystem::is_directory(folder, error))
     throw InstallationError(fmt::format("{}: exists and is not a folder", folder.string()));
-  if (!std::filesystem::is_empty(folder, error) || error)
-    throw InstallationError(fmt::format("{}: the installation folder must be new or empty", folder.string()));
+  bool empty = !error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::filesystem::path name = entry.path().filename();
+    if (name != sql::OdbcIniFile && name != sql::OdbcInstIniFile) empty = false;
+  }
+  if (!empty || error)
+    throw InstallationError(fmt::format(
+        "{}: the installation folder must be new or empty (an odbc.ini and odbcinst.ini may be there)",
+        folder.string()));
 }
 
 void MakeFolder(const std::filesystem::path& folder) {
@@ -103,10 +119,11 @@ void WriteRows(const InstallationPlan& plan) {
 
 }  // namespace
 
-void CreateInstallation(const std::filesystem::path& folder, const Manifest& manifest) {
+void CreateInstallation(const std::filesystem::path& folder, const Manifest& manifest, const DatabaseTarget& target) {
   const std::filesystem::path root = std::filesystem::absolute(folder).lexically_normal();
   CheckTarget(root);
-  const InstallationPlan plan = PlanInstallation(root, manifest);
+  InstallationPlan plan = PlanInstallation(root, manifest);
+  ApplyDatabaseTarget(plan.config, target);
 
   Undo undo(root);
   for (const std::filesystem::path& path : plan.folders) MakeFolder(path);
