@@ -249,6 +249,9 @@ Manifest ParseManifest(std::string_view jsonText, const std::string& source) {
   } catch (const json::parse_error& failure) {
     const auto [line, column] = LineAndColumn(jsonText, failure.byte == 0 ? 0 : failure.byte - 1);
     throw InstallationError(fmt::format("{}:{}:{}: not JSON: {}", source, line, column, failure.what()));
+  } catch (const json::exception& failure) {
+    // A number too large for a double is no parse error to the library, but no manifest either.
+    throw InstallationError(fmt::format("{}: not JSON: {}", source, failure.what()));
   }
   Reader reader(source);
   reader.Object(root, "(top)");
