@@ -32,7 +32,8 @@ int DuplicateCommand::Run(const GlobalOptions& options, std::ostream& out, std::
   }
   // A failed run is told as the dialog tells it, in the report box.
   if (!facts.finished) err << ctx.form.ErrorBox.Text() << '\n';
-  for (const RegistrationFailure& failure : facts.notRegistered) {
+  // The handler has told the other copies that were not registered.
+  for (const RegistrationFailure& failure : facts.unconfirmed) {
     err << "dupwiz: not registered: " << failure.newPath << ": " << failure.reason << '\n';
   }
   if (!facts.notOpened.empty()) err << "dupwiz: " << facts.notOpened << '\n';

@@ -32,7 +32,8 @@ DuplicationFacts CollectDuplicationFacts(WizardContext& ctx, const cad::LocalCad
     RegisteredCopy copy = LookUpCopy(ctx, path);
     if (copy.uniqueId.empty()) {
       // A save that registered nothing must not pass for a registration.
-      facts.notRegistered.push_back({path, "no document is registered under this path after its save"});
+      facts.unconfirmed.push_back({path, "no document is registered under this path after its save"});
+      facts.notRegistered.push_back(facts.unconfirmed.back());
       continue;
     }
     if (EqualsIgnoreCase(path, topCopy)) facts.topRegistered = copy;
@@ -41,10 +42,11 @@ DuplicationFacts CollectDuplicationFacts(WizardContext& ctx, const cad::LocalCad
   if (!facts.finished) return facts;
   facts.openAsked = openAsked;
   facts.opened = report.opened;
+  facts.openDocuments = cad.OpenDocumentPaths();
   if (!openAsked) return facts;
+  // The CAD application has told the user why an open failed.
   if (facts.opened.empty()) {
     facts.notOpened = "the new top document " + topCopy + " was not opened";
-    if (!cad.LastFailure().empty()) facts.notOpened += ": " + cad.LastFailure();
   } else if (!cad.IsOpen(facts.opened)) {
     facts.notOpened = "the CAD application has no document " + facts.opened + " open";
   }

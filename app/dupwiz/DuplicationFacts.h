@@ -29,9 +29,14 @@ struct DuplicationFacts {
   std::vector<CopiedDocument> copies;
   std::vector<RegisteredCopy> registered;  // in registration order
   std::vector<RegistrationFailure> notRegistered;
+  // Those of notRegistered the handler counted as registered, though no
+  // document row has their path: the user has not been told of them yet.
+  std::vector<RegistrationFailure> unconfirmed;
   // "Open Document" was ticked at the press, and what was opened ("" none).
   bool openAsked = false;
   std::string opened;
+  // The documents the CAD application has open at the end, as it lists them.
+  std::vector<std::string> openDocuments;
   // Why the opening asked for did not happen; "" when it did or none was asked.
   std::string notOpened;
   // The copy of the top document (the first row of the plan) and its row.

@@ -67,6 +67,7 @@ Json DuplicationJson(const DuplicationFacts& facts) {
   json["not_registered"] = std::move(notRegistered);
   json["opened"] = facts.opened;
   json["not_opened"] = facts.notOpened;
+  json["open_documents"] = facts.openDocuments;
   json["top_document"] = RegisteredJson(facts.topRegistered.path.empty()
                                             ? RegisteredCopy{facts.topCopy, "", ""}
                                             : facts.topRegistered);

@@ -1,0 +1,324 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "DuplicationInstallation.h"
+#include "install/SampleProduct.h"
+
+namespace velmora {
+namespace {
+
+using nlohmann::json;
+using test::Copy;
+using test::DuplicationInstallation;
+using test::ProcessResult;
+
+constexpr const char* kPump = "C:\\VAULT\\SHARED\\Pump Station\\";
+constexpr const char* kImpeller = "C:\\VAULT\\SHARED\\Pump Station\\Impeller\\";
+constexpr const char* kMotor = "C:\\VAULT\\SHARED\\Pump Station\\Motor Unit\\";
+constexpr const char* kStandard = "C:\\VAULT\\SHARED\\Standard Parts\\";
+constexpr const char* kDrawings = "C:\\VAULT\\SHARED\\Pump Station\\Drawings\\";
+
+struct SampleDocument {
+  std::string directory;
+  std::string stem;
+  std::string extension;
+};
+
+// The sample's documents in the order the plan lists them: the structure's
+// components, then the drawings.
+const std::vector<SampleDocument>& SampleDocuments() {
+  static const std::vector<SampleDocument> documents = {
+      {kPump, "PUMP-1000", ".SLDASM"},       {kPump, "BASE-1300", ".SLDPRT"},
+      {kStandard, "BOLT-M8-1400", ".SLDPRT"}, {kImpeller, "IMPELLER-1100", ".SLDASM"},
+      {kImpeller, "BLADE-1110", ".SLDPRT"},  {kImpeller, "HUB-1120", ".SLDPRT"},
+      {kMotor, "MOTOR-1200", ".SLDASM"},     {kMotor, "HOUSING-1220", ".SLDPRT"},
+      {kMotor, "SHAFT-1210", ".SLDPRT"},     {kDrawings, "PUMP-1000", ".SLDDRW"},
+      {kImpeller, "BLADE-1110", ".SLDDRW"},  {kMotor, "SHAFT-1210", ".SLDDRW"},
+  };
+  return documents;
+}
+
+std::string Path(const SampleDocument& document) { return document.directory + document.stem + document.extension; }
+
+// Every sample document whose stem keep accepts, copied to newPath of it.
+std::vector<Copy> SampleCopies(const std::function<std::string(const SampleDocument&)>& newPath,
+                               const std::function<bool(const SampleDocument&)>& keep = {}) {
+  std::vector<Copy> copies;
+  for (const SampleDocument& document : SampleDocuments()) {
+    if (!keep || keep(document)) copies.push_back({Path(document), newPath(document)});
+  }
+  return copies;
+}
+
+std::string Suffixed(const SampleDocument& d) { return d.directory + d.stem + "_B" + d.extension; }
+
+std::string ErrorText(const std::string& message) { return "Duplcation error  :\r\n" + message; }
+
+const std::string kBaseCopy = std::string(kPump) + "BASE-1300_B.SLDPRT";
+
+// Every case duplicates a fresh sample installation: each run changes it.
+class DupwizDuplicate : public ::testing::Test {};
+
+TEST_F(DupwizDuplicate, CopiesRenamedCopiesThatReferenceEachOther) {
+  struct Case {
+    const char* what;
+    std::string selection;
+    std::vector<std::string> args;
+    std::vector<Copy> copies;
+    bool opens = true;
+  };
+  const std::string plate = std::string(kPump) + "Base plate\\PLATE-7.SLDPRT";
+  const Case cases[] = {
+      {"a suffix", "1000", {"--suffix", "_B"}, SampleCopies(Suffixed)},
+      {"a prefix, not opened", "1000", {"--prefix", "NEW-", "--no-open"},
+       SampleCopies([](const SampleDocument& d) { return d.directory + "NEW-" + d.stem + d.extension; }),
+       false},
+      {"a replacement", "1000", {"--replace", "-1", "--with", "-9"},
+       SampleCopies([](const SampleDocument& d) {
+         std::string stem = d.stem;
+         stem.replace(stem.find("-1"), 2, "-9");
+         return d.directory + stem + d.extension;
+       })},
+      {"a new root, flat", "1000", {"--suffix", "_B", "--new-dir", "C:\\NEW", "--no-keep-structure"},
+       SampleCopies([](const SampleDocument& d) { return "C:\\NEW\\" + d.stem + "_B" + d.extension; })},
+      {"a new root keeping the structure", "1000", {"--suffix", "_B", "--new-dir", "C:\\NEW", "--keep-structure"},
+       SampleCopies([](const SampleDocument& d) { return "C:\\NEW\\" + d.directory.substr(3) + d.stem + "_B" + d.extension; })},
+      {"the selected components, the missing parent clicked in the tree", "1000,1210",
+       {"--suffix", "_B", "--selected-only", "--click-node", "MOTOR-1200.SLDASM"},
+       {{std::string(kPump) + "PUMP-1000.SLDASM", std::string(kPump) + "PUMP-1000_B.SLDASM"},
+        {std::string(kMotor) + "SHAFT-1210.SLDPRT", std::string(kMotor) + "SHAFT-1210_B.SLDPRT"},
+        {std::string(kMotor) + "MOTOR-1200.SLDASM", std::string(kMotor) + "MOTOR-1200_B.SLDASM"},
+        {std::string(kDrawings) + "PUMP-1000.SLDDRW", std::string(kDrawings) + "PUMP-1000_B.SLDDRW"},
+        {std::string(kMotor) + "SHAFT-1210.SLDDRW", std::string(kMotor) + "SHAFT-1210_B.SLDDRW"}}},
+      {"the bolts filtered out, so their users keep the source", "1000", {"--suffix", "_B", "--remove-like", "^BOLT"},
+       SampleCopies(Suffixed, [](const SampleDocument& d) { return d.stem != "BOLT-M8-1400"; })},
+      {"a hub with the shaft it was made in the context of", "1120", {"--suffix", "_B", "--selected-only"},
+       {{std::string(kImpeller) + "HUB-1120.SLDPRT", std::string(kImpeller) + "HUB-1120_B.SLDPRT"},
+        {std::string(kMotor) + "SHAFT-1210.SLDPRT", std::string(kMotor) + "SHAFT-1210_B.SLDPRT"},
+        {std::string(kMotor) + "SHAFT-1210.SLDDRW", std::string(kMotor) + "SHAFT-1210_B.SLDDRW"}}},
+      {"a drawing as the top document", "2110", {"--suffix", "_B"},
+       {{std::string(kImpeller) + "BLADE-1110.SLDDRW", std::string(kImpeller) + "BLADE-1110_B.SLDDRW"},
+        {std::string(kImpeller) + "BLADE-1110.SLDPRT", std::string(kImpeller) + "BLADE-1110_B.SLDPRT"}}},
+      {"a row renamed by the user", "1000", {"--suffix", "_B", "--rename", kBaseCopy + "=" + plate},
+       SampleCopies([&](const SampleDocument& d) { return d.stem == "BASE-1300" ? plate : Suffixed(d); })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DuplicationInstallation installation(install::SampleManifest());
+    const test::FileTree before = installation.Files();
+    const std::size_t rows = installation.DocumentRowCount();
+
+    const ProcessResult run = installation.Duplicate(c.selection, c.args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const json state = json::parse(run.out);
+    EXPECT_EQ(test::ReportedCopies(state), c.copies);
+    test::ExpectCopiesOnly(installation, before, c.copies);
+
+    const json& duplication = state["duplication"];
+    EXPECT_EQ(duplication["finished"], true);
+    EXPECT_EQ(duplication["registered"], json::array()) << "registration is off";
+    EXPECT_EQ(installation.DocumentRowCount(), rows);
+    const std::string opened = c.opens ? c.copies.front().copy : "";
+    EXPECT_EQ(duplication["opened"], opened);
+    EXPECT_EQ(duplication["open_documents"], c.opens ? json::array({opened}) : json::array());
+  }
+}
+
+// The source's row and the columns a copy's row is compared on.
+constexpr const char* kRowColumns =
+    "SELECT ID, T, FILE_NAME, FILE_DIRECTORY, PROJECT, CONFIGURATION, DESCRIPTION, MATERIAL, WEIGHT, STATE, "
+    "CREATED_BY FROM DOCUMENTS ";
+
+TEST_F(DupwizDuplicate, RegistersTheCopiesWithTheirProjectAndCarriedFields) {
+  DuplicationInstallation installation(install::SampleManifest());
+  const test::FileTree before = installation.Files();
+  const ProcessResult run = installation.Duplicate(
+      "1000", {"--suffix", "_B", "--register", "--project", "TEST RIG", "--carry", "MATERIAL", "--carry", "DESCRIPTION"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const json state = json::parse(run.out);
+  const std::vector<Copy> copies = SampleCopies(Suffixed);
+  test::ExpectCopiesOnly(installation, before, copies);
+
+  const json& duplication = state["duplication"];
+  EXPECT_EQ(duplication["not_registered"], json::array());
+  ASSERT_EQ(duplication["registered"].size(), copies.size());
+  for (const json& registered : duplication["registered"]) {
+    const std::string path = registered["path"];
+    SCOPED_TRACE(path);
+    const std::string directory = path.substr(0, path.rfind('\\') + 1);
+    const std::string name = path.substr(path.rfind('\\') + 1);
+    const auto copy = std::find_if(copies.begin(), copies.end(), [&](const Copy& c) { return c.copy == path; });
+    ASSERT_NE(copy, copies.end());
+    const std::string sourceName = copy->source.substr(copy->source.rfind('\\') + 1);
+    const auto source = installation.Rows(std::string(kRowColumns) + "WHERE FILE_NAME = ? AND FILE_DIRECTORY = ?",
+                                          {sourceName, copy->source.substr(0, copy->source.size() - sourceName.size())});
+    ASSERT_EQ(source.size(), 1u);
+    const auto made = installation.Rows(std::string(kRowColumns) + "WHERE UNIQUE_ID = ?",
+                                        {std::int64_t{std::stoll(registered["unique_id"].get<std::string>())}});
+    ASSERT_EQ(made.size(), 1u);
+    const std::string id = name.substr(0, name.rfind('.'));
+    EXPECT_EQ(registered["id"], id);
+    const std::vector<std::string> expected{id,        source[0][1], name, directory, "TEST RIG", source[0][5],
+                                            source[0][6], source[0][7], "",   "Checked in", "designer"};
+    EXPECT_EQ(made[0], expected) << "ID, kind, file, project, configuration, the two carried fields, no weight";
+  }
+
+  const std::string top = duplication["top_document"]["unique_id"];
+  EXPECT_EQ(duplication["top_document"]["id"], "PUMP-1000_B");
+  const ProcessResult tree = installation.Vault("tree", {top});
+  ASSERT_EQ(tree.status, 0) << tree.err;
+  EXPECT_EQ(tree.out, R"(PUMP-1000_B  PUMP-1000_B.SLDASM
+  BASE-1300_B  BASE-1300_B.SLDPRT
+  BOLT-M8-1400_B  BOLT-M8-1400_B.SLDPRT
+  BOLT-M8-1400_B  BOLT-M8-1400_B.SLDPRT
+  MOTOR-1200_B  MOTOR-1200_B.SLDASM
+    BOLT-M8-1400_B  BOLT-M8-1400_B.SLDPRT
+    HOUSING-1220_B  HOUSING-1220_B.SLDPRT
+    SHAFT-1210_B  SHAFT-1210_B.SLDPRT
+  IMPELLER-1100_B  IMPELLER-1100_B.SLDASM
+    BLADE-1110_B  BLADE-1110_B.SLDPRT
+    BLADE-1110_B  BLADE-1110_B.SLDPRT
+    BLADE-1110_B  BLADE-1110_B.SLDPRT
+    HUB-1120_B  HUB-1120_B.SLDPRT
+  IMPELLER-1100_B  IMPELLER-1100_B.SLDASM
+    BLADE-1110_B  BLADE-1110_B.SLDPRT
+    BLADE-1110_B  BLADE-1110_B.SLDPRT
+    BLADE-1110_B  BLADE-1110_B.SLDPRT
+    HUB-1120_B  HUB-1120_B.SLDPRT
+)");
+  const ProcessResult verify = installation.Vault("verify");
+  EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
+}
+
+// A failed run leaves the installation's files and rows as they were and
+// tells why exactly as the report box does.
+TEST_F(DupwizDuplicate, AFailedRunLeavesNothingBehind) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string message;
+    // Runs on the installation folder before the run.
+    std::function<void(const std::filesystem::path&)> prepare = {};
+  };
+  const std::string hub = std::string(kImpeller) + "HUB-1120.SLDPRT";
+  const Case cases[] = {
+      {"a row renamed to a file that exists", {"--rename", kBaseCopy + "=" + hub}, hub + " already exists "},
+      {"a row renamed to an ID that is registered", {"--rename", kBaseCopy + "=C:\\VAULT\\NEW\\HUB-1120.SLDPRT"},
+       "The ID  HUB-1120  already exists in the database "},
+      {"the checked-out file to copy is missing",
+       {"--use-checked-out"},
+       "The file :  C:\\VAULT\\LOCAL\\designer\\SHAFT-1210.SLDPRT  does not exist ",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::remove(folder / "vault/C/VAULT/LOCAL/designer/SHAFT-1210.SLDPRT");
+       }},
+      {"a file where a target folder must be made",
+       {"--new-dir", "C:\\NEW", "--keep-structure"},
+       "Cannot create the directory C:\\NEW\\VAULT\\: File exists",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::create_directories(folder / "vault/C/NEW");
+         std::ofstream(folder / "vault/C/NEW/VAULT") << "in the way";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DuplicationInstallation installation(install::SampleManifest(), c.prepare);
+    const test::FileTree before = installation.Files();
+    const std::size_t rows = installation.DocumentRowCount();
+    std::vector<std::string> args{"--suffix", "_B", "--register"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+
+    const ProcessResult run = installation.Duplicate("1000", args);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, ErrorText(c.message) + "\n");
+    const json state = json::parse(run.out);
+    EXPECT_EQ(state["run_message"], c.message);
+    EXPECT_EQ(state["controls"]["ErrorBox"]["fore_color"], json::array({255, 0, 0}));
+    EXPECT_EQ(state["controls"]["DupAssembly"]["enabled"], false);
+    EXPECT_EQ(state["controls"]["testcopy"]["back_color"], json::array({0, 255, 0}));
+    EXPECT_EQ(state["controls"]["MultiPage2"]["value"], 1);
+    EXPECT_EQ(state["duplication"]["finished"], false);
+    EXPECT_EQ(state["duplication"]["copies"], json::array());
+    EXPECT_EQ(installation.Files(), before) << "no file or folder of the run is left, no source changed";
+    EXPECT_EQ(installation.DocumentRowCount(), rows);
+  }
+}
+
+// As root every folder is writable: the case needs an ordinary user.
+TEST_F(DupwizDuplicate, AReadOnlyTargetFolderFailsTheRunAndLeavesNothing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  DuplicationInstallation installation(install::SampleManifest(), [](const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "vault/C/READ ONLY");
+    std::filesystem::permissions(folder / "vault/C/READ ONLY",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  });
+  const test::FileTree before = installation.Files();
+  const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B", "--new-dir", "C:\\READ ONLY"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.err.rfind(ErrorText(""), 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("C:\\READ ONLY\\PUMP-1000_B.SLDASM"), std::string::npos) << run.err;
+  EXPECT_EQ(installation.Files(), before);
+}
+
+// Two drawings whose names give the same new ID: the copy run cannot see it,
+// the PDM refuses the second at its save. The copies stay, as correct files;
+// the run says which copy is not registered and why.
+TEST_F(DupwizDuplicate, ACopyThePdmRefusesIsReportedAndTheOthersAreRegistered) {
+  DuplicationInstallation installation(install::SampleManifest());
+  const test::FileTree before = installation.Files();
+  const std::string pumpDrawing = std::string(kDrawings) + "PUMP-1000_B.SLDDRW";
+  const std::string clash = std::string(kDrawings) + "SHAFT-1210_B.SLDDRW";
+  const std::string shaftDrawing = std::string(kMotor) + "SHAFT-1210_B.SLDDRW";
+  const ProcessResult run =
+      installation.Duplicate("1000", {"--suffix", "_B", "--register", "--rename", pumpDrawing + "=" + clash});
+  EXPECT_EQ(run.status, 1) << run.err;
+  const std::string reason =
+      "Saving " + shaftDrawing + ": not registered in the PDM: the ID SHAFT-1210_B is already registered for a drawing";
+  EXPECT_NE(run.err.find("These copies were made but not registered in Velmora:\r\n" + shaftDrawing + " : " + reason),
+            std::string::npos)
+      << run.err;
+  const json state = json::parse(run.out);
+  const json& duplication = state["duplication"];
+  EXPECT_EQ(duplication["finished"], true);
+  EXPECT_EQ(duplication["not_registered"], json::array({{{"path", shaftDrawing}, {"reason", reason}}}));
+  EXPECT_EQ(duplication["registered"].size(), SampleDocuments().size() - 1);
+  test::ExpectCopiesOnly(installation, before, SampleCopies([&](const SampleDocument& d) {
+                           return d.stem == "PUMP-1000" && d.extension == ".SLDDRW" ? clash : Suffixed(d);
+                         }));
+  EXPECT_EQ(duplication["opened"], std::string(kPump) + "PUMP-1000_B.SLDASM") << "the duplication still ends";
+}
+
+TEST_F(DupwizDuplicate, PrintsWhatWasCopiedRegisteredAndOpened) {
+  DuplicationInstallation installation(install::SampleManifest());
+  const ProcessResult run = installation.Run({"--select", "2110", "duplicate", "--suffix", "_B", "--register"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto uidOf = [&](const std::string& name) {
+    return installation.Rows("SELECT UNIQUE_ID FROM DOCUMENTS WHERE FILE_NAME = ?", {name}).at(0).at(0);
+  };
+  const std::string part = uidOf("BLADE-1110_B.SLDPRT");
+  const std::string drawing = uidOf("BLADE-1110_B.SLDDRW");
+  const std::string blade = std::string(kImpeller) + "BLADE-1110";
+  EXPECT_EQ(run.out, "Copied (2)\n"
+                     "  " + blade + ".SLDDRW  ->  " + blade + "_B.SLDDRW\n"
+                     "  " + blade + ".SLDPRT  ->  " + blade + "_B.SLDPRT\n"
+                     "\n"
+                     "Registered (2)\n"
+                     "  UNIQUE_ID  ID            FILE\n"
+                     "  " + part + "       BLADE-1110_B  " + blade + "_B.SLDPRT\n"
+                     "  " + drawing + "       BLADE-1110_B  " + blade + "_B.SLDDRW\n"
+                     "\n"
+                     "Opened: " + blade + "_B.SLDDRW\n"
+                     "New top document: " + blade + "_B.SLDDRW (UNIQUE_ID " + drawing + ", ID BLADE-1110_B)\n");
+}
+
+}  // namespace
+}  // namespace velmora
