@@ -1,0 +1,106 @@
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "DuplicationWizard.h"
+#include "cad/DocumentFile.h"
+
+namespace velmora {
+namespace {
+
+using test::DuplicationWizard;
+using Lines = std::vector<std::string>;
+
+// HUB is made in the context of SHAFT and of a washer outside the structure;
+// the drawing shows both parts and takes a note from the assembly in context.
+// OLD, an assembly of another product, uses HUB too. No parent-child row
+// stands for an in-context reference.
+constexpr char kManifest[] = R"json({
+  "documents": [
+    {"uid": 1000, "id": "TOP", "path": "C:\\R\\TOP.SLDASM",
+     "components": ["C:\\R\\HUB.SLDPRT", "C:\\R\\SHAFT.SLDPRT", "C:\\R\\SHAFT.SLDPRT"]},
+    {"uid": 1001, "id": "HUB", "path": "C:\\R\\HUB.SLDPRT",
+     "in_context": ["C:\\R\\SHAFT.SLDPRT", "C:\\R\\LIB\\WASHER.SLDPRT"]},
+    {"uid": 1002, "id": "SHAFT", "path": "C:\\R\\SHAFT.SLDPRT"},
+    {"uid": 1003, "id": "WASHER", "path": "C:\\R\\LIB\\WASHER.SLDPRT"},
+    {"uid": 1004, "id": "HUB-DRW", "path": "C:\\R\\HUB-DRAWING.SLDDRW",
+     "views": ["C:\\R\\HUB.SLDPRT", "C:\\R\\SHAFT.SLDPRT"], "in_context": ["C:\\R\\TOP.SLDASM"]},
+    {"uid": 2000, "id": "OLD", "path": "C:\\R\\OLD.SLDASM", "components": ["C:\\R\\HUB.SLDPRT"]}
+  ]
+})json";
+
+const char* KindName(cad::ReferenceKind kind) {
+  switch (kind) {
+    case cad::ReferenceKind::Component: return "component";
+    case cad::ReferenceKind::DrawingView: return "view";
+    case cad::ReferenceKind::InContext: return "in-context";
+  }
+  return "?";
+}
+
+Lines References(const DuplicationWizard& w, const std::string& path) {
+  Lines lines;
+  for (const cad::Reference& reference : cad::ReadReferences(w.HostPath(path)))
+    lines.push_back(std::string(KindName(reference.kind)) + " " + reference.path);
+  return lines;
+}
+
+class ReferenceReplacement : public ::testing::Test {
+ protected:
+  test::ManifestInstallation installation_{kManifest};
+};
+
+TEST_F(ReferenceReplacement, EveryReferenceToADuplicatedDocumentNamesItsCopy) {
+  DuplicationWizard w(installation_.folder(), "1000");
+  w.form().Register.SetValue(false);
+  w.form().OpenAsm.SetValue(false);
+  w.Simulate();
+  w.Duplicate();
+  ASSERT_TRUE(w.ctx().Duplication.finished) << w.ctx().RunMessage;
+
+  EXPECT_EQ(References(w, "C:\\R\\TOP_Rev1.SLDASM"),
+            (Lines{"component C:\\R\\HUB_Rev1.SLDPRT", "component C:\\R\\SHAFT_Rev1.SLDPRT",
+                   "component C:\\R\\SHAFT_Rev1.SLDPRT"}));
+  // Both ways of an in-context relation; the washer is not duplicated.
+  EXPECT_EQ(References(w, "C:\\R\\HUB_Rev1.SLDPRT"),
+            (Lines{"in-context C:\\R\\SHAFT_Rev1.SLDPRT", "in-context C:\\R\\LIB\\WASHER.SLDPRT"}));
+  EXPECT_TRUE(References(w, "C:\\R\\SHAFT_Rev1.SLDPRT").empty());
+  EXPECT_EQ(References(w, "C:\\R\\HUB-DRAWING_Rev1.SLDDRW"),
+            (Lines{"view C:\\R\\HUB_Rev1.SLDPRT", "view C:\\R\\SHAFT_Rev1.SLDPRT",
+                   "in-context C:\\R\\TOP_Rev1.SLDASM"}));
+  // The sources, OLD among them, are as they were.
+  EXPECT_TRUE(w.ChangedSources().empty()) << w.ChangedSources().front();
+  EXPECT_EQ(References(w, "C:\\R\\OLD.SLDASM"), (Lines{"component C:\\R\\HUB.SLDPRT"}));
+
+  // Every change is made in a copy; the copy of the assembly once for each
+  // duplicated component, and the in-context document's copy pointed at the
+  // component's copy as well as the other way.
+  std::set<std::string> changed;
+  std::set<std::pair<std::string, std::string>> inTop;
+  for (const std::string& call : w.cad().calls) {
+    const std::string arguments = call.substr(call.find(' ') + 1);
+    const std::string copy = arguments.substr(0, arguments.find(' '));
+    changed.insert(copy);
+    if (copy == "C:\\R\\TOP_Rev1.SLDASM") {
+      const std::string rest = arguments.substr(copy.size() + 1);
+      inTop.insert({rest.substr(0, rest.find(' ')), rest.substr(rest.find(' ') + 1)});
+    }
+  }
+  EXPECT_EQ(changed, (std::set<std::string>{"C:\\R\\TOP_Rev1.SLDASM", "C:\\R\\HUB_Rev1.SLDPRT",
+                                            "C:\\R\\SHAFT_Rev1.SLDPRT", "C:\\R\\HUB-DRAWING_Rev1.SLDDRW"}));
+  EXPECT_EQ(inTop, (std::set<std::pair<std::string, std::string>>{
+                       {"C:\\R\\HUB.SLDPRT", "C:\\R\\HUB_Rev1.SLDPRT"},
+                       {"C:\\R\\SHAFT.SLDPRT", "C:\\R\\SHAFT_Rev1.SLDPRT"}}));
+  EXPECT_THAT(w.cad().calls, ::testing::Contains("ReplaceReferencedDocument C:\\R\\SHAFT_Rev1.SLDPRT "
+                                                 "C:\\R\\HUB.SLDPRT C:\\R\\HUB_Rev1.SLDPRT"));
+  // The in-context queries report nothing to the user, and leave the reports on.
+  EXPECT_TRUE(w.ui().messages.empty()) << w.ui().messages.front();
+  EXPECT_TRUE(w.ctx().channel.ShowCommandErrors());
+}
+
+}  // namespace
+}  // namespace velmora
