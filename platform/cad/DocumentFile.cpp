@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -128,6 +129,11 @@ std::size_t ReplaceReferences(const fsys::path& file, std::string_view oldPath, 
   // The new table goes where neither the payload nor the table in force lies:
   // into the gap after the payload when it fits, else after the table in force.
   const layout::TableSlot& current = table.header.slots[static_cast<std::size_t>(table.slot)];
+  // No slot can follow the last sequence number: the new one would not be in
+  // force, and the truncation could cut away the table that still is.
+  if (current.sequence == std::numeric_limits<std::uint64_t>::max())
+    throw DocumentFileError(
+        fmt::format("Cannot write {}: its reference table has been replaced too often", file.string()));
   const std::uint64_t payloadEnd = table.header.PayloadEnd();
   const std::uint64_t offset =
       payloadEnd + bytes.size() <= current.offset ? payloadEnd : current.offset + current.length;

@@ -50,19 +50,34 @@ std::optional<DocumentFile> Decode(const fsys::path& file) {
 bool Same(const DocumentFile& a, const DocumentFile& b) { return a.payload == b.payload && a.references == b.references; }
 
 // Replaces oldPath by newPath in file and checks the outcome against document,
-// which becomes the expected document afterwards.
-void CheckReplacement(const fsys::path& file, DocumentFile& document, const std::string& oldPath,
+// which becomes the expected document afterwards. False when the replacement
+// was refused; the file must then be as it was.
+bool CheckReplacement(const fsys::path& file, DocumentFile& document, const std::string& oldPath,
                       const std::string& newPath) {
-  std::size_t expected = 0;
-  for (Reference& reference : document.references) {
+  DocumentFile expected = document;
+  std::size_t matches = 0;
+  for (Reference& reference : expected.references) {
     if (!EqualsIgnoreCase(reference.path, oldPath)) continue;
     reference.path = newPath;
-    ++expected;
+    ++matches;
   }
-  fuzz::Check(ReplaceReferences(file, oldPath, newPath) == expected, "ReplaceReferences counts the matching references");
-  const std::optional<DocumentFile> replaced = Decode(file);
-  fuzz::Check(replaced.has_value(), "a document stays a document after ReplaceReferences");
-  fuzz::Check(Same(*replaced, document), "ReplaceReferences keeps the payload and changes exactly the matches");
+  std::size_t changed = 0;
+  bool refused = false;
+  try {
+    changed = ReplaceReferences(file, oldPath, newPath);
+  } catch (const DocumentFileError&) {
+    refused = true;
+  }
+  const std::optional<DocumentFile> after = Decode(file);
+  fuzz::Check(after.has_value(), "a document stays a document after ReplaceReferences");
+  if (refused) {
+    fuzz::Check(Same(*after, document), "a refused ReplaceReferences leaves the document as it was");
+    return false;
+  }
+  fuzz::Check(changed == matches, "ReplaceReferences counts the matching references");
+  fuzz::Check(Same(*after, expected), "ReplaceReferences keeps the payload and changes exactly the matches");
+  document = expected;
+  return true;
 }
 
 void CheckDocument(std::string_view bytes) {
@@ -83,9 +98,8 @@ void CheckDocument(std::string_view bytes) {
   const std::string oldPath = decoded->references[bytes.size() % decoded->references.size()].path;
   const std::string newPath =
       oldPath.substr(0, oldPath.size() / 2) + std::string(static_cast<unsigned char>(bytes.back()) % 97, 'N');
-  CheckReplacement(file, *decoded, oldPath, newPath);
   // A second replacement writes the other slot of the header.
-  CheckReplacement(file, *decoded, newPath, oldPath);
+  if (CheckReplacement(file, *decoded, oldPath, newPath)) CheckReplacement(file, *decoded, newPath, oldPath);
 }
 
 }  // namespace
