@@ -12,6 +12,9 @@
 #include "WizardFixture.h"
 #include "install/CreateInstallation.h"
 #include "install/SampleProduct.h"
+#include "install/VerifyInstallation.h"
+#include "pdm/ConnectionValues.h"
+#include "wizard/DuplicationReport.h"
 
 namespace velmora::test {
 namespace {
@@ -66,13 +69,22 @@ class SampleInstallation {
   bool built_ = false;
 };
 
-// What the user sees of the sample's top assembly after the start and after
-// a simulation, one line per item.
-Lines StartAndSimulate(const std::filesystem::path& installation) {
+void AddRows(Lines& lines, const std::string& name, DatabaseConnection& connection, const std::string& sql) {
+  for (const auto rows = connection.Execute(sql); rows->Next();) {
+    std::string line = name;
+    for (std::size_t i = 0; i < rows->Columns().size(); ++i) line += " | " + rows->Value(i);
+    lines.push_back(line);
+  }
+}
+
+// What the user sees of the sample's top assembly after the start, a
+// simulation and a duplication with registration, and what the duplication
+// left in the database; one line per item.
+Lines StartSimulateAndDuplicate(const std::filesystem::path& installation) {
   LocalWizard wizard(installation, "1000");
   Lines lines;
   lines.push_back("start " + std::to_string(static_cast<int>(wizard.Start())));
-  const WizardForm& form = wizard.ctx.form;
+  WizardForm& form = wizard.ctx.form;
   lines.push_back("AssemblyName " + form.AssemblyName.Caption());
   AddTree(lines, "AsmTree", form.AsmTree);
   AddItems(lines, "ProjectBox", form.ProjectBox.Items());
@@ -80,32 +92,62 @@ Lines StartAndSimulate(const std::filesystem::path& installation) {
   AddItems(lines, "DBFilterList", form.DBFilterList.Items());
   AddItems(lines, "FieldsToRead", form.FieldsToRead.Items());
 
-  if (!wizard.ctx.form.testcopy.Click()) lines.push_back("testcopy takes no click");
+  form.Register.SetValue(true);
+  form.OpenAsm.SetValue(true);
+  if (!form.testcopy.Click()) lines.push_back("testcopy takes no click");
   lines.push_back("ErrorBox " + form.ErrorBox.Text());
   AddList(lines, "ListViewSel", form.ListViewSel);
   AddList(lines, "ListViewRem", form.ListViewRem);
   AddList(lines, "ListViewCld", form.ListViewCld);
   AddTree(lines, "AsmTree", form.AsmTree);
   AddTree(lines, "AsmTree1", form.AsmTree1);
+
+  auto connection = OpenConnection(wizard.platform.SqlDatabase(), wizard.platform.Connection());
+  const std::string lastUid = [&] {
+    const auto rows = connection->Execute("SELECT MAX(UNIQUE_ID) FROM DOCUMENTS");
+    return rows->Next() ? rows->Value(0) : std::string();
+  }();
+  if (!form.DupAssembly.Click()) lines.push_back("DupAssembly takes no click");
+  const DuplicationReport& report = wizard.ctx.Duplication;
+  lines.push_back("finished " + std::to_string(report.finished));
+  for (const CopiedDocument& copy : report.copies)
+    lines.push_back("copied " + copy.sourcePath + " > " + copy.newPath + " | " + copy.sourceUid);
+  AddItems(lines, "registered", report.registered);
+  for (const RegistrationFailure& failure : report.notRegistered)
+    lines.push_back("not registered " + failure.newPath + ": " + failure.reason);
+  lines.push_back("opened " + report.opened);
   AddItems(lines, "message", wizard.ui.messages);
+
+  // The registered rows and what checks them.
+  AddRows(lines, "document", *connection,
+          "SELECT UNIQUE_ID, ID, T, CONFIGURATION, FILE_NAME, FILE_DIRECTORY, DESCRIPTION, STATE, REVISION,"
+          " CHECK_OUT_BY, PROJECT, COST FROM DOCUMENTS WHERE UNIQUE_ID > " + lastUid + " ORDER BY UNIQUE_ID");
+  AddRows(lines, "link", *connection,
+          "SELECT PARENT_UNIQUE_ID, CHILD_UNIQUE_ID, LINK_INDEX FROM PARENT_CHILD WHERE PARENT_UNIQUE_ID > " +
+              lastUid + " ORDER BY PARENT_UNIQUE_ID, LINK_INDEX, CHILD_UNIQUE_ID");
+  const install::VerifyReport verified = install::VerifyInstallation(wizard.platform.Config(), *connection);
+  AddItems(lines, "problem", verified.problems);
+  lines.push_back(verified.Summary());
   return lines;
 }
 
 class SampleOnEveryBackend : public ::testing::TestWithParam<DatabaseBackend> {};
 
-TEST_P(SampleOnEveryBackend, StartAndSimulationShowWhatTheEmbeddedDatabaseShows) {
+TEST_P(SampleOnEveryBackend, StartSimulationAndDuplicationGiveWhatTheEmbeddedDatabaseGives) {
   SampleInstallation reference(DatabaseBackend::Sqlite);
-  const Lines expected = StartAndSimulate(reference.Folder());
-  // The reference itself is the sample's plan, not an empty form.
-  ASSERT_NE(std::find(expected.begin(), expected.end(),
-                      "ErrorBox Duplcation info  :\r\n9 components and 3 drawings will be duplicated "),
-            expected.end());
-  ASSERT_NE(std::find(expected.begin(), expected.end(), "AsmTree1 5 BLADE-1110_Rev1.SLDPRT [1110] (PB)"),
-            expected.end());
+  const Lines expected = StartSimulateAndDuplicate(reference.Folder());
+  // The reference itself is the sample's plan and its registered copies, not an empty form.
+  for (const char* line : {"ErrorBox Duplcation info  :\r\n9 components and 3 drawings will be duplicated ",
+                           "AsmTree1 5 BLADE-1110_Rev1.SLDPRT [1110] (PB)", "finished 1",
+                           "opened C:\\VAULT\\SHARED\\Pump Station\\PUMP-1000_Rev1.SLDASM"})
+    ASSERT_NE(std::find(expected.begin(), expected.end(), line), expected.end()) << line;
+  ASSERT_EQ(std::count_if(expected.begin(), expected.end(),
+                          [](const std::string& line) { return line.rfind("document | ", 0) == 0; }),
+            12);
 
   SampleInstallation sample(GetParam());
   if (!sample.Built()) return;
-  EXPECT_EQ(StartAndSimulate(sample.Folder()), expected);
+  EXPECT_EQ(StartSimulateAndDuplicate(sample.Folder()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SampleOnEveryBackend, ::testing::ValuesIn(kAllBackends), BackendTestName);
