@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "DuplicationFacts.h"
+#include "DuplicationText.h"
 #include "WizardSession.h"
 #include "host/LocalPlatform.h"
 #include "qt/FormView.h"
@@ -41,7 +43,21 @@ struct GuiSession {
   WizardContext ctx;
 };
 
-int RunWindow(GuiSession& session, const FormChoices& choices) {
+// The window closed because a duplication ended the wizard: the user is told
+// what is open now, and the terminal gets the whole account, as "duplicate"
+// prints it.
+int ReportDuplication(GuiSession& session, std::ostream& out) {
+  WizardForm& form = session.ctx.form;
+  const std::string topCopy = form.ListViewSel.RowCount() > 0 ? form.ListViewSel.Row(1).text : "";
+  const DuplicationFacts facts =
+      CollectDuplicationFacts(session.ctx, session.platform.Cad(), form.OpenAsm.Value(), topCopy);
+  session.ui->MessageBox(facts.opened.empty() ? "The copies are made; no document was opened."
+                                              : "The new document " + facts.opened + " is open.");
+  PrintDuplication(facts, session.ctx.physicalNames, out);
+  return facts.Complete() ? kExitOpened : kExitFailed;
+}
+
+int RunWindow(GuiSession& session, const FormChoices& choices, std::ostream& out) {
   const StartupOutcome outcome = RunStartup(session.ctx);
   if (outcome == StartupOutcome::CadUnreachable) return kExitUsage;
   if (outcome == StartupOutcome::Refused) return kExitRefused;
@@ -53,6 +69,7 @@ int RunWindow(GuiSession& session, const FormChoices& choices) {
   session.ui->SetWindow(&view);
   QApplication::exec();
   session.ui->SetWindow(nullptr);
+  if (session.ctx.Duplication.finished) return ReportDuplication(session, out);
   return kExitOpened;
 }
 
@@ -76,7 +93,7 @@ int GuiCommand::Run(const GlobalOptions&, std::ostream&, std::ostream& err) {
 
 #else
 
-int GuiCommand::Run(const GlobalOptions& options, std::ostream&, std::ostream& err) {
+int GuiCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostream& err) {
   // Qt keeps argc and argv for the life of the application.
   int argc = 1;
   char name[] = "dupwiz";
@@ -87,7 +104,7 @@ int GuiCommand::Run(const GlobalOptions& options, std::ostream&, std::ostream& e
   QApplication::setStyle("Fusion");
   try {
     GuiSession session(options);
-    return RunWindow(session, Choices());
+    return RunWindow(session, Choices(), out);
   } catch (const std::exception& error) {
     // The user of a window may have no terminal: the reason goes to both.
     err << "dupwiz: " << error.what() << '\n';
