@@ -18,6 +18,9 @@ namespace fsys = std::filesystem;
 
 [[noreturn]] void Fail(int error) { throw std::system_error(error, std::generic_category()); }
 
+// How much of the target's name the sibling's name keeps.
+constexpr std::size_t kNameKept = 200;
+
 // The most one kernel copy call is asked to move; it may move less.
 constexpr std::size_t kCopyChunk = std::size_t{1} << 30;
 
@@ -34,7 +37,9 @@ bool NoReplaceUnsupported(int error) { return error == EINVAL || error == ENOSYS
 }  // namespace
 
 SiblingFile::SiblingFile(const fsys::path& target) : target_(target) {
-  std::string name = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  // A name near the system's limit still leaves room for the marks.
+  const std::string stem = target.filename().string().substr(0, kNameKept);
+  std::string name = (target.parent_path() / ("." + stem + ".XXXXXX")).string();
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) Fail(errno);
   path_ = name;

@@ -48,6 +48,14 @@ TEST_F(FileCopyTest, CopyNewFileCarriesContentPermissionsAndAttributes) {
   EXPECT_THAT(Entries("C"), ElementsAre("copy.bin", "src.bin"));
 }
 
+TEST_F(FileCopyTest, ANameAtTheSystemsLimitCanBeCopied) {
+  const std::string name(255, 'n');
+  dir_.Write("C/src.txt", "x");
+  files_.CopyNewFile(R"(C:\src.txt)", "C:\\" + name);
+  EXPECT_EQ(dir_.Read("C/" + name), "x");
+  EXPECT_THAT(Entries("C"), ElementsAre(name, "src.txt"));
+}
+
 TEST_F(FileCopyTest, CopyFileReplacesTheDestinationWhole) {
   dir_.Write("C/src.txt", "new");
   dir_.Write("C/dst.txt", "old and longer");
