@@ -70,9 +70,7 @@ void CheckTarget(const std::filesystem::path& folder) {
     if (name != sql::OdbcIniFile && name != sql::OdbcInstIniFile) empty = false;
   }
   if (!empty || error)
-    throw InstallationError(fmt::format(
-        "{}: the installation folder must be new or empty (an odbc.ini and odbcinst.ini may be there)",
-        folder.string()));
+    throw InstallationError(fmt::format("{}: the installation folder must be new or empty", folder.string()));
 }
 
 void MakeFolder(const std::filesystem::path& folder) {

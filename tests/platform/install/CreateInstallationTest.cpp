@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "InstallFixture.h"
 #include "TempDir.h"
 #include "cad/DocumentFile.h"
@@ -138,6 +140,46 @@ TEST_F(CreateInstallationTest, ManifestErrorsCreateNothing) {
   std::filesystem::create_directory(empty);
   EXPECT_ANY_THROW(CreateInstallation(empty, ParseManifest(manifests[3])));
   EXPECT_TRUE(std::filesystem::is_empty(empty));
+}
+
+TEST_F(CreateInstallationTest, TheOdbcFilesMayBeThereBeforeAndStayWhenABuildFails) {
+  const auto folder = dir_ / "with odbc";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "odbc.ini") << "[PDM]\n";
+  std::ofstream(folder / "odbcinst.ini") << "[Driver]\n";
+  const auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_ANY_THROW(CreateInstallation(folder, ParseManifest(R"({"added_columns": ["COLOUR", "COLOUR"]})")));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"odbc.ini", "odbcinst.ini"}));
+
+  CreateInstallation(folder, ParseManifest(SmallProduct()));
+  EXPECT_EQ(ReadBytes(folder / "odbc.ini"), "[PDM]\n");
+  EXPECT_TRUE(std::filesystem::exists(folder / "installation.toml"));
+}
+
+TEST_F(CreateInstallationTest, AnIncompleteDatabaseTargetCreatesNothing) {
+  struct Case {
+    sql::DataSource source;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"QMYSQL", "velmora", "", 0, "", {}}, "QSQLITE, QPSQL or QODBC, not \"QMYSQL\""},
+      {{"QPSQL", "", "db.example.com", 0, "", {}}, "the database is missing"},
+  };
+  for (const Case& c : cases) {
+    const auto folder = dir_ / "new parent" / "install";
+    try {
+      CreateInstallation(folder, ParseManifest(SmallProduct()), {c.source, "dba", {}});
+      ADD_FAILURE() << "accepted " << c.message;
+    } catch (const InstallationError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "new parent")) << c.message;
+  }
 }
 
 }  // namespace
