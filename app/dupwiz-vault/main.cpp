@@ -61,6 +61,7 @@ int Verify(const std::string& folder) {
 int main(int argc, char** argv) {
   CLI::App app{"Creates and checks local installations of the Velmora PDM", "dupwiz-vault"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "dupwiz-vault " VELMORA_VERSION);
 
   std::string folder;
   std::string manifestFile;
