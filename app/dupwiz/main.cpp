@@ -22,6 +22,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   app.require_subcommand(1);
   // The options of every command may also follow the command's name.
   app.fallthrough();
+  app.set_version_flag("--version", "dupwiz " VELMORA_VERSION);
   GlobalOptions options;
   app.add_option("--installation", options.installation, "The installation folder")
       ->envname("VELMORA_INSTALLATION");
