@@ -29,10 +29,14 @@ int Init(const std::string& folder, bool sample, const std::string& manifestFile
   return 0;
 }
 
-int Generate(const std::string& folder, const GeneratorOptions& options) {
-  GenerateInstallation(folder, options);
-  std::cout << fmt::format("generated the installation {} with {} documents and {} unrelated rows\n", folder,
-                           options.documents, options.unrelated);
+int Generate(const std::string& folder, GeneratorOptions options, const std::string& levels) {
+  if (!levels.empty()) options.levels = ParseLevels(levels);
+  const Manifest manifest = GenerateManifest(options);
+  CreateInstallation(folder, manifest);
+  std::cout << fmt::format("generated the installation {} with {} documents and {} unrelated rows", folder,
+                           manifest.documents.size(), options.unrelated);
+  if (!levels.empty()) std::cout << fmt::format(" ({} occurrences)", CountOccurrences(manifest));
+  std::cout << "\n";
   return 0;
 }
 
@@ -77,11 +81,25 @@ int main(int argc, char** argv) {
   GeneratorOptions generated;
   CLI::App* generate = app.add_subcommand("generate", "Create an installation with a synthetic product");
   generate->add_option("DIR", folder, "The installation folder (new or empty)")->required();
-  generate->add_option("--documents", generated.documents, "Documents of the product, drawings included")->required();
-  generate->add_option("--depth", generated.depth, "Levels below the top assembly")->capture_default_str();
-  generate->add_option("--fanout", generated.fanout, "Components of each assembly")->capture_default_str();
-  generate->add_option("--drawings", generated.drawings, "Share of assemblies and parts with a drawing")
+  auto* documentsOption =
+      generate->add_option("--documents", generated.documents, "Documents of the product, drawings included");
+  auto* depthOption =
+      generate->add_option("--depth", generated.depth, "Levels below the top assembly")->capture_default_str();
+  auto* fanoutOption =
+      generate->add_option("--fanout", generated.fanout, "Components of each assembly")->capture_default_str();
+  auto* drawingsOption = generate->add_option("--drawings", generated.drawings, "Share of assemblies and parts with a drawing")
       ->capture_default_str();
+  std::string levels;
+  auto* levelsOption = generate->add_option(
+      "--levels", levels, "The product's shape instead of --documents: components per assembly, level by level (20x50x49)");
+  levelsOption->excludes(documentsOption)->excludes(depthOption)->excludes(fanoutOption)->excludes(drawingsOption);
+  generate->add_option("--reuse", generated.reuse, "With --levels: parents of each assembly below the first level")
+      ->capture_default_str()
+      ->needs(levelsOption);
+  generate->add_option("--drawings-per-assembly", generated.drawingsPerAssembly,
+                       "With --levels: drawings of each assembly, the top included")
+      ->capture_default_str()
+      ->needs(levelsOption);
   generate->add_option("--payload", generated.payload, "Payload bytes of each document file")->capture_default_str();
   generate->add_option("--unrelated", generated.unrelated, "Rows outside the product, without files")
       ->capture_default_str();
@@ -113,9 +131,13 @@ int main(int argc, char** argv) {
     std::cerr << "dupwiz-vault: init: give --sample or --manifest FILE\n";
     return kBadInput;
   }
+  if (generate->parsed() && levels.empty() && documentsOption->count() == 0) {
+    std::cerr << "dupwiz-vault: generate: give --documents N or --levels\n";
+    return kBadInput;
+  }
   try {
     if (init->parsed()) return Init(folder, sample, manifestFile, database.Target());
-    if (generate->parsed()) return Generate(folder, generated);
+    if (generate->parsed()) return Generate(folder, generated, levels);
     if (tree->parsed()) return Tree(folder, uid);
     return Verify(folder);
   } catch (const std::exception& failure) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "install/Manifest.h"
 
@@ -15,13 +17,30 @@ struct GeneratorOptions {
   std::size_t payload = 256;     // payload bytes of each document file
   std::int64_t unrelated = 0;    // rows outside the product, without files
   std::uint32_t seed = 1;        // chooses the drawn documents and the components used twice
+  // When not empty, the product's shape instead of documents, depth and
+  // fanout: the components of each assembly, level by level from the top
+  // ("20x50x49": 20 assemblies, 50 components each, 49 parts each of those).
+  std::vector<int> levels;
+  int reuse = 1;                 // with levels: parents of every assembly below the first level
+  int drawingsPerAssembly = 0;   // with levels: drawings of every assembly, the top included
 };
 
-// A synthetic product with its top assembly at unique ID 1000, breadth first:
-// every assembly has fanout components, the last level holds parts. Throws
-// InstallationError when the options cannot give that many documents.
+// "20x50x49" as the levels of GeneratorOptions; throws InstallationError
+// naming the option for anything else.
+std::vector<int> ParseLevels(const std::string& text);
+
+// A synthetic product with its top assembly at unique ID 1000.
+// Without levels, breadth first: every assembly has fanout components, the
+// last level holds parts. With levels, every assembly of a level has that
+// level's count of components; an assembly below the first level is shared by
+// reuse parents, and the parts of the last level belong to one assembly each,
+// so the structure has about reuse times as many occurrences as documents.
+// Throws InstallationError when the options cannot give such a product.
 Manifest GenerateManifest(const GeneratorOptions& options);
 // CreateInstallation of GenerateManifest(options).
 void GenerateInstallation(const std::filesystem::path& folder, const GeneratorOptions& options);
+// The number of occurrences in the structure below and with the top
+// document of a generated manifest (a component used twice counts twice).
+std::int64_t CountOccurrences(const Manifest& manifest);
 
 }  // namespace velmora::install

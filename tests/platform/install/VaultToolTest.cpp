@@ -67,6 +67,10 @@ TEST_F(VaultToolTest, BadInputGivesStatusTwoAMessageAndNoInstallation) {
       {{"init", target}, "--sample"},
       {{"init", target, "--sample", "--manifest", Folder("kind.json")}, "excludes"},
       {{"generate", target, "--documents", "500", "--depth", "1", "--fanout", "3"}, "do not fit"},
+      {{"generate", target, "--levels", "20xx49"}, "--levels: expected counts joined by \"x\""},
+      {{"generate", target, "--levels", "3x4", "--documents", "12"}, "excludes"},
+      {{"generate", target, "--documents", "12", "--reuse", "5"}, "requires --levels"},
+      {{"generate", target}, "give --documents N or --levels"},
       {{"tree", target, "1000"}, "no installation configuration"},
       {{"frobnicate"}, "unknown command \"frobnicate\""},
   };
@@ -110,6 +114,16 @@ TEST_F(VaultToolTest, GenerateMakesAnInstallationThatVerifies) {
   EXPECT_EQ(verify.status, 0) << verify.out;
   EXPECT_NE(verify.out.find("120 document files"), std::string::npos) << verify.out;
   EXPECT_NE(verify.out.find("420 document rows"), std::string::npos) << verify.out;
+}
+
+TEST_F(VaultToolTest, GenerateByLevelsNamesTheOccurrences) {
+  const std::string vault = Folder("levels");
+  const Outcome generate =
+      Run({"generate", vault, "--levels", "2x10x4", "--reuse", "5", "--drawings-per-assembly", "1"});
+  ASSERT_EQ(generate.status, 0) << generate.err;
+  // 1 + 2 + 4 assemblies with a drawing each, 16 parts; 1 + 2 + 20 + 20 * 4 occurrences.
+  EXPECT_EQ(generate.out, "generated the installation " + vault + " with 30 documents and 0 unrelated rows (103 occurrences)\n");
+  EXPECT_EQ(Run({"verify", vault}).status, 0);
 }
 
 }  // namespace
