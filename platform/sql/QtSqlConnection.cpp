@@ -1,6 +1,5 @@
 #include "sql/QtSqlConnection.h"
 
-#include <QSqlDriver>
 #include <QSqlRecord>
 #include <fmt/format.h>
 
@@ -43,42 +42,82 @@ std::vector<Column> QtSqlConnection::TableColumns(std::string_view table) {
   return OdbcTableColumns(table);
 }
 
+namespace {
+
+// A table name as the message files give it: the table, or a schema, "." and
+// the table.
+struct QualifiedTable {
+  std::string schema;  // "" when the name gives none
+  std::string table;
+};
+
+QualifiedTable SplitSchema(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return {{}, std::string(name)};
+  return {std::string(name.substr(0, dot)), std::string(name.substr(dot + 1))};
+}
+
+// A PostgreSQL identifier in double quotes, so that it stands for exactly the
+// catalogue's spelling.
+std::string QuotePostgresIdentifier(std::string_view name) {
+  std::string quoted = "\"";
+  for (const char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + '"';
+}
+
+}  // namespace
+
 std::vector<Column> QtSqlConnection::SqliteTableColumns(std::string_view table) {
+  const QualifiedTable name = SplitSchema(table);
+  // An attached database the connection does not know has no tables.
+  if (!name.schema.empty()) {
+    const auto schemas = Execute("SELECT 1 FROM pragma_database_list WHERE name = ? COLLATE NOCASE", {name.schema});
+    if (!schemas->Next()) return {};
+  }
   std::vector<Column> columns;
-  const auto rows = Execute("SELECT name, type FROM pragma_table_info(?) ORDER BY cid", {std::string(table)});
+  const auto rows = name.schema.empty()
+                        ? Execute("SELECT name, type FROM pragma_table_info(?) ORDER BY cid", {name.table})
+                        : Execute("SELECT name, type FROM pragma_table_info(?, ?) ORDER BY cid", {name.table, name.schema});
   while (rows->Next()) columns.push_back({rows->Value(std::size_t{0}), KindOfDeclaredType(rows->Value(1))});
   return columns;
 }
 
 std::vector<Column> QtSqlConnection::PostgresTableColumns(std::string_view table) {
   // The driver's own catalogue lookup writes the table name into its SQL text
-  // unescaped; the name is looked up here as a parameter instead. An unquoted
+  // unescaped; the name is looked up here as parameters instead. An unquoted
   // name is folded to lower case as PostgreSQL does; a table created with a
-  // quoted name is found under that exact name first.
+  // quoted name is found under that exact name first. Without a schema the
+  // table is the one the search path shows.
+  const QualifiedTable name = SplitSchema(table);
+  std::string schema;
   std::string relation;
   {
     const auto found = Execute(
-        "SELECT c.relname FROM pg_catalog.pg_class c"
+        "SELECT n.nspname, c.relname FROM pg_catalog.pg_class c"
+        " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
         " WHERE c.relname IN (?::text, lower(?::text)) AND c.relkind IN ('r', 'v', 'm', 'f', 'p')"
-        " AND pg_catalog.pg_table_is_visible(c.oid)"
-        " ORDER BY c.relname = ?::text DESC LIMIT 1",
-        {std::string(table), std::string(table), std::string(table)});
+        " AND CASE WHEN ?::text = '' THEN pg_catalog.pg_table_is_visible(c.oid)"
+        " ELSE n.nspname IN (?::text, lower(?::text)) END"
+        " ORDER BY c.relname = ?::text DESC, n.nspname = ?::text DESC LIMIT 1",
+        {name.table, name.table, name.schema, name.schema, name.schema, name.table, name.schema});
     if (!found->Next()) return {};
-    relation = found->Value(std::size_t{0});
+    schema = found->Value(std::size_t{0});
+    relation = found->Value(1);
   }
-  // An exact catalogue name, quoted by the driver: the result's fields carry
-  // the same kinds as any query on the table.
-  const QString quoted = session_->Db().driver()->escapeIdentifier(FromBytes(relation), QSqlDriver::TableName);
-  const auto rows = Execute(fmt::format("SELECT * FROM {} WHERE 1 = 0", ToBytes(quoted)));
+  // The exact catalogue names, quoted: the result's fields carry the same
+  // kinds as any query on the table.
+  const auto rows = Execute(fmt::format("SELECT * FROM {}.{} WHERE 1 = 0", QuotePostgresIdentifier(schema),
+                                        QuotePostgresIdentifier(relation)));
   return rows->Columns();
 }
 
 std::vector<Column> QtSqlConnection::OdbcTableColumns(std::string_view table) {
   // The catalogue call takes the name as a search pattern ("_" matches any
   // character), and its types are the driver's own: it only tells whether
-  // the table is there. The columns are those of a statement on the plain
-  // name, with the same kinds and names as any query on the table.
-  if (!IsPlainIdentifier(table)) return {};
+  // the table is there (a schema before a "." is the driver's to split). The
+  // columns are those of a statement on the name, with the same kinds and
+  // names as any query on the table.
+  if (!IsTableName(table)) return {};
   if (session_->Db().record(FromBytes(table)).isEmpty()) return {};
   const auto rows = Execute(fmt::format("SELECT * FROM {} WHERE 1 = 0", table));
   return rows->Columns();

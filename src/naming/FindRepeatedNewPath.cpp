@@ -15,11 +15,6 @@ struct PlannedRow {
 };
 
 std::string RepeatedPathMessage(const PlannedRow& first, const PlannedRow& second) {
-  if (first.uid == second.uid) {
-    return "The drawing with the unique ID " + second.uid +
-           " shows more than one duplicated component; its new path  " + second.path +
-           "  would be written twice ";
-  }
   return "The new path  " + second.path + "  is planned for two documents (unique IDs " + first.uid + " and " +
          second.uid + ") ";
 }

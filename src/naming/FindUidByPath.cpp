@@ -27,7 +27,7 @@ std::string EndsWithPattern(std::string_view directory) {
 
 std::string FindUidByPath(WizardContext& ctx, std::string_view path) {
   const PhysicalNames& names = ctx.physicalNames;
-  const std::string& table = RequireIdentifier(names.documentTable, "NAME_DOCUMENT_TABLE");
+  const std::string& table = RequireTableName(names.documentTable, "NAME_DOCUMENT_TABLE");
   const std::string& uid = RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
   const std::string& fileName = RequireIdentifier(names.fieldFileName, "NAME_FIELD_FILE_NAME");
   const std::string& directory = RequireIdentifier(names.fieldFileDirectory, "NAME_FIELD_FILE_DIRECTORY");

@@ -13,12 +13,16 @@ namespace {
 
 std::string NewDirectory(const WizardSettings& settings, std::string_view directory, int locationMode) {
   if (locationMode != targetmode::kNewRoot || settings.STARTDIRROOT.empty()) return std::string(directory);
-  if (settings.GLOBALFLATSTRUCTURE != kSettingOn) return settings.STARTDIRROOT;
+  // A root from the parameter file keeps its text as written; the path
+  // needs its "\".
+  std::string root = settings.STARTDIRROOT;
+  if (root.back() != '\\') root += '\\';
+  if (settings.GLOBALFLATSTRUCTURE != kSettingOn) return root;
   // Everything after the first "\": the drive goes, every level stays.
   const auto firstSeparator = directory.find('\\');
   const std::string_view levels =
       firstSeparator == std::string_view::npos ? directory : directory.substr(firstSeparator + 1);
-  return settings.STARTDIRROOT + std::string(levels);
+  return root + std::string(levels);
 }
 
 // The name with the first exact-case text replaced, or nothing when the

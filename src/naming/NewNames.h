@@ -27,8 +27,9 @@ inline constexpr std::string_view kNoNewFileName =
 // first exact-case GLOBALREPLACETEXT is replaced by GLOBALREPLACEWITHTEXT
 // instead, provided the text occurs in the name in some letter case (an empty
 // text occurs nowhere). locationMode 2 with a STARTDIRROOT puts the copy below
-// that root: flat, or with the directory's levels after its first "\" when
-// GLOBALFLATSTRUCTURE is 1. Reads those settings itself; no side effects.
+// that root (with a "\" put after it when it has none): flat, or with the
+// directory's levels after its first "\" when GLOBALFLATSTRUCTURE is 1. Reads
+// those settings itself; no side effects.
 NewName BuildNewPath(const WizardSettings& settings, std::string_view directory, std::string_view fileName,
                      std::string_view affix, int namingMode, int locationMode);
 
@@ -38,19 +39,21 @@ std::string FileBaseName(std::string_view path);
 
 // Names the component uniqueId and its drawings and checks each new name
 // against the disk and the database, appending to NewPaths, SourceFileNames,
-// DrawingUids and DrawingNewPaths of the context's component table. "0" on
+// DrawingUids and DrawingNewPaths of the context's component table. A drawing
+// already planned, or that is itself in KeptUids, is skipped. "0" on
 // success, else the message of the first check that failed. Drawings are
 // looked for on the run's connection, unless the top document is a drawing.
 // Database and host failures propagate as exceptions.
 std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view uniqueId,
                               std::string_view affix, int namingMode, int locationMode);
 
-// Whether the same target is planned twice: two rows of the plan (components
-// or drawings) whose new paths are equal without regard to case, as file names
-// on Windows are. "0" when every new path is distinct, else the message naming
-// the path. A drawing that shows two named components is planned once for
-// each, so it meets this check too. The run calls it after naming, before the
-// lists are filled.
+// Whether two different documents are planned onto one target: two rows of
+// the plan (components or drawings) whose new paths are equal without regard
+// to case, as file names on Windows are. "0" when every new path is distinct,
+// else the message naming the path and both documents. Each document is
+// planned once (a drawing of several named components included), so a repeat
+// is always a real conflict. The run calls it after naming, before the lists
+// are filled.
 std::string FindRepeatedNewPath(const ComponentTable& table);
 
 }  // namespace velmora

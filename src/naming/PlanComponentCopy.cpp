@@ -35,6 +35,9 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
   GetDocumentParents(run, names, uniqueId, "'D'", lastDrawingUid, count, drawings);
   for (int k = 1; k <= count; ++k) {
     const std::string& drawingUid = drawings[static_cast<std::size_t>(k)];
+    // A drawing that shows several duplicated documents, or that is itself a
+    // kept component, has one source and one new path: it is planned once.
+    if (table.DrawingUids.ContainsUid(drawingUid) || table.KeptUids.ContainsUid(drawingUid)) continue;
     const std::string drawingName = ctx.channel.FetchByUid(drawingUid, names.fieldFileName);
     const std::string drawingDirectory = ctx.channel.FetchByUid(drawingUid, names.fieldFileDirectory);
     const NewName drawing =

@@ -29,7 +29,8 @@ constexpr const char* kCopyingEnd = "Copying Assembly files .... end  ";
 constexpr const char* kChangingReferences = "Changing file references ..... ";
 constexpr const char* kSimulation = "Simulation";
 
-// Step 5: the candidates split into KeptUids and FilteredUids.
+// The candidates (the selection or the whole structure) split into KeptUids
+// and FilteredUids.
 void SplitCandidates(WizardContext& ctx) {
   const std::vector<std::string>& candidates =
       ctx.Settings.GLOBALCOPYCOMPLETE == copymode::kSelectedOnly ? ctx.SelectionList : ctx.StructureUids.Items();
@@ -41,7 +42,7 @@ void SplitCandidates(WizardContext& ctx) {
   for (std::string& uid : filtered) ctx.ComponentTable.FilteredUids.Append(std::move(uid));
 }
 
-// Step 6: the documents the kept components reference in context join them.
+// The documents the kept components reference in context join them.
 // False, with RunMessage set, for a child that is not registered.
 bool AddInContextChildren(WizardContext& ctx) {
   ComponentTable& table = ctx.ComponentTable;
@@ -61,7 +62,7 @@ bool AddInContextChildren(WizardContext& ctx) {
   return true;
 }
 
-// Step 7: every kept component and its drawings get their new paths. False,
+// Every kept component and its drawings get their new paths. False,
 // with RunMessage set, at the first component whose checks fail.
 bool NameComponents(WizardContext& ctx, DatabaseConnection& run) {
   const UidSequence& kept = ctx.ComponentTable.KeptUids;
@@ -155,6 +156,7 @@ void testcopy_Click(WizardContext& ctx) {
 
   bool succeeded = false;
   try {
+    const CommandChannel::RunAnswers answers(ctx.channel);  // the run writes nothing: ask each field once
     const std::unique_ptr<DatabaseConnection> run = OpenConnection(ctx.services.database, ctx.connection);
     succeeded = RunSimulation(ctx, *run);
     if (succeeded) UpdateNewStructureTree(ctx, *run);

@@ -4,6 +4,7 @@
 #include "files/PathParts.h"
 #include "wizard/ComponentTable.h"
 #include "pdm/DocumentQueries.h"
+#include "pdm/SqlIdentifier.h"
 #include "wizard/SettingCodes.h"
 #include "wizard/WizardContext.h"
 
@@ -48,10 +49,10 @@ std::string CopyFromSource(WizardContext& ctx, std::string_view sourcePath, std:
 }
 
 bool ContainsUid(const std::vector<std::string>& uids, std::string_view uniqueId) {
-  const auto wanted = UidNumber(uniqueId);
+  const auto wanted = UniqueIdValue(uniqueId);
   if (!wanted) return false;
   for (const std::string& uid : uids) {
-    if (UidNumber(uid) == wanted) return true;
+    if (UniqueIdValue(uid) == wanted) return true;
   }
   return false;
 }

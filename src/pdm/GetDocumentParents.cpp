@@ -10,8 +10,8 @@ namespace {
 
 // The query text; the unique ID is written bare, so it must be a number.
 std::string ParentsQuery(const PhysicalNames& names, std::string_view uniqueId, std::string_view typeList) {
-  const std::string& d = RequireIdentifier(names.documentTable, "NAME_DOCUMENT_TABLE");
-  const std::string& pc = RequireIdentifier(names.parentChildTable, "NAME_PARENT_CHILD_TABLE");
+  const std::string& d = RequireTableName(names.documentTable, "NAME_DOCUMENT_TABLE");
+  const std::string& pc = RequireTableName(names.parentChildTable, "NAME_PARENT_CHILD_TABLE");
   const std::string uid = d + "." + RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
   const std::string id = d + "." + RequireIdentifier(names.fieldId, "NAME_FIELD_ID");
   const std::string parent = pc + "." + RequireIdentifier(names.fieldParentUniqueId, "NAME_FIELD_PARENT_UNIQUE_ID");

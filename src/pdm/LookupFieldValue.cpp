@@ -50,7 +50,7 @@ bool LookupFieldValue(Database& database, const ConnectionValues& connection, st
   const std::string tableName(table);
   const std::string readName(readField);
   const std::string keyName(keyField);
-  RequireIdentifier(tableName, "The table");
+  RequireTableName(tableName, "The table");
   RequireIdentifier(readName, "The field to read");
   RequireIdentifier(keyName, "The key field");
 

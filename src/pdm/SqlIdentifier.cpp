@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "pdm/Database.h"
+#include "text/TrimBlanks.h"
 
 namespace velmora {
 
@@ -14,6 +15,10 @@ namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+[[noreturn]] void RefuseName(const std::string& name, std::string_view what) {
+  throw DatabaseError(fmt::format("{} is not a valid table/field name: '{}'", what, name));
+}
 
 }  // namespace
 
@@ -25,12 +30,24 @@ bool IsPlainIdentifier(std::string_view name) {
   return true;
 }
 
+bool IsTableName(std::string_view name) {
+  const auto dot = name.find('.');
+  if (dot == std::string_view::npos) return IsPlainIdentifier(name);
+  return IsPlainIdentifier(name.substr(0, dot)) && IsPlainIdentifier(name.substr(dot + 1));
+}
+
 const std::string& RequireIdentifier(const std::string& name, std::string_view what) {
-  if (!IsPlainIdentifier(name)) throw DatabaseError(fmt::format("{} is not a valid table/field name: '{}'", what, name));
+  if (!IsPlainIdentifier(name)) RefuseName(name, what);
   return name;
 }
 
-std::optional<std::int32_t> UniqueIdValue(std::string_view text) {
+const std::string& RequireTableName(const std::string& name, std::string_view what) {
+  if (!IsTableName(name)) RefuseName(name, what);
+  return name;
+}
+
+std::optional<std::int32_t> UniqueIdValue(std::string_view padded) {
+  const std::string_view text = TrimBlanks(padded);
   std::string_view digits = text;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
   if (digits.empty()) return std::nullopt;

@@ -12,13 +12,23 @@ namespace velmora {
 // into a statement.
 bool IsPlainIdentifier(std::string_view name);
 
+// A table name: a plain identifier, or a schema and a table, each a plain
+// identifier, joined by one "." ("main.DOCUMENTS"). Every part is plain, so
+// none needs quoting in a statement.
+bool IsTableName(std::string_view name);
+
 // Returns name when it is a plain identifier; throws DatabaseError
 // "<what> is not a valid table/field name: '<name>'" otherwise.
 const std::string& RequireIdentifier(const std::string& name, std::string_view what);
 
-// A unique ID text as the number it stands for ("+12" and "0012" are 12):
-// decimal digits with an optional sign, within 32 bits; nothing for any other
-// text.
+// Returns name when it is a table name in the sense of IsTableName; throws
+// the same DatabaseError as RequireIdentifier otherwise.
+const std::string& RequireTableName(const std::string& name, std::string_view what);
+
+// A unique ID text as the number it stands for ("+12", "0012" and " 12 " are
+// 12): decimal digits with an optional sign, within 32 bits, blanks around
+// them allowed; nothing for any other text. This is the one rule for what a
+// unique ID is.
 std::optional<std::int32_t> UniqueIdValue(std::string_view text);
 
 // Whether text is a document unique ID in the sense of UniqueIdValue.

@@ -12,6 +12,7 @@
 #include "startup/ParameterFile.h"
 #include "wizard/WizardContext.h"
 #include "structure/FillForm.h"
+#include "text/TrimBlanks.h"
 
 namespace velmora {
 namespace {
@@ -31,7 +32,8 @@ std::vector<std::string> SplitSelection(const std::string& value) {
   }
 }
 
-// Steps 7 and 8: true when the form was opened.
+// Reads the browser selection and, unless it is empty or a project, loads
+// the settings, fills the form and shows it. True when the form was opened.
 bool OpenOnSelection(WizardContext& ctx) {
   CommandChannel& channel = ctx.channel;
   channel.SetShowCommandErrors(false);
@@ -43,7 +45,8 @@ bool OpenOnSelection(WizardContext& ctx) {
   if (!selection || selection->empty()) return false;
 
   ctx.SelectionList = SplitSelection(*selection);
-  ctx.TopDocumentUid = ctx.SelectionList.front();
+  // The unique ID itself goes into commands and statements, not its blanks.
+  ctx.TopDocumentUid = std::string(TrimBlanks(ctx.SelectionList.front()));
   const std::string kind = channel.FetchByUid(ctx.TopDocumentUid, ctx.physicalNames.fieldT);
   if (kind == kProjectKind) return false;
 

@@ -1,9 +1,14 @@
 #include "structure/ComponentFilter.h"
 
+#include <cstdint>
+#include <optional>
+#include <unordered_set>
+
 #include "pdm/SqlIdentifier.h"
 #include "wizard/SettingCodes.h"
 #include "wizard/WizardContext.h"
 #include "structure/RegexTest.h"
+#include "text/TrimBlanks.h"
 
 namespace velmora {
 
@@ -65,13 +70,18 @@ int SplitByFilter(WizardContext& ctx, const std::vector<std::string>& candidates
   int filteredCount = 0;
   keptCount = 0;
   PatternCache patterns;
-  for (const std::string& candidate : candidates) {
-    if (!IsUniqueIdNumber(candidate)) continue;
+  // A selection may name a document twice (the tree click appends): a second
+  // plan of it would give two rows with one target.
+  std::unordered_set<std::int32_t> taken;
+  for (const std::string& entry : candidates) {
+    const std::optional<std::int32_t> number = UniqueIdValue(entry);
+    if (!number || !taken.insert(*number).second) continue;
+    std::string candidate(TrimBlanks(entry));
     if (IsFilteredOut(ctx, candidate, patterns)) {
-      filteredUids.push_back(candidate);
+      filteredUids.push_back(std::move(candidate));
       ++filteredCount;
     } else {
-      keptUids.push_back(candidate);
+      keptUids.push_back(std::move(candidate));
       ++keptCount;
     }
   }

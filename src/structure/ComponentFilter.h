@@ -13,11 +13,14 @@ struct WizardContext;
 // top document is never filtered out. Throws PatternError for a bad pattern.
 bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns);
 
-// Decides every numeric entry of candidates in order, appending it to
-// keptUids or filteredUids (neither is emptied first; duplicates are decided
-// and stored each time). Returns the number filtered out; keptCount gets the
-// number kept. Empty and non-numeric entries are skipped. Each pattern is
-// compiled once for the call. Throws PatternError for a bad pattern.
+// Decides every unique ID of candidates in order (UniqueIdValue: blanks
+// around it allowed), appending it without its blanks to keptUids or
+// filteredUids; neither is emptied first. A unique ID that is already a
+// candidate of the call (equal as a number) is taken once, at its first
+// place: one document gets one plan. Returns the number filtered out;
+// keptCount gets the number kept. Empty and non-numeric entries are skipped.
+// Each pattern is compiled once for the call. Throws PatternError for a bad
+// pattern.
 int SplitByFilter(WizardContext& ctx, const std::vector<std::string>& candidates, std::vector<std::string>& keptUids,
                   std::vector<std::string>& filteredUids, int& keptCount);
 

@@ -85,7 +85,7 @@ void ShowNamingMode(WizardForm& form, const WizardSettings& loaded) {
 // every installation, whatever name the message files give it.
 void FillProjects(WizardContext& ctx) {
   const std::string& id = RequireIdentifier(ctx.physicalNames.fieldId, "The ID field");
-  const std::string& table = RequireIdentifier(ctx.physicalNames.documentTable, "The document table");
+  const std::string& table = RequireTableName(ctx.physicalNames.documentTable, "The document table");
   const auto connection = OpenConnection(ctx.services.database, ctx.connection);
   const auto rows =
       connection->Execute("SELECT DISTINCT " + id + "  FROM " + table + " WHERE T='0' ORDER BY " + id + " ASC");
@@ -168,6 +168,10 @@ void FillForm(WizardContext& ctx) {
   // Not every value above changes a control, so not every fill raises a
   // handler that invalidates.
   form.InvalidateSimulation();
+  // Showing a value changes no setting, though the handlers the fill raised
+  // normalise what they take: a location code other than 1 and 2 selects
+  // OriginalDir, a root without its "\" gains one in the text box's handler.
+  ctx.Settings = loaded;
 }
 
 }  // namespace velmora

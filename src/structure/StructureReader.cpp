@@ -26,8 +26,8 @@ struct StructureStatements {
 };
 
 StructureStatements BuildStatements(const PhysicalNames& names) {
-  const std::string& pc = RequireIdentifier(names.parentChildTable, "NAME_PARENT_CHILD_TABLE");
-  const std::string& d = RequireIdentifier(names.documentTable, "NAME_DOCUMENT_TABLE");
+  const std::string& pc = RequireTableName(names.parentChildTable, "NAME_PARENT_CHILD_TABLE");
+  const std::string& d = RequireTableName(names.documentTable, "NAME_DOCUMENT_TABLE");
   const std::string& c = RequireIdentifier(names.fieldChildUniqueId, "NAME_FIELD_CHILD_UNIQUE_ID");
   const std::string& x = RequireIdentifier(names.fieldParentChildIndex, "NAME_FIELD_PARENT_CHILD_INDEX");
   const std::string& p = RequireIdentifier(names.fieldParentUniqueId, "NAME_FIELD_PARENT_UNIQUE_ID");

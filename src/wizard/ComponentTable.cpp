@@ -2,18 +2,15 @@
 
 #include "text/UpperCaseKey.h"
 #include "pdm/SqlIdentifier.h"
-#include "text/TrimBlanks.h"
 
 namespace velmora {
 
-std::optional<std::int32_t> UidNumber(std::string_view uid) { return UniqueIdValue(TrimBlanks(uid)); }
-
 void UidIndex::Add(std::string_view uid) {
-  if (const auto number = UidNumber(uid)) numbers_.insert(*number);
+  if (const auto number = UniqueIdValue(uid)) numbers_.insert(*number);
 }
 
 bool UidIndex::Contains(std::string_view uid) const {
-  const auto number = UidNumber(uid);
+  const auto number = UniqueIdValue(uid);
   return number && numbers_.contains(*number);
 }
 

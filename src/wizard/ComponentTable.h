@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -124,8 +123,9 @@ struct ComponentTable {
   // File name before duplication, parallel to NewPaths.
   FileNameSequence SourceFileNames;
   // Drawings of the named components, by component, then in the order the
-  // database gives them; a drawing of two components is here twice.
-  TextSequence DrawingUids;
+  // database gives them; a drawing of two components is here once, at the
+  // first of them.
+  UidSequence DrawingUids;
   // New full path of each drawing, parallel to DrawingUids.
   TextSequence DrawingNewPaths;
 };
@@ -133,8 +133,5 @@ struct ComponentTable {
 // Empties every sequence of the table. A run calls it before it appends anything.
 void ResetComponentTable(ComponentTable& table);
 
-// A unique ID read as a 32-bit integer: an optional sign and decimal digits,
-// blanks around them allowed. Nothing for any other text, the empty one included.
-std::optional<std::int32_t> UidNumber(std::string_view uid);
 
 }  // namespace velmora

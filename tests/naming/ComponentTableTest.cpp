@@ -66,11 +66,13 @@ TEST(ComponentTable, ResetEmptiesEverySequenceAndItsIndex) {
   table.DrawingNewPaths.Append("C:\\A\\x_Rev1.SLDDRW");
   ResetComponentTable(table);
   for (const TextSequence* sequence : {&table.FilteredUids, &table.InContextUids, &table.InContextPaths,
-                                       &table.NewPaths, &table.DrawingUids, &table.DrawingNewPaths})
+                                       &table.NewPaths, &table.DrawingNewPaths})
     EXPECT_TRUE(sequence->empty());
   EXPECT_TRUE(table.KeptUids.empty());
+  EXPECT_TRUE(table.DrawingUids.empty());
   EXPECT_TRUE(table.SourceFileNames.empty());
   EXPECT_FALSE(table.KeptUids.ContainsUid("1000"));
+  EXPECT_FALSE(table.DrawingUids.ContainsUid("1003"));
   EXPECT_FALSE(table.SourceFileNames.ContainsIgnoreCase("x.SLDPRT"));
 }
 
@@ -106,11 +108,9 @@ TEST(FindRepeatedNewPath, NamesAPathPlannedTwiceWithoutRegardToCase) {
       {"a drawing and a component",
        Planned({{"1", "C:\\N\\A.SLDPRT"}}, {{"3", "C:\\N\\A.SLDPRT"}}),
        "The new path  C:\\N\\A.SLDPRT  is planned for two documents (unique IDs 1 and 3) "},
-      {"a drawing listed for each of its two components",
-       Planned({{"1", "C:\\N\\A.SLDPRT"}, {"2", "C:\\N\\B.SLDPRT"}},
-               {{"3", "C:\\N\\AB.SLDDRW"}, {"3", "C:\\N\\AB.SLDDRW"}}),
-       "The drawing with the unique ID 3 shows more than one duplicated component; its new path  C:\\N\\AB.SLDDRW  "
-       "would be written twice "},
+      {"two drawings",
+       Planned({{"1", "C:\\N\\A.SLDPRT"}}, {{"3", "C:\\N\\AB.SLDDRW"}, {"4", "C:\\N\\AB.SLDDRW"}}),
+       "The new path  C:\\N\\AB.SLDDRW  is planned for two documents (unique IDs 3 and 4) "},
   };
   for (const Case& c : cases) EXPECT_EQ(FindRepeatedNewPath(c.table), c.message) << c.what;
 }

@@ -56,6 +56,13 @@ constexpr NameCase kNameCases[] = {
      "C:\\Data\\x_Rev1.SLDPRT", "x_Rev1.SLDPRT"},
     {"original directories ignore the root", 2, 2, "", "", 1, "D:\\Copy\\", 1, "C:\\Data\\", "x.SLDPRT",
      "C:\\Data\\_Rev1x.SLDPRT", "_Rev1x.SLDPRT"},
+    // A root as the parameter file may hold it, without its backslash.
+    {"flat new root without its backslash", 1, 1, "", "", 2, "D:\\Copy", 0, "C:\\Data\\", "x.SLDPRT",
+     "D:\\Copy\\x_Rev1.SLDPRT", "x_Rev1.SLDPRT"},
+    {"levels below a root without its backslash", 1, 1, "", "", 2, "D:\\Copy", 1, "C:\\Data\\", "x.SLDPRT",
+     "D:\\Copy\\Data\\x_Rev1.SLDPRT", "x_Rev1.SLDPRT"},
+    {"a location code other than 2 keeps the directory", 1, 1, "", "", 3, "D:\\Copy\\", 0, "C:\\Data\\",
+     "x.SLDPRT", "C:\\Data\\x_Rev1.SLDPRT", "x_Rev1.SLDPRT"},
 };
 
 TEST(BuildNewPath, NamingModesLocationModesAndRoots) {

@@ -118,16 +118,22 @@ TEST_F(PlanComponentCopyTest, FlatAndStructuredNewRoots) {
             "The new path  C:\\NEW\\A_Rev1.SLDPRT  is planned for two documents (unique IDs 1001 and 1011) ");
 }
 
-TEST_F(PlanComponentCopyTest, ADrawingOfTwoComponentsIsPlannedForEachAndCaught) {
+TEST_F(PlanComponentCopyTest, ADrawingIsPlannedOnceThoughItShowsTwoComponentsOrIsKeptItself) {
   NamingWizard wizard(Installation(), "1000");
   for (const char* uid : {"1012", "1013"}) {
     wizard.table().KeptUids.Append(uid);
     ASSERT_EQ(wizard.Plan(uid), "0");
   }
-  EXPECT_EQ(wizard.table().DrawingUids.Elements(), (std::vector<std::string>{"1014", "1014"}));
-  EXPECT_EQ(FindRepeatedNewPath(wizard.table()),
-            "The drawing with the unique ID 1014 shows more than one duplicated component; its new path  "
-            "C:\\P\\GH_Rev1.SLDDRW  would be written twice ");
+  EXPECT_EQ(wizard.table().DrawingUids.Elements(), std::vector<std::string>{"1014"});
+  EXPECT_EQ(wizard.table().DrawingNewPaths.Elements(), std::vector<std::string>{"C:\\P\\GH_Rev1.SLDDRW"});
+  EXPECT_EQ(FindRepeatedNewPath(wizard.table()), "0");
+
+  // A drawing that is a kept component has its component row, and no second one.
+  ResetComponentTable(wizard.table());
+  for (const char* uid : {"1001", "1002"}) wizard.table().KeptUids.Append(uid);
+  for (const char* uid : {"1001", "1002"}) ASSERT_EQ(wizard.Plan(uid), "0");
+  EXPECT_TRUE(wizard.table().DrawingUids.empty());
+  EXPECT_EQ(FindRepeatedNewPath(wizard.table()), "0");
 }
 
 TEST_F(PlanComponentCopyTest, ADrawingAsTopDocumentBringsNoDrawings) {

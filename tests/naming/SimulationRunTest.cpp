@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "HostCommandRecorder.h"
 #include "SimulationWizard.h"
 #include "structure/ComponentFilter.h"
@@ -79,6 +84,25 @@ TEST_F(SimulationRun, ASuccessfulRunShowsThePlanAndEnablesTheDuplication) {
   EXPECT_EQ(NodeLines(form.AsmTree), (Lines{"TOP.SLDASM ()", "  A.SLDPRT ()"})) << "the old names stay";
   // A complete copy with nothing filtered asks for no in-context children.
   EXPECT_EQ(host.CommandsStartingWith("GetInContextChildren"), Lines{});
+}
+
+TEST_F(SimulationRun, TableNamesWithTheirSchemaFromTheMessageFilesAreUsed) {
+  // The first definition of a key wins: these two lines name the tables.
+  const std::filesystem::path mainFile = installation_.folder() / "velmora.msg";
+  std::string text;
+  {
+    std::ifstream in(mainFile, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(mainFile, std::ios::binary)
+      << "NAME_DOCUMENT_TABLE\t\"main.DOCUMENTS\"\r\nNAME_PARENT_CHILD_TABLE\t\"main.PARENT_CHILD\"\r\n" << text;
+
+  SimulationWizard w(installation_.folder(), "1000");
+  ASSERT_EQ(w.ctx().physicalNames.documentTable, "main.DOCUMENTS");
+  EXPECT_TRUE(w.ui().messages.empty()) << w.ui().messages.front();
+  EXPECT_FALSE(w.form().DBFieldList.Items().empty()) << "the columns of the qualified table are offered";
+  w.Simulate();
+  EXPECT_EQ(w.form().ErrorBox.Text(), "Duplcation info  :\r\n2 components and 1 drawings will be duplicated ");
 }
 
 TEST_F(SimulationRun, AFailureAtTheThirdOfFiveComponentsKeepsTheProgressOfTheSecond) {

@@ -133,6 +133,30 @@ TEST_P(DocumentQueriesTest, NoParentsLeaveTheOutValuesAlone) {
   EXPECT_EQ(list, (std::vector<std::string>{"", "9"}));
 }
 
+TEST_P(DocumentQueriesTest, TableNamesMayNameTheirSchema) {
+  const std::string schema = GetParam() == test::DatabaseKind::Sqlite ? "main" : "public";
+  PhysicalNames qualified = names;
+  qualified.documentTable = schema + ".DOCS";
+  qualified.parentChildTable = schema + ".LINKS";
+
+  std::vector<std::string> columns;
+  for (const Column& column : Connect()->TableColumns(qualified.documentTable)) columns.push_back(column.name);
+  EXPECT_EQ(columns, (std::vector<std::string>{"UID", "DOC_ID", "KIND"}));
+  EXPECT_TRUE(Connect()->TableColumns("nosuchschema.DOCS").empty());
+
+  std::string value;
+  EXPECT_TRUE(LookupFieldValue(*backend->database, backend->values, qualified.documentTable, "DOC_ID", "UID", "1002",
+                               value));
+  EXPECT_EQ(value, "PUMP-100-DRW");
+
+  auto run = Connect();
+  std::string lastParentUid;
+  int counter = 0;
+  std::vector<std::string> list;
+  EXPECT_EQ(GetDocumentParents(*run, qualified, "1001", "'D'", lastParentUid, counter, list), "PUMP-100-DRW");
+  EXPECT_EQ(counter, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, DocumentQueriesTest,
                          ::testing::Values(test::DatabaseKind::Sqlite, test::DatabaseKind::Postgres),
                          [](const auto& param) { return test::DatabaseKindName(param.param); });

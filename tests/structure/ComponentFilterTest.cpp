@@ -81,15 +81,18 @@ TEST_F(ComponentFilter, SplitsTheCandidatesByPatternsOrByTheDatabaseValue) {
   }
 }
 
-TEST_F(ComponentFilter, SkipsEmptyAndNonNumericEntriesAndDecidesRepeatsEachTime) {
+TEST_F(ComponentFilter, SkipsEmptyAndNonNumericEntriesAndTakesEachUniqueIdOnce) {
   w_.ctx().Settings.FILTER = {"OTHER"};
   Uids kept{"earlier"};
   Uids filtered;
   int keptCount = 0;
-  EXPECT_EQ(SplitByFilter(w_.ctx(), {"1000", "", "10O4", "1004", "01003", "1004"}, kept, filtered, keptCount), 2);
-  EXPECT_EQ(keptCount, 2);
-  EXPECT_EQ(kept, (Uids{"earlier", "1000", "01003"}));  // appended, in candidate order
-  EXPECT_EQ(filtered, (Uids{"1004", "1004"}));
+  EXPECT_EQ(SplitByFilter(w_.ctx(), {"1000", "", "10O4", " 1004 ", "01003", "1004", "1003", " 1001", "+1000"}, kept,
+                          filtered, keptCount),
+            1);
+  EXPECT_EQ(keptCount, 3);
+  // Appended in candidate order, each at its first place, without its blanks.
+  EXPECT_EQ(kept, (Uids{"earlier", "1000", "01003", "1001"}));
+  EXPECT_EQ(filtered, (Uids{"1004"}));
 }
 
 TEST_F(ComponentFilter, AnInvalidPatternFailsTheSplitNamingThePattern) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,27 @@ TEST_F(FillFormTest, NewDirectoryControlsAreShownOnlyForANewDirectory) {
     EXPECT_EQ(form.Flat_Structure.Visible(), newDirectory);
     EXPECT_EQ(form.NewDirectory.Text(), newDirectory ? "C:\\NEW\\" : "");
     EXPECT_EQ(wizard.ctx.Settings, SettingsOf(file));
+  }
+}
+
+TEST_F(FillFormTest, ValuesOutsideTheOptionsAndARootWithoutBackslashAreKeptAndSavedAsLoaded) {
+  const std::vector<std::vector<std::string>> files = {
+      {"CREATEINNEWDIRECTORY=3", "STARTDIRROOT=C:\\NEW", "GLOBALCOPYCOMPLETE=3", "GLOBALPREFIX=4", "FILTERMATCH=3",
+       "GLOBALOPENASSEMBLY=2", "GLOBALUSEDBFILTER=2", "GLOBALUSELOCALCHECKEDOUT=2"},
+      {"CREATEINNEWDIRECTORY=2", "STARTDIRROOT=C:\\NEW", "GLOBALFLATSTRUCTURE=2"},
+  };
+  for (const std::vector<std::string>& file : files) {
+    SCOPED_TRACE(file.front());
+    LocalWizard wizard(installation_.folder(), "1000");
+    wizard.WriteParameterFile(file);
+    ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
+    EXPECT_EQ(wizard.ctx.Settings, SettingsOf(file));
+
+    ASSERT_TRUE(wizard.ctx.form.SaveParameters.Click());
+    const std::vector<std::string> saved = wizard.platform.Files().ReadTextLines(wizard.ParameterFile());
+    for (const std::string& line : file) {
+      EXPECT_NE(std::find(saved.begin(), saved.end(), line), saved.end()) << line;
+    }
   }
 }
 
