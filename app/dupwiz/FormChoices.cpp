@@ -1,6 +1,7 @@
 #include "FormChoices.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "UserActions.h"
 #include "structure/FilterText.h"
@@ -52,11 +53,9 @@ void ApplyLocation(const FormChoices& choices, WizardForm& form) {
   }
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
-  return text;
-}
+// One line of the box per pattern, empty ones included: two empty patterns
+// are one CR LF.
+std::string JoinLines(const std::vector<std::string>& lines) { return fmt::format("{}", fmt::join(lines, "\r\n")); }
 
 void ApplyPatterns(const FormChoices& choices, WizardForm& form) {
   switch (choices.patternMode) {

@@ -133,6 +133,11 @@ TEST_F(DupwizFormOptions, EachOptionSetsItsControlAndTheSetting) {
         {"/controls/KeepComponents/value", true}}},
       {{"--remove-like", "^A"},
        {{"/settings/FILTERMATCH", 1}, {"/settings/FILTER", {"^A"}}, {"/controls/RemoveComponents/value", true}}},
+      // Empty patterns are lines too, the first one included.
+      {{"--keep-like", "", "--keep-like", ""},
+       {{"/settings/FILTER", {"", ""}}, {"/controls/FilterEditBox/text", "\r\n"}}},
+      {{"--remove-like", "", "--remove-like", "^A"},
+       {{"/settings/FILTER", {"", "^A"}}, {"/controls/FilterEditBox/text", "\r\n^A"}}},
       {{"--db-filter", "COLOUR=red=1"},
        {{"/settings/GLOBALUSEDBFILTER", 1},
         {"/settings/GLOBALUSEDBFILTERFIELD", "COLOUR"},
