@@ -8,6 +8,8 @@
 
 #include "DuplicationWizard.h"
 #include "cad/DocumentFile.h"
+#include "install/SampleProduct.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora {
 namespace {
@@ -100,6 +102,31 @@ TEST_F(ReferenceReplacement, EveryReferenceToADuplicatedDocumentNamesItsCopy) {
   // The in-context queries report nothing to the user, and leave the reports on.
   EXPECT_TRUE(w.ui().messages.empty()) << w.ui().messages.front();
   EXPECT_TRUE(w.ctx().channel.ShowCommandErrors());
+}
+
+TEST(SampleDuplication, NoCopyNamesTheSourceOfADuplicatedDocument) {
+  test::ManifestInstallation installation(install::SampleManifestJson());
+  DuplicationWizard w(installation.folder(), "1000");
+  w.form().Register.SetValue(false);
+  w.form().OpenAsm.SetValue(false);
+  w.form().SuffixPrefix.SetText("_B");
+  w.Simulate();
+  w.Duplicate();
+  ASSERT_TRUE(w.ctx().Duplication.finished) << w.ctx().RunMessage;
+
+  std::set<std::string> sources;
+  for (const CopiedDocument& copy : w.ctx().Duplication.copies) sources.insert(UpperCaseKey(copy.sourcePath));
+  ASSERT_GT(sources.size(), 5u);
+  std::size_t references = 0;
+  for (const CopiedDocument& copy : w.ctx().Duplication.copies) {
+    for (const std::string& reference : References(w, copy.newPath)) {
+      ++references;
+      EXPECT_FALSE(sources.contains(UpperCaseKey(reference.substr(reference.find(' ') + 1))))
+          << copy.newPath << " keeps " << reference;
+    }
+  }
+  EXPECT_GT(references, sources.size());
+  EXPECT_TRUE(w.ChangedSources().empty()) << w.ChangedSources().front();
 }
 
 }  // namespace
