@@ -150,6 +150,26 @@ TEST_P(SqlBackendTest, BoundParametersAreValuesNotSql) {
   EXPECT_EQ(count->Columns().at(0).kind, ColumnKind::Numeric);
 }
 
+TEST_P(SqlBackendTest, LongTextsAndByteStringsReadWhole) {
+  auto connection = Connect();
+  connection->Execute(std::string("CREATE TABLE LONGS (K INTEGER, TX TEXT, BY ") + (IsPostgres() ? "BYTEA" : "BLOB") +
+                      ")");
+  // Longer than the drivers' usual buffers, every byte value once per block.
+  std::string text;
+  for (int i = 0; text.size() < 70000; ++i) text += static_cast<char>(32 + i % 224);
+  const std::string bytes("\x00\xff" "A\x01\x7f", 5);
+  connection->Execute(std::string("INSERT INTO LONGS VALUES (?, ?, ") +
+                          (IsPostgres() ? "'\\x00ff41017f'::bytea" : "X'00FF41017F'") + ")",
+                      {std::int64_t{1}, text});
+  const auto rows = connection->Execute("SELECT TX, BY FROM LONGS WHERE K = ?", {std::int64_t{1}});
+  ASSERT_TRUE(rows->Next());
+  EXPECT_EQ(rows->Value(0), text);
+  EXPECT_EQ(rows->Value(1), bytes);
+  EXPECT_EQ(rows->Columns().at(1).kind, ColumnKind::Text);
+  // The long text as a bound key finds its row.
+  EXPECT_TRUE(connection->Execute("SELECT K FROM LONGS WHERE TX = ?", {text})->Next());
+}
+
 TEST_P(SqlBackendTest, NestedQueriesOnOneConnectionEachSeeAllTheirRows) {
   auto connection = Connect();
   connection->Execute("CREATE TABLE LINKS (PARENT INTEGER, CHILD INTEGER)");
