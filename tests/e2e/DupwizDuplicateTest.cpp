@@ -264,8 +264,9 @@ TEST_F(DupwizDuplicate, AReadOnlyTargetFolderFailsTheRunAndLeavesNothing) {
   const test::FileTree before = installation.Files();
   const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B", "--new-dir", "C:\\READ ONLY"});
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_EQ(run.err.rfind(ErrorText(""), 0), 0u) << run.err;
-  EXPECT_NE(run.err.find("C:\\READ ONLY\\PUMP-1000_B.SLDASM"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, ErrorText(std::string("Cannot copy ") + kPump +
+                                "PUMP-1000.SLDASM to C:\\READ ONLY\\PUMP-1000_B.SLDASM: Permission denied") +
+                          "\n");
   EXPECT_EQ(installation.Files(), before);
 }
 

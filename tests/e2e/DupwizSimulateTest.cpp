@@ -173,6 +173,16 @@ TEST_F(DupwizSimulate, ARenameOfAPathThePlanDoesNotHoldIsAUsageError) {
                      "\"C:\\NOWHERE\\X.SLDPRT\"\n");
 }
 
+TEST_F(DupwizSimulate, AClickOnANodeTheTreeDoesNotShowIsAUsageError) {
+  const ProcessResult run = Simulate(Sample(), "1000", {"--remove-like", "^B", "--click-node", "MOTOR-9.SLDASM"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "dupwiz: --click-node MOTOR-9.SLDASM: no node of \"New document structure\" shows "
+                     "\"MOTOR-9.SLDASM\"; it shows: PUMP-1000_Rev1.SLDASM, BASE-1300.SLDPRT, BOLT-M8-1400.SLDPRT, "
+                     "IMPELLER-1100_Rev1.SLDASM, BLADE-1110.SLDPRT, HUB-1120_Rev1.SLDPRT, MOTOR-1200_Rev1.SLDASM, "
+                     "HOUSING-1220_Rev1.SLDPRT, SHAFT-1210_Rev1.SLDPRT\n");
+}
+
 TEST_F(DupwizSimulate, ARefusedStartIsReportedAsSuch) {
   const ProcessResult run = Simulate(Sample(), "", {"--json"});
   EXPECT_EQ(run.status, 3);
