@@ -9,6 +9,8 @@
 #include "DuplicationWizard.h"
 #include "cad/DocumentFile.h"
 #include "install/SampleProduct.h"
+#include "install/VerifyInstallation.h"
+#include "pdm/ConnectionValues.h"
 #include "text/UpperCaseKey.h"
 
 namespace velmora {
@@ -104,11 +106,11 @@ TEST_F(ReferenceReplacement, EveryReferenceToADuplicatedDocumentNamesItsCopy) {
   EXPECT_TRUE(w.ctx().channel.ShowCommandErrors());
 }
 
-TEST(SampleDuplication, NoCopyNamesTheSourceOfADuplicatedDocument) {
+TEST(SampleDuplication, RegistersCopiesThatNameNoDuplicatedSource) {
   test::ManifestInstallation installation(install::SampleManifestJson());
   DuplicationWizard w(installation.folder(), "1000");
-  w.form().Register.SetValue(false);
-  w.form().OpenAsm.SetValue(false);
+  w.form().Register.SetValue(true);
+  w.form().OpenAsm.SetValue(true);
   w.form().SuffixPrefix.SetText("_B");
   w.Simulate();
   w.Duplicate();
@@ -127,6 +129,15 @@ TEST(SampleDuplication, NoCopyNamesTheSourceOfADuplicatedDocument) {
   }
   EXPECT_GT(references, sources.size());
   EXPECT_TRUE(w.ChangedSources().empty()) << w.ChangedSources().front();
+
+  // Every copy registered (a drawing named like its model shares its new ID),
+  // and the installation's files and rows agree.
+  EXPECT_EQ(w.ctx().Duplication.registered.size(), w.ctx().Duplication.copies.size());
+  EXPECT_TRUE(w.ctx().Duplication.notRegistered.empty()) << w.ctx().Duplication.notRegistered.front().reason;
+  EXPECT_EQ(w.ctx().Duplication.opened, w.ctx().Duplication.copies.front().newPath);
+  const auto connection = OpenConnection(w.platform().SqlDatabase(), w.ctx().connection);
+  const install::VerifyReport verify = install::VerifyInstallation(w.platform().Config(), *connection);
+  EXPECT_TRUE(verify.Ok()) << verify.problems.front();
 }
 
 }  // namespace
