@@ -118,9 +118,15 @@ std::vector<Column> QtSqlConnection::OdbcTableColumns(std::string_view table) {
   // columns are those of a statement on the name, with the same kinds and
   // names as any query on the table.
   if (!IsTableName(table)) return {};
-  if (session_->Db().record(FromBytes(table)).isEmpty()) return {};
-  const auto rows = Execute(fmt::format("SELECT * FROM {} WHERE 1 = 0", table));
-  return rows->Columns();
+  const std::string sql = fmt::format("SELECT * FROM {} WHERE 1 = 0", table);
+  if (session_->Db().record(FromBytes(table)).isEmpty()) {
+    // Some drivers list no schemas in their catalogue (SQLite's): for a name
+    // with a schema the statement decides, outside a transaction, where a
+    // failed statement leaves nothing behind. Its failure means no table.
+    const bool qualified = table.find('.') != std::string_view::npos;
+    if (!qualified || inTransaction_ || !session_->NewStatement()->exec(FromBytes(sql))) return {};
+  }
+  return Execute(sql)->Columns();
 }
 
 void QtSqlConnection::Begin() {

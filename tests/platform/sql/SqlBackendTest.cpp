@@ -59,6 +59,15 @@ TEST_P(SqlBackendTest, ColumnKindsInCatalogueOrderFromTableAndFromAnEmptyResult)
   EXPECT_EQ(connection->TableColumns("KINDS").size(), std::size(kKinds));
 }
 
+TEST_P(SqlBackendTest, ATableNameMayNameItsSchema) {
+  auto connection = Connect();
+  connection->Execute(kKindsTable);
+  const std::string schema = IsPostgres() ? "public" : "main";
+  ExpectKinds(connection->TableColumns(schema + ".KINDS"), GetParam());
+  EXPECT_TRUE(connection->TableColumns("nowhere.KINDS").empty());
+  EXPECT_TRUE(connection->TableColumns(schema + ".NO_SUCH_TABLE").empty());
+}
+
 TEST_P(SqlBackendTest, AQuotedNameKeepsItsLetterCase) {
   auto connection = Connect();
   connection->Execute(R"(CREATE TABLE QUOTED ("Mixed" INTEGER, "lower" INTEGER))");
