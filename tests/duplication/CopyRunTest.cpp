@@ -222,6 +222,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {}}),
     [](const ::testing::TestParamInfo<LateCase>& param) { return "Case" + std::to_string(param.index); });
 
+TEST_F(CopyRun, ACopyThatCannotBeRemovedAgainIsNamed) {
+  DuplicationWizard w(Installation(), "1000");
+  Plan(w, true);
+  w.cad().refuseReplaceIn = "C:\\NEW\\S\\TOP_Rev1.SLDASM";
+  w.files().beforeDelete = [](std::string_view path) {
+    if (path == "C:\\NEW\\S\\P1_Rev1.SLDPRT") throw FileError("Cannot delete C:\\NEW\\S\\P1_Rev1.SLDPRT: Permission denied");
+  };
+  w.Duplicate();
+
+  EXPECT_THAT(w.ctx().RunMessage, ::testing::StartsWith("The reference to C:\\S\\P1.SLDPRT in C:\\NEW\\S\\TOP_Rev1.SLDASM"));
+  EXPECT_THAT(w.ctx().RunMessage, ::testing::EndsWith("\r\nCannot delete C:\\NEW\\S\\P1_Rev1.SLDPRT: Permission denied"));
+  // The rest is removed; the copy that stays keeps its directories.
+  EXPECT_TRUE(w.ctx().services.files.FileExists("C:\\NEW\\S\\P1_Rev1.SLDPRT"));
+  EXPECT_FALSE(w.ctx().services.files.FileExists("C:\\NEW\\S\\TOP_Rev1.SLDASM"));
+  EXPECT_FALSE(w.ctx().services.files.DirectoryExists("C:\\NEW\\S\\SUB\\"));
+}
+
 TEST_F(CopyRun, AFailedRunLeavesTheFormReadyForTheNextSimulation) {
   DuplicationWizard w(Installation(), "1000");
   Plan(w, false);

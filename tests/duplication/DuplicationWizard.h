@@ -19,12 +19,14 @@
 
 namespace velmora::test {
 
-// The platform's file services with a hook before every exclusive copy: a
-// test puts a file in the way there, or fails the copy as a full disk would.
+// The platform's file services with a hook before every exclusive copy (a
+// test puts a file in the way there, or fails the copy as a full disk would)
+// and one before every deletion.
 class HookedFiles : public FileServices {
  public:
   void SetTarget(FileServices& target) { target_ = &target; }
   std::function<void(std::string_view source, std::string_view destination)> beforeCopy;
+  std::function<void(std::string_view path)> beforeDelete;
 
   bool FileExists(std::string_view path) const override { return target_->FileExists(path); }
   bool DirectoryExists(std::string_view path) const override { return target_->DirectoryExists(path); }
@@ -39,7 +41,10 @@ class HookedFiles : public FileServices {
   void ReplaceFile(std::string_view source, std::string_view destination) override {
     target_->ReplaceFile(source, destination);
   }
-  void DeleteFile(std::string_view path) override { target_->DeleteFile(path); }
+  void DeleteFile(std::string_view path) override {
+    if (beforeDelete) beforeDelete(path);
+    target_->DeleteFile(path);
+  }
   void RemoveDirectory(std::string_view path) override { target_->RemoveDirectory(path); }
   int GetAttributes(std::string_view path) const override { return target_->GetAttributes(path); }
   void SetAttributes(std::string_view path, int attributes) override { target_->SetAttributes(path, attributes); }
