@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "DuplicationWizard.h"
+#include "HostInstallation.h"
 #include "cad/DocumentFile.h"
 #include "install/SampleProduct.h"
 #include "install/VerifyInstallation.h"
@@ -106,9 +109,20 @@ TEST_F(ReferenceReplacement, EveryReferenceToADuplicatedDocumentNamesItsCopy) {
   EXPECT_TRUE(w.ctx().channel.ShowCommandErrors());
 }
 
-TEST(SampleDuplication, RegistersCopiesThatNameNoDuplicatedSource) {
-  test::ManifestInstallation installation(install::SampleManifestJson());
-  DuplicationWizard w(installation.folder(), "1000");
+class SampleDuplication : public ::testing::TestWithParam<test::Backend> {};
+
+TEST_P(SampleDuplication, RegistersCopiesThatNameNoDuplicatedSource) {
+  test::TempDir dir;
+  const std::filesystem::path folder = dir.path() / "installation";
+  test::InstallManifest(folder, install::SampleManifestJson());
+  std::optional<test::ScratchPostgresDatabase> scratch;
+  if (GetParam() == test::Backend::Postgres) {
+    const auto server = test::PostgresTestServerOrSkip();
+    if (!server) return;
+    scratch.emplace(*server);
+    test::MoveDatabaseToPostgres(folder, scratch->Login());
+  }
+  DuplicationWizard w(folder, "1000");
   w.form().Register.SetValue(true);
   w.form().OpenAsm.SetValue(true);
   w.form().SuffixPrefix.SetText("_B");
@@ -139,6 +153,9 @@ TEST(SampleDuplication, RegistersCopiesThatNameNoDuplicatedSource) {
   const install::VerifyReport verify = install::VerifyInstallation(w.platform().Config(), *connection);
   EXPECT_TRUE(verify.Ok()) << verify.problems.front();
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, SampleDuplication,
+                         ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres), test::BackendName);
 
 }  // namespace
 }  // namespace velmora
