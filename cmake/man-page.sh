@@ -36,14 +36,14 @@ to_roff() {
       print esc(line[1])
       print ".PP"
       print "\\fB" esc(substr(line[2], 8)) "\\fR"
-      target = "/dev/stdout"; groups = 0
+      target = ""; groups = 0
       for (i = 3; i <= NR; i++) {
         l = line[i]
         if (l == "" || substr(l, 1, 30) == pad) continue
         if (l ~ /^[^ ].*:$/) {
           heading = substr(l, 1, length(l) - 1)
           if (heading == "Options" || heading == "Positionals") {
-            target = "/dev/stdout"
+            target = ""
             pending = ".PP\n" esc(heading) ":\n"
           } else {
             target = work "/" command "." ++groups
@@ -55,9 +55,9 @@ to_roff() {
         if (substr(line[i + 1], 1, 30) == pad) { label = substr(l, 3); text = substr(line[i + 1], 31) }
         else { label = substr(l, 3, 27); text = substr(l, 31); sub(/ +$/, "", label) }
         if (label ~ /^-h,--help/) continue
+        if (target != "") { printf "%s", entry(label, text) > target; continue }
         # A heading shows only above an entry: the help flag alone makes none.
-        if (target == "/dev/stdout") { printf "%s", pending; pending = "" }
-        printf "%s", entry(label, text) > target
+        printf "%s%s", pending, entry(label, text); pending = ""
       }
     }'
 }
@@ -70,12 +70,15 @@ to_roff() {
   done
   # Each shared group once, under its heading, naming the commands that take it.
   if [ -f "$work/groups" ]; then
-    while IFS=$'\t' read -r heading first file; do
+    while IFS=$'\t' read -r heading _ file; do
       title=${heading%% (*}
       users=$(awk -F'\t' -v h="$heading" '$1 == h { printf "%s\\fB%s\\fR", sep, $2; sep = ", " }' "$work/groups")
       echo "[${title^^}]"
-      echo "${heading#"$title"}" | sed 's/^ (//; s/)$//; s/^./\u&/; s/$/./'
-      echo ".PP"
+      # "Dialog controls (set in this order ...)": the words in brackets open the section.
+      if [ "$title" != "$heading" ]; then
+        echo "${heading#"$title"}" | sed 's/^ (//; s/)$//; s/^./\u&/; s/$/./'
+        echo ".PP"
+      fi
       echo "Options of ${users}."
       cat "$file"
     done < <(awk -F'\t' '!seen[$1]++' "$work/groups")
