@@ -1,5 +1,7 @@
 #include "host/LocalPlatform.h"
 
+#include <cstdlib>
+
 #include "fs/LocalFileServices.h"
 #include "sql/QtSqlDatabase.h"
 
@@ -8,12 +10,18 @@ namespace velmora::host {
 LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, std::string selection,
                              cad::MessageSink messageSink)
     : config_(install::LoadInstallationConfig(installationFolder)), drives_(config_.drives) {
+  // From here on the temporary folder is the session's own.
+  session_ = std::make_unique<SessionFolder>(SessionFolder::Places(config_.tempFolder));
+  config_.tempFolder = session_->Path();
   files_ = std::make_unique<fs::LocalFileServices>(drives_, config_.tempFolder);
   database_ = std::make_unique<sql::QtSqlDatabase>(config_.dataSources);
   connection_ = {config_.databaseSource, config_.databaseUser, install::ReadDatabasePassword(config_)};
   cad_ = std::make_unique<cad::LocalCadApplication>(drives_, std::move(messageSink));
   connector_ = std::make_unique<cad::LocalCadConnector>(*cad_);
   host_ = std::make_unique<PdmHost>(config_, *database_, connection_, drives_, std::move(selection));
+  // The benchmarks count the host's commands of a session.
+  if (const char* statistics = std::getenv("VELMORA_HOST_STATISTICS"); statistics != nullptr && *statistics != '\0')
+    host_->WriteStatisticsAtEnd(statistics);
   cad_->RegisterAddIn(std::string(PdmHost::kModule), *host_);
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <fstream>
+
 #include "cad/DocumentFile.h"
 #include "host/RegisterDocument.h"
 #include "host/ScriptFile.h"
@@ -16,6 +18,12 @@ PdmHost::PdmHost(const install::InstallationConfig& config, Database& database, 
       store_(database, std::move(connection)),
       driveMap_(std::move(driveMap)),
       selection_(std::move(selection)) {}
+
+PdmHost::~PdmHost() {
+  if (statisticsFile_.empty()) return;
+  std::ofstream(statisticsFile_) << "commands=" << commands_ << "\nfetches=" << fetches_
+                                 << "\ndistinct fetches=" << fetched_.size() << "\n";
+}
 
 std::string PdmHost::Option(const std::string& name) const {
   if (const auto set = sessionOptions_.find(name); set != sessionOptions_.end()) return set->second;
@@ -40,12 +48,17 @@ const PdmHost::Command* PdmHost::FindCommand(std::string_view word) {
 
 std::optional<long> PdmHost::Call(const std::string& function, const std::string& argument) {
   if (function != kFunction) return std::nullopt;
+  ++commands_;
   const std::size_t blank = argument.find(' ');
   const std::string_view text(argument);
   const Command* command = FindCommand(text.substr(0, blank));
   if (command == nullptr) return 0;
   const bool hasArguments = blank != std::string::npos;
   if (hasArguments != command->takesArguments) return 0;
+  if (command->handler == &PdmHost::FetchByUid) {
+    ++fetches_;
+    if (!statisticsFile_.empty()) fetched_.insert(argument);
+  }
 
   // A command that fails leaves its answer file empty, so that no earlier
   // answer can pass for its own.

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "cad/CadAddIn.h"
 #include "fs/DriveMap.h"
@@ -34,6 +36,15 @@ class PdmHost : public cad::CadAddIn {
   // IDs selected in the browser, joined by ",".
   PdmHost(const install::InstallationConfig& config, Database& database, ConnectionValues connection,
           fs::DriveMap driveMap, std::string selection);
+  ~PdmHost() override;
+  PdmHost(const PdmHost&) = delete;
+  PdmHost& operator=(const PdmHost&) = delete;
+
+  // Counts what the host answers and writes the counts to file when the
+  // session ends: "commands=", "fetches=" (FetchByUid) and "distinct
+  // fetches=" (different unique ID and field texts), one a line. The
+  // benchmarks read it; without a file nothing is kept beyond two numbers.
+  void WriteStatisticsAtEnd(std::filesystem::path file) { statisticsFile_ = std::move(file); }
 
   void SetSelection(std::string selection) { selection_ = std::move(selection); }
   // The option as "GetOption" answers it: a value set in this session, else
@@ -76,6 +87,10 @@ class PdmHost : public cad::CadAddIn {
   DocumentStore store_;
   fs::DriveMap driveMap_;
   std::string selection_;
+  std::filesystem::path statisticsFile_;
+  std::uint64_t commands_ = 0;
+  std::uint64_t fetches_ = 0;
+  std::unordered_set<std::string> fetched_;
 };
 
 }  // namespace velmora::host

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The benchmark table: "Simulate Duplication" on products of reused
+# sub-assemblies from 1,000 to 50,000 occurrences, the 10,000-occurrence
+# product beside the same with 1,000,000 unrelated rows, the duplication of a
+# 2,000-document product beside cp -r of its files, and the window filling the
+# 50,000-occurrence plan. A Release build without sanitizers in build/bench;
+# the installations lie in build/bench/work, on the checkout's own disk. Every
+# figure is the median of VELMORA_BENCH_RUNS runs (default 5), the cases taking
+# turns round by round so that they share the machine's ups and downs.
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")/.."
+
+runs=${VELMORA_BENCH_RUNS:-5}
+build=build/bench
+work=$build/work
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_SANITIZE=OFF >/dev/null
+targets=(dupwiz dupwiz-vault)
+if grep -q '^bench_window:' <(ninja -C "$build" -t targets all 2>/dev/null); then targets+=(bench_window); fi
+cmake --build "$build" -j "${VELMORA_JOBS:-$(nproc)}" --target "${targets[@]}" >/dev/null
+vault=$build/app/dupwiz-vault/dupwiz-vault
+dupwiz=$build/app/dupwiz/dupwiz
+window=$build/bench/bench_window
+rm -rf "$work"
+mkdir -p "$work"
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+now() { date +%s.%N; }
+calc() { awk "BEGIN { print $* }"; }
+
+# measure NAME COMMAND...: one run; appends the wall time (s) and the peak
+# resident memory (KB) to $work/NAME.time and $work/NAME.memory.
+measure() {
+  local name=$1 start end
+  shift
+  start=$(now)
+  if ! /usr/bin/time -f %M -o "$work/rss" "$@" >"$work/$name.out" 2>"$work/$name.err"; then
+    echo "bench: $name failed:" >&2
+    cat "$work/$name.err" >&2
+    exit 1
+  fi
+  end=$(now)
+  calc "$end - $start" >>"$work/$name.time"
+  tail -n 1 "$work/rss" >>"$work/$name.memory"
+}
+figure() { median <"$work/$1.$2"; }
+
+# The simulated products: top -> assemblies -> sub-assemblies used 5 times ->
+# 49 parts each, a drawing of every assembly; no assembly uses a component twice.
+declare -A shape=([1k]=5x4x49 [5k]=5x20x49 [10k]=10x20x49 [50k]=20x50x49)
+sizes=(1k 5k 10k 50k)
+declare -A occurrences documents
+generate() {
+  local name=$1
+  shift
+  local said
+  said=$("$vault" generate "$work/$name" --drawings-per-assembly 1 "$@")
+  documents[$name]=$(sed -E 's/.* with ([0-9]+) documents.*/\1/' <<<"$said")
+  occurrences[$name]=$(sed -E 's/.*\(([0-9]+) occurrences\).*/\1/' <<<"$said")
+}
+for size in "${sizes[@]}"; do generate "$size" --levels "${shape[$size]}" --reuse 5; done
+generate 10k-unrelated --levels "${shape[10k]}" --reuse 5 --unrelated 1000000
+
+simulate() {
+  local name=$1
+  VELMORA_HOST_STATISTICS="$work/$name.statistics" measure "sim-$name" "$dupwiz" --installation "$work/$name" --select 1000 simulate
+}
+
+# The duplication, when the command exists: a fresh product of 2,042
+# documents (top -> 40 assemblies -> 49 parts each, a drawing of every
+# assembly) in files of 256 KB each round, and cp -r of the same files to the
+# same disk. Its sub-assemblies are not shared: registration refuses a parent
+# saved before a sub-assembly it shares with an earlier one.
+duplicate=false
+if "$dupwiz" duplicate --help >/dev/null 2>&1; then duplicate=true; fi
+duplication_round() {
+  rm -rf "$work/dup" "$work/copy"
+  generate dup --levels 40x49 --payload 262144
+  sync
+  measure copy cp -r "$work/dup/vault" "$work/copy"
+  sync
+  measure duplicate "$dupwiz" --installation "$work/dup" --select 1000 duplicate --suffix _B --register
+  sync
+}
+
+for ((round = 1; round <= runs; ++round)); do
+  for size in "${sizes[@]}"; do simulate "$size"; done
+  simulate 10k-unrelated
+  if $duplicate; then duplication_round; fi
+  if [ -x "$window" ]; then
+    measure window "$window" "$work/50k" 1000
+    grep -E '^filled ' "$work/window.out" | awk '{ print $2 }' >>"$work/window.fill"
+  fi
+done
+
+statistic() { sed -n "s/^$2=//p" "$work/$1.statistics"; }
+printf '| Case | Occurrences | Documents | Time (s) | Time per occurrence (µs) | Peak memory (MB) | Host commands per occurrence | FetchByUid per distinct (document, field) |\n'
+printf '|---|---:|---:|---:|---:|---:|---:|---:|\n'
+for name in "${sizes[@]}" 10k-unrelated; do
+  t=$(figure "sim-$name" time)
+  m=$(figure "sim-$name" memory)
+  printf '| simulate %s | %d | %d | %.2f | %.1f | %.0f | %.2f | %.2f |\n' "$name" "${occurrences[$name]}" "${documents[$name]}" \
+    "$t" "$(calc "$t * 1000000 / ${occurrences[$name]}")" "$(calc "$m / 1024")" \
+    "$(calc "$(statistic "$name" commands) / ${occurrences[$name]}")" \
+    "$(calc "$(statistic "$name" fetches) / $(statistic "$name" 'distinct fetches')")"
+done
+echo
+t1=$(figure sim-1k time)
+t50=$(figure sim-50k time)
+printf -- '- time per occurrence, 50k against 1k: %+.0f %%\n' \
+  "$(calc "($t50 / ${occurrences[50k]}) / ($t1 / ${occurrences[1k]}) * 100 - 100")"
+printf -- '- 10k with 1,000,000 unrelated rows against without: %.2f\n' \
+  "$(calc "$(figure sim-10k-unrelated time) / $(figure sim-10k time)")"
+if $duplicate; then
+  printf -- '- duplication with registration of %s documents (256 KB files): %.2f s, cp -r of the files: %.2f s, ratio %.2f\n' \
+    "${documents[dup]}" "$(figure duplicate time)" "$(figure copy time)" \
+    "$(calc "$(figure duplicate time) / $(figure copy time)")"
+else
+  echo "- duplication: not measured, dupwiz has no duplicate command yet"
+fi
+if [ -x "$window" ]; then
+  printf -- '- window (offscreen) filling the 50k plan after the simulation: %.3f s\n' "$(figure window fill)"
+else
+  echo "- window: not measured"
+fi
+echo "- median of $runs runs each; $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
+  "$(findmnt -no FSTYPE -T "$work") on $(findmnt -no SOURCE -T "$work")"
