@@ -1,14 +1,51 @@
 #include "host/AnswerFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
 
 #include "files/FileServices.h"
-#include "fs/HostTextFile.h"
 
 namespace velmora::host {
+
+namespace {
+
+[[noreturn]] void ThrowErrno() { throw std::system_error(errno, std::generic_category()); }
+
+// The bytes written over the file's start and the file cut to their length.
+// Not truncated to zero first: a file system that sees a file emptied and
+// written again flushes it to the disk when it is closed (ext4 does, to keep
+// replaced files whole after a crash), which cost a millisecond an answer.
+void OverwriteFile(const std::filesystem::path& file, std::string_view bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) ThrowErrno();
+  off_t offset = 0;
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    const ssize_t put = ::pwrite(fd, rest.data(), rest.size(), offset);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      const int error = errno;
+      ::close(fd);
+      throw std::system_error(error, std::generic_category());
+    }
+    rest.remove_prefix(static_cast<std::size_t>(put));
+    offset += put;
+  }
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    const int error = errno;
+    ::close(fd);
+    throw std::system_error(error, std::generic_category());
+  }
+  if (::close(fd) != 0) ThrowErrno();
+}
+
+}  // namespace
 
 void WriteAnswerFile(const std::filesystem::path& file, const std::vector<AnswerLine>& lines) {
   std::string text;
@@ -18,7 +55,7 @@ void WriteAnswerFile(const std::filesystem::path& file, const std::vector<Answer
   // returned, and only when the command succeeded, so it never sees a file
   // being written. A write that fails leaves the file empty, never half an answer.
   try {
-    fs::WriteHostFile(file, text, false);
+    OverwriteFile(file, text);
   } catch (const std::system_error& failure) {
     std::ofstream(file, std::ios::binary | std::ios::trunc).close();
     throw FileError(fmt::format("Cannot write the answer file {}: {}", file.string(), failure.code().message()));

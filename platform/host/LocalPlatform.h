@@ -7,6 +7,7 @@
 #include "cad/LocalCadApplication.h"
 #include "fs/DriveMap.h"
 #include "host/PdmHost.h"
+#include "host/SessionFolder.h"
 #include "install/InstallationConfig.h"
 #include "pdm/ConnectionValues.h"
 #include "wizard/WizardContext.h"
@@ -33,6 +34,8 @@ class LocalPlatform {
   LocalPlatform(const LocalPlatform&) = delete;
   LocalPlatform& operator=(const LocalPlatform&) = delete;
 
+  // The installation's configuration, with tempFolder the session's own
+  // temporary folder (SessionFolder), which lives as long as the platform.
   const install::InstallationConfig& Config() const { return config_; }
   const fs::DriveMap& Drives() const { return drives_; }
   FileServices& Files() { return *files_; }
@@ -51,6 +54,7 @@ class LocalPlatform {
  private:
   install::InstallationConfig config_;
   fs::DriveMap drives_;
+  std::unique_ptr<SessionFolder> session_;  // outlives every service that writes into it
   std::unique_ptr<FileServices> files_;
   std::unique_ptr<Database> database_;
   ConnectionValues connection_;

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+
+#include "HostInstallation.h"
+#include "TempDir.h"
+#include "host/SessionFolder.h"
+
+namespace velmora::test {
+namespace {
+
+namespace fsys = std::filesystem;
+using host::SessionFolder;
+
+TEST(SessionFolderTest, EachSessionHasAPrivateFolderThatGoesWithIt) {
+  TempDir place;
+  fsys::path first, second;
+  {
+    const SessionFolder a({place.path()});
+    const SessionFolder b({place.path()});
+    first = a.Path();
+    second = b.Path();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.parent_path(), place.path());
+    EXPECT_EQ(fsys::status(first).permissions() & fsys::perms::all, fsys::perms::owner_all);
+    std::ofstream(first / "vlmquery.in") << "ID=A\r\n";
+    fsys::create_directory(first / "inner");
+  }
+  EXPECT_FALSE(fsys::exists(first));
+  EXPECT_FALSE(fsys::exists(second));
+  EXPECT_TRUE(fsys::is_directory(place.path()));
+}
+
+TEST(SessionFolderTest, APlaceThatCannotTakeItFallsToTheNext) {
+  TempDir place;
+  const SessionFolder session({place / "missing", place.path()});
+  EXPECT_EQ(session.Path().parent_path(), place.path());
+  try {
+    const SessionFolder none({place / "missing"});
+    FAIL() << "made " << none.Path();
+  } catch (const install::InstallationError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              (place / "missing").string() + ": cannot make the session's temporary folder: No such file or directory");
+  }
+}
+
+TEST(SessionFolderTest, TheRuntimeDirectoriesComeBeforeTheInstallations) {
+  const auto keep = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  };
+  const auto restore = [](const char* name, const std::optional<std::string>& value) {
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
+  };
+  const auto xdg = keep("XDG_RUNTIME_DIR");
+  const auto own = keep("VELMORA_RUNTIME_DIR");
+  ::setenv("XDG_RUNTIME_DIR", "/run/user/7", 1);
+  ::setenv("VELMORA_RUNTIME_DIR", "/var/velmora", 1);
+  EXPECT_EQ(SessionFolder::Places("/inst/tmp"), (std::vector<fsys::path>{"/run/user/7", "/var/velmora", "/inst/tmp"}));
+  ::setenv("XDG_RUNTIME_DIR", "", 1);
+  ::unsetenv("VELMORA_RUNTIME_DIR");
+  EXPECT_EQ(SessionFolder::Places("/inst/tmp"), (std::vector<fsys::path>{"/inst/tmp"}));
+  restore("XDG_RUNTIME_DIR", xdg);
+  restore("VELMORA_RUNTIME_DIR", own);
+}
+
+// Two platforms on one installation answer into folders of their own.
+TEST(SessionFolderTest, TwoSessionsOnOneInstallationKeepTheirAnswersApart) {
+  HostInstallation vault;
+  const fsys::path first = vault.Platform().Config().tempFolder;
+  fsys::path second;
+  {
+    host::LocalPlatform other(vault.Platform().Config().root, "1001", [](const std::string&) {});
+    second = other.Config().tempFolder;
+    EXPECT_NE(second, first);
+    EXPECT_EQ(vault.Call("FetchByUid 1001 DESCRIPTION"), 1);
+    EXPECT_EQ(other.Cad().CallBack("VELMORA@VelmoraShell", 0, "FetchByUid 1000 ID"), 1);
+    EXPECT_EQ(vault.TempFileBytes(host::PdmHost::kQueryFile), "DESCRIPTION=Drive shaft\r\n");
+    EXPECT_FALSE(fsys::exists(first / "vlmreslt.in"));
+  }
+  EXPECT_TRUE(fsys::exists(first));
+  EXPECT_FALSE(fsys::exists(second));
+}
+
+}  // namespace
+}  // namespace velmora::test
