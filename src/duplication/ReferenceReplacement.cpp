@@ -29,8 +29,8 @@ class CopyReferences {
     // The copy of a document by the path a reference to it holds; the first
     // row of a source wins, as the list's own look-ups do.
     for (const ListRow& row : list_.Rows()) {
-      const std::string source = (row.subItems.size() > 2 ? row.subItems[1] + row.subItems[2] : std::string());
-      if (!source.empty()) copiesBySource_.emplace(UpperCaseKey(source), row.text);
+      if (row.subItems.size() < 3) continue;
+      copiesBySource_.emplace(UpperCaseKey(row.subItems[1] + row.subItems[2]), row.text);
     }
   }
 
@@ -56,6 +56,7 @@ class CopyReferences {
   void ReplaceInContext(const WalkedComponent& component) {
     const std::string& newX = list_.Row(component.index + 1).text;
     for (const std::string& child : InContextChildren(component.oldPath)) {
+      if (child.empty()) continue;  // an empty entry names no document
       const std::size_t row = list_.FindBySubItem(FileNamePart(child));
       const std::string newC = row == 0 ? std::string() : list_.Row(row).text;
       if (!newC.empty() && FileExists(ctx_.services.files, newX)) Replace(newC, component.oldPath, newX);
