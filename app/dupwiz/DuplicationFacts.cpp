@@ -29,10 +29,18 @@ DuplicationFacts CollectDuplicationFacts(WizardContext& ctx, const cad::LocalCad
   facts.notRegistered = report.notRegistered;
   facts.topCopy = topCopy;
   for (const std::string& path : report.registered) {
-    RegisteredCopy copy = LookUpCopy(ctx, path);
-    if (copy.uniqueId.empty()) {
+    RegisteredCopy copy;
+    std::string problem;
+    try {
+      copy = LookUpCopy(ctx, path);
       // A save that registered nothing must not pass for a registration.
-      facts.unconfirmed.push_back({path, "no document is registered under this path after its save"});
+      if (copy.uniqueId.empty()) problem = "no document is registered under this path after its save";
+    } catch (const DatabaseError& error) {
+      // The duplication is done: its account is still given, this copy unconfirmed.
+      problem = std::string("its registration cannot be confirmed: ") + error.what();
+    }
+    if (!problem.empty()) {
+      facts.unconfirmed.push_back({path, problem});
       facts.notRegistered.push_back(facts.unconfirmed.back());
       continue;
     }
