@@ -1,49 +1,45 @@
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
-#include "InstallFixture.h"
+#include <gtest/gtest.h>
+
+#include "Executables.h"
+#include "RunProcess.h"
 #include "TempDir.h"
 
+namespace velmora {
 namespace {
 
-using velmora::install::testing::ReadBytes;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using test::ProcessResult;
 
 class VaultToolTest : public ::testing::Test {
  protected:
-  // Runs the tool with the arguments; every argument is quoted, since the
-  // temporary folders hold blanks.
-  Outcome Run(const std::vector<std::string>& arguments) {
-    std::string command = std::string("'") + VELMORA_VAULT_TOOL + "'";
-    for (const std::string& argument : arguments) command += " '" + argument + "'";
-    command += " >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(dir_ / "out"), ReadBytes(dir_ / "err")};
+  // Runs the tool with the arguments as they stand (blanks and quotes
+  // included), in an environment of its own.
+  ProcessResult Run(const std::vector<std::string>& arguments) {
+    return test::RunProcess(test::VaultExecutable(), arguments, test::IsolatedEnvironment(home_.path()),
+                            home_.path());
   }
   std::string Folder(const std::string& name) const { return (dir_ / name).string(); }
 
-  velmora::test::TempDir dir_;
+  test::TempDir home_;
+  test::TempDir dir_;
 };
 
 TEST_F(VaultToolTest, InitVerifyAndTreeOfTheSample) {
-  const std::string vault = Folder("sample vault");
-  const Outcome init = Run({"init", vault, "--sample"});
+  // A blank and a quote in the folder reach the tool as they are.
+  const std::string vault = Folder("the designer's sample vault");
+  const ProcessResult init = Run({"init", vault, "--sample"});
   ASSERT_EQ(init.status, 0) << init.err;
   EXPECT_EQ(init.out, "created the installation " + vault + " with 12 documents\n");
 
-  const Outcome verify = Run({"verify", vault});
+  const ProcessResult verify = Run({"verify", vault});
   EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
   EXPECT_EQ(verify.out, "23 document files, 34 references, 12 document rows and 16 parent-child rows agree\n");
 
-  const Outcome tree = Run({"tree", vault, "1200"});
+  const ProcessResult tree = Run({"tree", vault, "1200"});
   EXPECT_EQ(tree.status, 0) << tree.err;
   EXPECT_EQ(tree.out,
             "MOTOR-1200  MOTOR-1200.SLDASM\n  SHAFT-1210  SHAFT-1210.SLDPRT\n  HOUSING-1220  HOUSING-1220.SLDPRT\n"
@@ -75,7 +71,7 @@ TEST_F(VaultToolTest, BadInputGivesStatusTwoAMessageAndNoInstallation) {
       {{"frobnicate"}, "unknown command \"frobnicate\""},
   };
   for (const Case& c : cases) {
-    const Outcome outcome = Run(c.arguments);
+    const ProcessResult outcome = Run(c.arguments);
     EXPECT_EQ(outcome.status, 2) << c.arguments[0] << " " << outcome.err;
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(target)) << outcome.err;
@@ -85,10 +81,10 @@ TEST_F(VaultToolTest, BadInputGivesStatusTwoAMessageAndNoInstallation) {
 TEST_F(VaultToolTest, InitRefusesATakenFolderAndTreeAnUnknownDocument) {
   const std::string vault = Folder("vault");
   ASSERT_EQ(Run({"init", vault, "--sample"}).status, 0);
-  const Outcome again = Run({"init", vault, "--sample"});
+  const ProcessResult again = Run({"init", vault, "--sample"});
   EXPECT_EQ(again.status, 2);
   EXPECT_EQ(again.err, "dupwiz-vault: " + vault + ": the installation folder must be new or empty\n");
-  const Outcome tree = Run({"tree", vault, "99"});
+  const ProcessResult tree = Run({"tree", vault, "99"});
   EXPECT_EQ(tree.status, 2);
   EXPECT_EQ(tree.err, "dupwiz-vault: unique ID 99: no document row\n");
 }
@@ -97,7 +93,7 @@ TEST_F(VaultToolTest, VerifyListsProblemsWithStatusOne) {
   const std::string vault = Folder("vault");
   ASSERT_EQ(Run({"init", vault, "--sample"}).status, 0);
   std::filesystem::remove(dir_ / "vault/vault/C/VAULT/SHARED/Pump Station/BASE-1300.SLDPRT");
-  const Outcome verify = Run({"verify", vault});
+  const ProcessResult verify = Run({"verify", vault});
   EXPECT_EQ(verify.status, 1);
   EXPECT_EQ(verify.out,
             "C:\\VAULT\\SHARED\\Pump Station\\PUMP-1000.SLDASM: component reference to C:\\VAULT\\SHARED\\Pump Station\\BASE-1300.SLDPRT (occurrence 1): no such file\n"
@@ -107,10 +103,10 @@ TEST_F(VaultToolTest, VerifyListsProblemsWithStatusOne) {
 
 TEST_F(VaultToolTest, GenerateMakesAnInstallationThatVerifies) {
   const std::string vault = Folder("generated");
-  const Outcome generate = Run({"generate", vault, "--documents", "120", "--depth", "3", "--fanout", "5",
+  const ProcessResult generate = Run({"generate", vault, "--documents", "120", "--depth", "3", "--fanout", "5",
                                 "--drawings", "0.5", "--unrelated", "300", "--seed", "7"});
   ASSERT_EQ(generate.status, 0) << generate.err;
-  const Outcome verify = Run({"verify", vault});
+  const ProcessResult verify = Run({"verify", vault});
   EXPECT_EQ(verify.status, 0) << verify.out;
   EXPECT_NE(verify.out.find("120 document files"), std::string::npos) << verify.out;
   EXPECT_NE(verify.out.find("420 document rows"), std::string::npos) << verify.out;
@@ -118,7 +114,7 @@ TEST_F(VaultToolTest, GenerateMakesAnInstallationThatVerifies) {
 
 TEST_F(VaultToolTest, GenerateByLevelsNamesTheOccurrences) {
   const std::string vault = Folder("levels");
-  const Outcome generate =
+  const ProcessResult generate =
       Run({"generate", vault, "--levels", "2x10x4", "--reuse", "5", "--drawings-per-assembly", "1"});
   ASSERT_EQ(generate.status, 0) << generate.err;
   // 1 + 2 + 4 assemblies with a drawing each, 16 parts; 1 + 2 + 20 + 20 * 4 occurrences.
@@ -127,3 +123,4 @@ TEST_F(VaultToolTest, GenerateByLevelsNamesTheOccurrences) {
 }
 
 }  // namespace
+}  // namespace velmora
