@@ -71,9 +71,20 @@ void CommandChannel::SetOption(std::string_view name, std::string_view value) {
 }
 
 std::string CommandChannel::FetchByUid(std::string_view uid, std::string_view field) {
+  std::string key;
+  if (runAnswersOpen_ > 0) {
+    key.append(uid).push_back('\0');
+    key.append(field);
+    if (const auto known = runAnswers_.find(key); known != runAnswers_.end()) {
+      lastCommandOk_ = true;
+      return known->second;
+    }
+  }
   SendCommand("FetchByUid " + std::string(uid) + " " + std::string(field));
   if (!lastCommandOk_) return {};
-  return ReadResultValue(field, kQueryFile).value_or("");
+  std::string value = ReadResultValue(field, kQueryFile).value_or("");
+  if (runAnswersOpen_ > 0) runAnswers_.emplace(std::move(key), value);
+  return value;
 }
 
 void CommandChannel::WriteScriptLine(std::string_view key, std::string_view value, TextMode mode) {

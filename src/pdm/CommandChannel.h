@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "files/FileServices.h"
@@ -51,8 +52,29 @@ class CommandChannel : public OptionSource {
   // "Option NAME VALUE"; nothing is read back.
   void SetOption(std::string_view name, std::string_view value);
   // "FetchByUid UID FIELD": the field's value from vlmquery.in, "" after a
-  // failed command or when the host wrote no line for the field.
+  // failed command or when the host wrote no line for the field. While a
+  // RunAnswers is open, a unique ID and field asked before answer from what
+  // the host said then, without a command.
   std::string FetchByUid(std::string_view uid, std::string_view field);
+
+  // One run's memory of the host's FetchByUid answers: a run reads a
+  // document's fields many times (every occurrence of a reused sub-assembly,
+  // every component's parent), and nothing it reads changes while it runs.
+  // Only answers of commands that succeeded are kept, so a failed command is
+  // sent, and reported, every time as before. Opened by the run's handler
+  // around a run that writes nothing; the answers go when the last one closes.
+  class RunAnswers {
+   public:
+    explicit RunAnswers(CommandChannel& channel) : channel_(channel) { ++channel_.runAnswersOpen_; }
+    ~RunAnswers() {
+      if (--channel_.runAnswersOpen_ == 0) channel_.runAnswers_.clear();
+    }
+    RunAnswers(const RunAnswers&) = delete;
+    RunAnswers& operator=(const RunAnswers&) = delete;
+
+   private:
+    CommandChannel& channel_;
+  };
 
   // Writes "KEY=VALUE" and CR LF to vlmscrpt.out: Write creates or empties the
   // file, Append adds to it.
@@ -68,6 +90,8 @@ class CommandChannel : public OptionSource {
   std::unique_ptr<CadApplication> application_;
   bool lastCommandOk_ = false;
   bool showCommandErrors_ = true;
+  int runAnswersOpen_ = 0;
+  std::unordered_map<std::string, std::string> runAnswers_;  // unique ID, NUL, field -> value
 };
 
 }  // namespace velmora

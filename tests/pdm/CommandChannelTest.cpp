@@ -132,6 +132,41 @@ TEST_F(CommandChannelTest, FetchByUidReadsTheFieldLineOfTheQueryFile) {
                                                       "FetchByUid 1000 ", "FetchByUid 1000 ID"}));
 }
 
+TEST_F(CommandChannelTest, WithinARunEachFieldOfADocumentIsAskedOnce) {
+  int answers = 0;
+  bool fail = false;
+  cad.host = [&](const std::string& command) {
+    if (fail) return 0L;
+    const std::string field = command.substr(command.rfind(' ') + 1);
+    folder.Write("vlmquery.in", field + "=" + command.substr(11, 4) + " answer " + std::to_string(++answers) + "\r\n");
+    return 1L;
+  };
+  {
+    const CommandChannel::RunAnswers run(channel);
+    EXPECT_EQ(channel.FetchByUid("1000", "ID"), "1000 answer 1");
+    EXPECT_EQ(channel.FetchByUid("1001", "ID"), "1001 answer 2");
+    EXPECT_EQ(channel.FetchByUid("1000", "T"), "1000 answer 3");
+    {
+      const CommandChannel::RunAnswers inner(channel);
+      EXPECT_EQ(channel.FetchByUid("1000", "ID"), "1000 answer 1");
+    }
+    // A failure is sent and shown every time and never hides a later answer.
+    fail = true;
+    EXPECT_EQ(channel.FetchByUid("1002", "ID"), "");
+    EXPECT_FALSE(channel.LastCommandOk());
+    EXPECT_EQ(channel.FetchByUid("1001", "ID"), "1001 answer 2");
+    EXPECT_TRUE(channel.LastCommandOk()) << "a kept answer is a command that succeeded";
+    EXPECT_EQ(channel.FetchByUid("1002", "ID"), "");
+    fail = false;
+    EXPECT_EQ(channel.FetchByUid("1002", "ID"), "1002 answer 4");
+  }
+  EXPECT_EQ(channel.FetchByUid("1000", "ID"), "1000 answer 5") << "a new run asks again";
+  EXPECT_EQ(cad.Commands(), (std::vector<std::string>{"FetchByUid 1000 ID", "FetchByUid 1001 ID", "FetchByUid 1000 T",
+                                                      "FetchByUid 1002 ID", "FetchByUid 1002 ID", "FetchByUid 1002 ID",
+                                                      "FetchByUid 1000 ID"}));
+  EXPECT_EQ(cad.messages, (std::vector<std::string>(2, "Error in command: FetchByUid 1002 ID")));
+}
+
 TEST_F(CommandChannelTest, SetOptionSendsNameAndValue) {
   channel.SetOption("NO_INPUT_SAVE_MODE", "1");
   EXPECT_EQ(cad.Commands(), std::vector<std::string>{"Option NO_INPUT_SAVE_MODE 1"});
