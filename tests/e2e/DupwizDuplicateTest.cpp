@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DuplicationInstallation.h"
+#include "FileOverride.h"
 #include "install/SampleProduct.h"
 
 namespace velmora {
@@ -18,6 +19,7 @@ namespace {
 using nlohmann::json;
 using test::Copy;
 using test::DuplicationInstallation;
+using test::WithoutFileOverrideForChildren;
 using test::ProcessResult;
 
 constexpr const char* kPump = "C:\\VAULT\\SHARED\\Pump Station\\";
@@ -255,7 +257,10 @@ TEST_F(DupwizDuplicate, AFailedRunLeavesNothingBehind) {
 
 // As root every folder is writable: the case needs an ordinary user.
 TEST_F(DupwizDuplicate, AReadOnlyTargetFolderFailsTheRunAndLeavesNothing) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  // Root writes into read-only folders: the programs this test starts run
+  // without the privileges that override file permissions.
+  if (::geteuid() == 0 && !WithoutFileOverrideForChildren())
+    GTEST_SKIP() << "root cannot give up its file-permission override here";
   DuplicationInstallation installation(install::SampleManifest(), [](const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "vault/C/READ ONLY");
     std::filesystem::permissions(folder / "vault/C/READ ONLY",
