@@ -1,4 +1,7 @@
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -252,6 +255,56 @@ TEST_F(DupwizDuplicate, AFailedRunLeavesNothingBehind) {
     EXPECT_EQ(state["duplication"]["copies"], json::array());
     EXPECT_EQ(installation.Files(), before) << "no file or folder of the run is left, no source changed";
     EXPECT_EQ(installation.DocumentRowCount(), rows);
+  }
+}
+
+// Failures that only the copy or the reference change meets: each run is
+// undone, the sources stay as they were, the message names what failed.
+TEST_F(DupwizDuplicate, AFailureAfterTheChecksUndoesTheRun) {
+  const std::string motor = std::string(kMotor) + "MOTOR-1200.SLDASM";
+  const std::string motorCopy = std::string(kMotor) + "MOTOR-1200_B.SLDASM";
+  const std::string bolt = std::string(kStandard) + "BOLT-M8-1400.SLDPRT";
+  {
+    SCOPED_TRACE("an assembly whose file is no document: its copy's references cannot be changed");
+    DuplicationInstallation installation(install::SampleManifest(), [&](const std::filesystem::path& folder) {
+      std::ofstream(folder / "vault/C/VAULT/SHARED/Pump Station/Motor Unit/MOTOR-1200.SLDASM") << "garbage";
+    });
+    const test::FileTree before = installation.Files();
+    const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B", "--register"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string reason = "Cannot replace the references in " + motorCopy + ": " +
+                               installation.Host(motorCopy).string() +
+                               " is not a document of the CAD application: it does not start with the document signature";
+    EXPECT_EQ(run.err, reason + "\n" +
+                           ErrorText("The reference to " + bolt + " in " + motorCopy + " could not be changed to " +
+                                     std::string(kStandard) + "BOLT-M8-1400_B.SLDPRT : " + reason) +
+                           "\n");
+    EXPECT_EQ(installation.Files(), before);
+  }
+  {
+    SCOPED_TRACE("a disk that is full when the large base plate is copied");
+    install::Manifest manifest = install::SampleManifest();
+    for (install::ManifestDocument& document : manifest.documents) {
+      if (document.path.find("BASE-1300.SLDPRT") != std::string::npos) document.payloadSize = 4 << 20;
+    }
+    DuplicationInstallation installation(manifest);
+    const test::FileTree before = installation.Files();
+    // The limit binds the programs this test starts; past it a write fails
+    // with EFBIG instead of a signal.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 1 << 20;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B"});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, ErrorText("Cannot copy " + std::string(kPump) + "BASE-1300.SLDPRT to " + kBaseCopy +
+                                 ": File too large") +
+                           "\n");
+    EXPECT_EQ(installation.Files(), before);
   }
 }
 
