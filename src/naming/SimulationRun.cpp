@@ -10,6 +10,7 @@
 #include "naming/NewNames.h"
 #include "naming/NewStructureTree.h"
 #include "naming/ResultLists.h"
+#include "pdm/RunSnapshot.h"
 #include "wizard/SettingCodes.h"
 #include "wizard/WizardContext.h"
 #include "structure/ComponentFilter.h"
@@ -158,8 +159,9 @@ void testcopy_Click(WizardContext& ctx) {
   try {
     const CommandChannel::RunAnswers answers(ctx.channel);  // the run writes nothing: ask each field once
     const std::unique_ptr<DatabaseConnection> run = OpenConnection(ctx.services.database, ctx.connection);
-    succeeded = RunSimulation(ctx, *run);
-    if (succeeded) UpdateNewStructureTree(ctx, *run);
+    RunSnapshot snapshot(*run);  // one read transaction, each statement read once
+    succeeded = RunSimulation(ctx, snapshot);
+    if (succeeded) UpdateNewStructureTree(ctx, snapshot);
     // The connection is closed when it goes out of scope, on every path.
   } catch (const std::exception& error) {
     // A failure of the platform in the middle of a run is the run's failure:

@@ -1,0 +1,108 @@
+#include "pdm/RunSnapshot.h"
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "text/UpperCaseKey.h"
+
+namespace velmora {
+
+namespace {
+
+// The text and the parameters, each with its kind, as one key; NUL cannot
+// occur inside the statement text, so the parts cannot run into each other.
+std::string StatementKey(std::string_view sql, const std::vector<SqlValue>& params) {
+  std::string key(sql);
+  for (const SqlValue& param : params) {
+    key.push_back('\0');
+    key.push_back(static_cast<char>('0' + param.index()));
+    std::visit(
+        [&key](const auto& value) {
+          using T = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<T, std::int64_t>) {
+            key += std::to_string(value);
+          } else if constexpr (std::is_same_v<T, double>) {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            key += std::to_string(bits);
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            key += value;
+          }
+        },
+        param);
+  }
+  return key;
+}
+
+}  // namespace
+
+class RunSnapshot::Rows : public RowSet {
+ public:
+  explicit Rows(std::shared_ptr<const Result> result) : result_(std::move(result)) {}
+  bool Next() override {
+    if (next_ >= result_->rows.size()) return false;
+    current_ = &result_->rows[next_++];
+    return true;
+  }
+  const std::vector<Column>& Columns() const override { return result_->columns; }
+  std::string Value(std::size_t column) const override {
+    return current_ != nullptr && column < current_->size() ? (*current_)[column] : std::string();
+  }
+  std::string Value(std::string_view columnName) const override {
+    for (std::size_t i = 0; i < result_->columns.size(); ++i)
+      if (EqualsIgnoreCase(result_->columns[i].name, columnName)) return Value(i);
+    return {};
+  }
+
+ private:
+  std::shared_ptr<const Result> result_;
+  std::size_t next_ = 0;
+  const std::vector<std::string>* current_ = nullptr;
+};
+
+RunSnapshot::RunSnapshot(DatabaseConnection& run) : run_(run) {
+  try {
+    run_.Begin();
+    inTransaction_ = true;
+  } catch (const DatabaseError&) {
+    // Without a transaction each statement is its own, as it always was.
+  }
+}
+
+RunSnapshot::~RunSnapshot() {
+  if (!inTransaction_) return;
+  try {
+    run_.Rollback();
+  } catch (const DatabaseError&) {
+    // The connection rolls back what is open when it is closed.
+  }
+}
+
+std::unique_ptr<RowSet> RunSnapshot::Execute(std::string_view sql, const std::vector<SqlValue>& params) {
+  std::string key = StatementKey(sql, params);
+  if (const auto known = results_.find(key); known != results_.end()) return std::make_unique<Rows>(known->second);
+  const std::unique_ptr<RowSet> rows = run_.Execute(sql, params);
+  auto result = std::make_shared<Result>();
+  result->columns = rows->Columns();
+  while (rows->Next()) {
+    std::vector<std::string>& row = result->rows.emplace_back();
+    row.reserve(result->columns.size());
+    for (std::size_t i = 0; i < result->columns.size(); ++i) row.push_back(rows->Value(i));
+  }
+  std::shared_ptr<const Result> kept = std::move(result);
+  results_.emplace(std::move(key), kept);
+  return std::make_unique<Rows>(std::move(kept));
+}
+
+std::vector<Column> RunSnapshot::TableColumns(std::string_view table) {
+  const std::string name(table);
+  if (const auto known = tables_.find(name); known != tables_.end()) return known->second;
+  return tables_.emplace(name, run_.TableColumns(table)).first->second;
+}
+
+void RunSnapshot::Begin() { throw DatabaseError("A simulation run writes nothing: no transaction of its own"); }
+void RunSnapshot::Commit() { throw DatabaseError("A simulation run writes nothing: nothing to commit"); }
+void RunSnapshot::Rollback() { throw DatabaseError("A simulation run writes nothing: nothing to roll back"); }
+
+}  // namespace velmora

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "pdm/Database.h"
+
+namespace velmora {
+
+// The run's connection as a run that writes nothing reads it: in one read
+// transaction, so the run sees one snapshot of the database and pays for one
+// transaction instead of one a statement, and every statement read once: a
+// statement given again with the same text and parameters answers with the
+// rows it gave the first time (a sub-assembly used many times, the parents of
+// a document asked for by several steps). The rows are the same as the
+// database's, in the same order; the first reading of a statement reads all
+// its rows at once. Column names are compared without regard to ASCII case.
+class RunSnapshot : public DatabaseConnection {
+ public:
+  // Begins the read transaction on run, which must outlive the snapshot. A
+  // connection that cannot begin one is read statement by statement, as
+  // before: the snapshot only saves cost.
+  explicit RunSnapshot(DatabaseConnection& run);
+  // Ends the read transaction; nothing was written, so it is rolled back.
+  ~RunSnapshot() override;
+  RunSnapshot(const RunSnapshot&) = delete;
+  RunSnapshot& operator=(const RunSnapshot&) = delete;
+
+  std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
+  std::vector<Column> TableColumns(std::string_view table) override;
+  // A run on a snapshot writes nothing: each throws DatabaseError.
+  void Begin() override;
+  void Commit() override;
+  void Rollback() override;
+
+ private:
+  struct Result {
+    std::vector<Column> columns;
+    std::vector<std::vector<std::string>> rows;
+  };
+  class Rows;
+
+  DatabaseConnection& run_;
+  bool inTransaction_ = false;
+  std::unordered_map<std::string, std::shared_ptr<const Result>> results_;  // by text and parameters
+  std::unordered_map<std::string, std::vector<Column>> tables_;
+};
+
+}  // namespace velmora
