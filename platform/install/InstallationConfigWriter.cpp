@@ -24,12 +24,28 @@ std::string DriveKey(const std::string& root) {
   return root;
 }
 
+// Whether a key or a text of the table holds a line break.
+bool HasLineBreak(const toml::table& table) {
+  for (const auto& [key, node] : table) {
+    if (key.str().find('\n') != std::string_view::npos) return true;
+    if (const auto* text = node.as_string(); text != nullptr && text->get().find('\n') != std::string::npos) return true;
+    if (const auto* inner = node.as_table(); inner != nullptr && HasLineBreak(*inner)) return true;
+  }
+  return false;
+}
+
 // One section at a time, so that the file reads in the order people look for things.
 void WriteSection(std::ostream& out, std::string_view name, toml::table table) {
+  // Texts are written as they stand ('C:\VAULT\') where they can be. toml++
+  // would write a line break into a literal string too, where a reader drops a
+  // leading one or refuses the file: such a section is written with escapes.
+  const toml::format_flags flags =
+      HasLineBreak(table) ? toml::toml_formatter::default_flags & ~(toml::format_flags::allow_literal_strings |
+                                                                    toml::format_flags::allow_multi_line_strings)
+                          : toml::toml_formatter::default_flags | toml::format_flags::allow_literal_strings;
   toml::table section;
   section.insert(name, std::move(table));
-  out << toml::toml_formatter(section, toml::toml_formatter::default_flags | toml::format_flags::allow_literal_strings)
-      << "\n\n";
+  out << toml::toml_formatter(section, flags) << "\n\n";
 }
 
 }  // namespace
