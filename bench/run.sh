@@ -87,7 +87,7 @@ for ((round = 1; round <= runs; ++round)); do
   simulate 10k-unrelated
   if $duplicate; then duplication_round; fi
   if [ -x "$window" ]; then
-    measure window "$window" "$work/50k" 1000
+    QT_QPA_PLATFORM=offscreen measure window "$window" "$work/50k" 1000
     grep -E '^filled ' "$work/window.out" | awk '{ print $2 }' >>"$work/window.fill"
   fi
 done
