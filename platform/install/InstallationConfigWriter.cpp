@@ -34,8 +34,35 @@ bool HasLineBreak(const toml::table& table) {
   return false;
 }
 
+// toml++ writes a key bare when its only characters besides letters, digits,
+// "_" and "-" are line breaks, TABs or "'", and then no reader can read it.
+bool WrittenBareWrongly(std::string_view key) {
+  bool odd = false;
+  for (const char c : key) {
+    const bool bare = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (c == '\n' || c == '\t' || c == '\'') {
+      odd = true;
+    } else if (!bare) {
+      return false;  // written in quotes, with escapes
+    }
+  }
+  return odd;
+}
+
+void RefuseUnwritableKeys(const std::filesystem::path& file, const std::string& place, const toml::table& table) {
+  for (const auto& [key, node] : table) {
+    const std::string name = fmt::format("{}.{}", place, key.str());
+    if (WrittenBareWrongly(key.str()))
+      throw InstallationError(
+          fmt::format("{}: {}: a name with a line break, a TAB or \"'\" cannot be written", file.string(), name));
+    if (const auto* inner = node.as_table()) RefuseUnwritableKeys(file, name, *inner);
+  }
+}
+
 // One section at a time, so that the file reads in the order people look for things.
-void WriteSection(std::ostream& out, std::string_view name, toml::table table) {
+// Throws before anything is written when a name cannot be written.
+void WriteSection(std::ostream& out, const std::filesystem::path& file, std::string_view name, toml::table table) {
+  RefuseUnwritableKeys(file, std::string(name), table);
   // Texts are written as they stand ('C:\VAULT\') where they can be. toml++
   // would write a line break into a literal string too, where a reader drops a
   // leading one or refuses the file: such a section is written with escapes.
@@ -51,6 +78,7 @@ void WriteSection(std::ostream& out, std::string_view name, toml::table table) {
 }  // namespace
 
 void WriteInstallationConfig(const InstallationConfig& config) {
+  const std::filesystem::path file = config.root / layout::ConfigFile;
   std::ostringstream out;
   out << "# Installation of the Velmora PDM with its local vault.\n"
          "# The database password is not kept here: see password_env and password_file.\n\n";
@@ -62,12 +90,12 @@ void WriteInstallationConfig(const InstallationConfig& config) {
   installation.insert("database_user", config.databaseUser);
   installation.insert("password_env", config.passwordEnvironment);
   installation.insert("password_file", config.passwordFile.empty() ? "" : PathText(config.root, config.passwordFile));
-  WriteSection(out, "installation", std::move(installation));
+  WriteSection(out, file, "installation", std::move(installation));
 
   toml::table drives;
   for (const fs::DriveMapping& mapping : config.drives)
     drives.insert(DriveKey(mapping.root), PathText(config.root, mapping.hostDirectory));
-  WriteSection(out, "drives", std::move(drives));
+  WriteSection(out, file, "drives", std::move(drives));
 
   toml::table sources;
   for (const auto& [name, source] : config.dataSources) {
@@ -79,17 +107,16 @@ void WriteInstallationConfig(const InstallationConfig& config) {
     if (!source.options.empty()) table.insert("options", source.options);
     sources.insert(name, std::move(table));
   }
-  WriteSection(out, "data_sources", std::move(sources));
+  WriteSection(out, file, "data_sources", std::move(sources));
 
   toml::table options;
   for (const auto& [name, value] : config.pdmOptions) options.insert(name, value);
-  WriteSection(out, "options", std::move(options));
+  WriteSection(out, file, "options", std::move(options));
 
   toml::table host;
   host.insert("wait_unit_ms", config.waitUnitMilliseconds);
-  WriteSection(out, "host", std::move(host));
+  WriteSection(out, file, "host", std::move(host));
 
-  const std::filesystem::path file = config.root / layout::ConfigFile;
   std::ofstream stream(file, std::ios::binary | std::ios::trunc);
   stream << out.str();
   stream.close();

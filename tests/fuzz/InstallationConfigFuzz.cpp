@@ -1,6 +1,6 @@
 // installation.toml: any bytes give a configuration or an InstallationError
 // naming the file; a configuration that loads is written and loads back as
-// it was.
+// it was, or its write is refused before the file changes.
 #include <string>
 
 #include "FuzzTarget.h"
@@ -41,7 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "an error names the configuration file");
     return 0;
   }
-  WriteInstallationConfig(config);
+  try {
+    WriteInstallationConfig(config);
+  } catch (const InstallationError& error) {
+    fuzz::Check(std::string_view(error.what()).find(file.string()) != std::string_view::npos,
+                "a refused write names the configuration file");
+  }
+  // Written or refused, the file holds the configuration.
   fuzz::Check(Same(LoadInstallationConfig(fuzz::ScratchFolder()), config), "a written configuration loads back");
   return 0;
 }
