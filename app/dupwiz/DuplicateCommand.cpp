@@ -13,12 +13,14 @@ DuplicateCommand::DuplicateCommand(CLI::App& app)
                       "it succeeded, \"Duplicate Document\"; print what was copied, registered and opened") {}
 
 int DuplicateCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostream& err) {
+  ReportFile report(ReportPath());
   WizardSession session(options, err);
   const std::optional<Simulated> simulated = Simulate(session, err);
   if (!simulated) return kExitUsage;
   WizardContext& ctx = session.Context();
   if (*simulated == Simulated::Refused) {
     if (Json()) PrintStateJson(ctx, session.Ui().Messages(), out);
+    WriteReport(report, session, true);
     return kExitRefused;
   }
 
@@ -45,6 +47,7 @@ int DuplicateCommand::Run(const GlobalOptions& options, std::ostream& out, std::
   } else if (facts.finished) {
     PrintDuplication(facts, ctx.physicalNames, out);
   }
+  WriteReport(report, session, !facts.Complete(), &facts);
   return facts.Complete() ? kExitOpened : kExitFailed;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ResultLists.h"
 #include "TextTable.h"
 
 namespace velmora::dupwiz {
@@ -64,9 +65,7 @@ void PrintTree(const std::string& title, const TreeView& tree, std::ostream& out
 void PrintPlan(const WizardContext& ctx, std::ostream& out) {
   const WizardForm& form = ctx.form;
   out << TerminalLines(form.ErrorBox.Text()) << '\n';
-  PrintList("Documents to duplicate", form.ListViewSel, out);
-  PrintList("Components not duplicated", form.ListViewRem, out);
-  PrintList(form.ChildLabel.Caption(), form.ListViewCld, out);
+  for (const ResultList& result : ResultLists(form)) PrintList(result.title, result.list, out);
   PrintTree(form.NewStructureLabel.Caption(), form.AsmTree1, out);
 }
 

@@ -4,6 +4,7 @@
 
 #include "ExitStatus.h"
 #include "PlanEdits.h"
+#include "PlanReport.h"
 #include "PlanText.h"
 #include "ProgressDisplay.h"
 #include "StateJson.h"
@@ -35,6 +36,19 @@ void SimulateCommand::AddOptions() {
       ->type_name("OLD_PATH=NEW_PATH")
       ->allow_extra_args(false);
   Options().add_flag("--json", json_, "Print the form's state as one JSON object, as \"state --json\" does");
+  Options()
+      .add_option("--report", report_,
+                  "Also write the plan to FILE as one HTML page that holds everything it shows: the document, "
+                  "the options, the outcome, the new document structure and the result lists")
+      ->type_name("FILE");
+}
+
+void SimulateCommand::WriteReport(ReportFile& report, WizardSession& session, bool failed,
+                                  const DuplicationFacts* duplication) {
+  if (!report.Wanted()) return;
+  const WizardContext& ctx = session.Context();
+  const ReportPictures pictures = DrawReportPictures(ctx.form.ImageList);
+  report.Write(PlanReportHtml({ctx, session.Ui().Messages(), failed, duplication, pictures}));
 }
 
 void PressWithProgress(WizardForm& form, CommandButton& button, std::ostream& err) {
@@ -61,6 +75,7 @@ std::optional<SimulateCommand::Simulated> SimulateCommand::Simulate(WizardSessio
 }
 
 int SimulateCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostream& err) {
+  ReportFile report(report_);
   WizardSession session(options, err);
   const std::optional<Simulated> simulated = Simulate(session, err);
   if (!simulated) return kExitUsage;
@@ -69,6 +84,7 @@ int SimulateCommand::Run(const GlobalOptions& options, std::ostream& out, std::o
   } else if (*simulated != Simulated::Refused) {
     PrintPlan(session.Context(), out);
   }
+  WriteReport(report, session, *simulated != Simulated::Succeeded);
   if (*simulated == Simulated::Refused) return kExitRefused;
   return *simulated == Simulated::Succeeded ? kExitOpened : kExitFailed;
 }

@@ -5,14 +5,17 @@
 #include <vector>
 
 #include "Command.h"
+#include "DuplicationFacts.h"
+#include "ReportFile.h"
 #include "WizardSession.h"
 
 namespace velmora::dupwiz {
 
 // "simulate [options] [--click-node TEXT ...] [--rename OLD_PATH=NEW_PATH ...]
-// [--json]": starts the wizard, sets the dialog controls its options name,
-// presses "Simulate Duplication", then edits the plan as a user edits the
-// rows of the result list, and prints the plan (or the form's state as JSON).
+// [--json] [--report FILE]": starts the wizard, sets the dialog controls its
+// options name, presses "Simulate Duplication", then edits the plan as a user
+// edits the rows of the result list, and prints the plan (or the form's state
+// as JSON); --report writes the plan to an HTML page as well.
 class SimulateCommand : public Command {
  public:
   explicit SimulateCommand(CLI::App& app);
@@ -33,6 +36,11 @@ class SimulateCommand : public Command {
   // click or rename the form cannot take, before anything is printed.
   std::optional<Simulated> Simulate(WizardSession& session, std::ostream& err);
   bool Json() const { return json_; }
+  // The file --report names, made ready before the run: "" asks for none.
+  const std::string& ReportPath() const { return report_; }
+  // Writes the plan report of the session's form to report, when one is wanted.
+  static void WriteReport(ReportFile& report, WizardSession& session, bool failed,
+                          const DuplicationFacts* duplication = nullptr);
 
  private:
   void AddOptions();
@@ -40,6 +48,7 @@ class SimulateCommand : public Command {
   std::vector<std::string> clicks_;
   std::vector<std::string> renames_;
   bool json_ = false;
+  std::string report_;
 };
 
 // Clicks button, with the progress bar and its label shown on err while the

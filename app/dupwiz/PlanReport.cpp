@@ -1,0 +1,386 @@
+#include "PlanReport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <string_view>
+
+#include "HtmlText.h"
+#include "ResultLists.h"
+#include "startup/SettingKeys.h"
+#include "wizard/SettingCodes.h"
+
+namespace velmora::dupwiz {
+namespace {
+
+// Icons are CSS classes whose pictures the style sheet holds once, so a node
+// costs a few bytes whatever its picture. The image list's keys are letters
+// alone; a key it does not hold shows the plain document, as in the window.
+constexpr std::string_view kPlainClass = "k-plain";
+
+// The most tree rows the page shows open; a browser lays out a few thousand
+// rows in no time, fifty thousand in seconds.
+constexpr std::size_t kOpenRows = 2000;
+
+constexpr std::string_view kStyle = R"(
+body{font:13px/1.4 "DejaVu Sans",Tahoma,Arial,sans-serif;margin:16px 24px;color:#000;background:#fff}
+h1{font-size:19px;margin:0 0 4px}
+h2{font-size:15px;color:#004040;margin:22px 0 6px}
+.document{font-size:15px;font-weight:bold;color:#f00;margin:0 0 10px}
+.box{font:bold 12px Tahoma,"DejaVu Sans",sans-serif;white-space:pre-wrap;border:1px solid #a0a0a0;padding:6px 8px;margin:0;max-width:60em}
+.failed{color:#f00}
+table{border-collapse:collapse}
+.list{content-visibility:auto}
+th,td{border:1px solid #c8c8c8;padding:1px 8px;text-align:left;white-space:nowrap;vertical-align:middle}
+th{background:#e6e6ff}
+table.options td:first-child{font-weight:bold;color:#555}
+table.options td{white-space:pre-wrap}
+.none{color:#777;font-style:italic;margin:2px 0}
+ul.tree,ul.tree ul{list-style:none;margin:0;padding:0 0 0 20px}
+ul.tree{padding-left:0}
+.tree li{white-space:nowrap;line-height:20px}
+.tree li>i{margin-left:16px}
+.tree summary{cursor:pointer}
+i.k{display:inline-block;width:22px;height:19px;vertical-align:-4px;margin-right:4px;background-repeat:no-repeat;background-position:left center}
+.legend td{border:none;padding:0 10px 0 0}
+footer{margin-top:28px;color:#777;font-size:11px}
+)";
+
+class ReportWriter {
+ public:
+  explicit ReportWriter(const PlanReportInput& input) : in_(input), form_(input.ctx.form) {}
+
+  std::string Write() {
+    Head();
+    Top();
+    Outcome();
+    Options();
+    Tree();
+    for (const ResultList& result : ResultLists(form_)) List(result.title, result.list);
+    Duplication();
+    Messages();
+    html_ += "<footer>Written by dupwiz " VELMORA_VERSION " on ";
+    html_ += UtcNow();
+    html_ += "</footer>\n</body>\n</html>\n";
+    return std::move(html_);
+  }
+
+ private:
+  void Text(std::string_view text) { AppendHtml(html_, text); }
+  void Raw(std::string_view markup) { html_ += markup; }
+
+  std::string IconClass(std::string_view key) const {
+    if (in_.pictures.byKey.find(key) != in_.pictures.byKey.end()) return "k-" + std::string(key);
+    return std::string(kPlainClass);
+  }
+
+  void Icon(std::string_view key) {
+    if (key.empty()) return;
+    Raw("<i class=\"k ");
+    Raw(IconClass(key));
+    Raw("\"></i>");
+  }
+
+  void Head() {
+    html_.reserve(1 << 20);
+    Raw("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
+    Text(std::string(WizardForm::Title) + ": " + form_.AssemblyName.Caption());
+    Raw("</title>\n<style>");
+    Raw(kStyle);
+    for (const auto& [key, uri] : in_.pictures.byKey) PictureRule("k-" + key, uri);
+    PictureRule(std::string(kPlainClass), in_.pictures.plainDocument);
+    Raw("</style>\n</head>\n<body>\n");
+  }
+
+  void PictureRule(const std::string& name, const std::string& uri) {
+    if (uri.empty()) return;
+    Raw(".");
+    Raw(name);
+    Raw("{background-image:url(");
+    Raw(uri);  // base64 text only
+    Raw(")}\n");
+  }
+
+  void Top() {
+    Raw("<h1>");
+    Text(WizardForm::Title);
+    Raw(": the plan</h1>\n<p class=\"document\" id=\"document\">");
+    if (in_.ctx.TopDocumentUid.empty()) {
+      Raw("No document selected");
+    } else {
+      Text(form_.AssemblyName.Caption());
+      Raw(" <span style=\"color:#000;font-weight:normal\">(unique ID ");
+      Text(in_.ctx.TopDocumentUid);
+      Raw(")</span>");
+    }
+    Raw("</p>\n");
+  }
+
+  // The report box as the dialog shows it, in its colour; a refused start
+  // leaves it empty and its message box tells why instead.
+  void Outcome() {
+    std::string text = form_.ErrorBox.Text();
+    if (text.empty() && in_.failed) {
+      for (const std::string& message : in_.messages) text += (text.empty() ? "" : "\n") + message;
+    }
+    if (text.empty()) return;
+    const Colour colour = in_.failed ? colours::Red : form_.ErrorBox.ForeColour();
+    char style[48];
+    std::snprintf(style, sizeof style, "color:rgb(%d,%d,%d)", colour.r, colour.g, colour.b);
+    Raw("<pre class=\"box");
+    Raw(in_.failed ? " failed" : "");
+    Raw("\" id=\"ErrorBox\" style=\"");
+    Raw(style);
+    Raw("\">");
+    Text(text);
+    Raw("</pre>\n");
+  }
+
+  void OptionRow(std::string_view name, std::string_view value) {
+    Raw("<tr><td>");
+    Text(name);
+    Raw("</td><td>");
+    Text(value);
+    Raw("</td></tr>\n");
+  }
+
+  static std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+  static std::string YesNo(bool on) { return on ? "yes" : "no"; }
+  static std::string Lines(const std::vector<std::string>& values, std::string_view none) {
+    std::string lines;
+    for (const std::string& value : values) lines += (lines.empty() ? "" : "\n") + value;
+    return lines.empty() ? std::string(none) : lines;
+  }
+
+  // The settings the run used, under the dialog's own captions.
+  void Options() {
+    const WizardSettings& s = in_.ctx.Settings;
+    Raw("<h2>Options</h2>\n<table class=\"options\" id=\"options\">\n");
+    OptionRow(form_.CopyLabel.Caption(), s.GLOBALCOPYCOMPLETE == copymode::kSelectedOnly
+                                             ? form_.CopySelected.Caption()
+                                             : form_.CopyComplete.Caption());
+    std::string selection;
+    for (const std::string& uid : in_.ctx.SelectionList) selection += (selection.empty() ? "" : ", ") + uid;
+    OptionRow("Selection (unique IDs)", selection);
+    std::string naming;
+    if (s.GLOBALPREFIX == namingmode::kReplacement) {
+      naming = form_.replace.Caption() + " " + Quoted(s.GLOBALREPLACETEXT) + " " + form_.WithLabel.Caption() + " " +
+               Quoted(s.GLOBALREPLACEWITHTEXT);
+    } else {
+      naming = (s.GLOBALPREFIX == namingmode::kPrefix ? form_.Prefix.Caption() : form_.Suffix.Caption()) + " " +
+               Quoted(s.GLOBALPREFIXTEXT);
+    }
+    OptionRow(form_.CreateNameLabel.Caption(), naming);
+    std::string location = form_.OriginalDir.Caption();
+    if (s.CREATEINNEWDIRECTORY == targetmode::kNewRoot) {
+      location = form_.NewDir.Caption() + ": " + s.STARTDIRROOT + "\n" + form_.Flat_Structure.Caption() + ": " +
+                 YesNo(s.GLOBALFLATSTRUCTURE == kSettingOn);
+    }
+    OptionRow(form_.LocationLabel.Caption(), location);
+    const std::string& match = s.FILTERMATCH == filtermatch::kKeepMatching ? form_.KeepComponents.Caption()
+                                                                           : form_.RemoveComponents.Caption();
+    OptionRow(match, Lines(s.FILTER, "(no pattern)"));
+    OptionRow(form_.DBFilterCkeckBox.Caption(), s.GLOBALUSEDBFILTER == kSettingOn
+                                                    ? s.GLOBALUSEDBFILTERFIELD + " = " +
+                                                          Quoted(s.GLOBALUSEDBFILTERFIELDVALUE)
+                                                    : "no");
+    OptionRow(form_.Label1.Caption(), Lines(s.FIELDTOREAD, "(none)"));
+    OptionRow(form_.UseCheckedOut.Caption(), YesNo(s.GLOBALUSELOCALCHECKEDOUT == kSettingOn));
+    std::string registration = YesNo(form_.Register.Value());
+    if (form_.Register.Value() && !form_.ProjectBox.Text().empty()) {
+      registration += "\n" + form_.SelProject.Caption() + ": " + form_.ProjectBox.Text();
+    }
+    OptionRow(form_.Register.Caption(), registration);
+    OptionRow(form_.OpenAsm.Caption(), YesNo(s.GLOBALOPENASSEMBLY == kSettingOn));
+    Raw("</table>\n<details><summary>The settings as the parameter file keeps them</summary>\n<pre>");
+    for (const std::string& pattern : s.FILTER) Text("FILTER=" + pattern + "\n");
+    for (const SettingKey& key : ScalarSettingKeys()) {
+      Text(std::string(key.key) + "=" + SettingValueText(s, key) + "\n");
+    }
+    for (const std::string& field : s.FIELDTOREAD) Text("FIELDTOREAD=" + field + "\n");
+    Raw("</pre>\n</details>\n");
+  }
+
+  // What a node's key says, as the window's icons tell it.
+  static std::string Meaning(std::string_view key) {
+    std::string kind = "document";
+    if (!key.empty()) {
+      if (key.front() == 'A') kind = "assembly";
+      if (key.front() == 'P') kind = "part";
+      if (key.front() == 'D') kind = "drawing";
+    }
+    if (key.size() == 2 && key.back() == 'B') return kind + " copied: duplicated under its new name";
+    if (key.size() == 2 && key.back() == 'R') {
+      return kind + " to add: a parent of a duplicated component that is not duplicated itself";
+    }
+    return kind + " kept: not duplicated";
+  }
+
+  // The nodes the page opens: those the window has expanded, level by level
+  // from the top, while the rows they show stay within kOpenRows. A closed
+  // node's children cost no layout, so a large plan opens at once and each
+  // node opens when it is clicked.
+  static std::vector<bool> OpenNodes(const TreeView& tree, const std::vector<std::vector<std::size_t>>& children) {
+    std::vector<bool> open(tree.NodeCount() + 1, false);
+    std::size_t shown = children[0].size();
+    std::vector<std::size_t> level = children[0];
+    for (std::size_t at = 0; at < level.size(); ++at) {
+      const std::size_t index = level[at];
+      const auto& below = children[index];
+      if (below.empty() || !tree.Node(index).expanded || shown + below.size() > kOpenRows) continue;
+      open[index] = true;
+      shown += below.size();
+      level.insert(level.end(), below.begin(), below.end());
+    }
+    return open;
+  }
+
+  // Nodes are numbered in insertion order, so every parent comes before its
+  // children; the page nests them.
+  void Tree() {
+    const TreeView& tree = form_.AsmTree1;
+    Raw("<h2>");
+    Text(form_.NewStructureLabel.Caption());
+    Raw(" (" + std::to_string(tree.NodeCount()) + ")</h2>\n");
+    std::map<std::string, std::size_t, std::less<>> keys;
+    std::vector<std::vector<std::size_t>> children(tree.NodeCount() + 1);
+    for (const TreeNode& node : tree.Nodes()) {
+      children[node.parent].push_back(node.index);
+      if (!node.image.empty()) ++keys[node.image];
+    }
+    Legend(keys);
+    const std::vector<bool> open = OpenNodes(tree, children);
+    Raw("<ul class=\"tree\" id=\"AsmTree1\">\n");
+    // Each entry: a node still to open, or 0 for the end of a node's children.
+    std::vector<std::size_t> pending(children[0].rbegin(), children[0].rend());
+    while (!pending.empty()) {
+      const std::size_t index = pending.back();
+      pending.pop_back();
+      if (index == 0) {
+        Raw("</ul></details></li>\n");
+        continue;
+      }
+      const TreeNode& node = tree.Node(index);
+      const auto& below = children[index];
+      if (below.empty()) {
+        Raw("<li>");
+        Icon(node.image);
+        Text(node.text);
+        Raw("</li>\n");
+        continue;
+      }
+      Raw(open[index] ? "<li><details open><summary>" : "<li><details><summary>");
+      Icon(node.image);
+      Text(node.text);
+      Raw("</summary><ul>\n");
+      pending.push_back(0);
+      pending.insert(pending.end(), below.rbegin(), below.rend());
+    }
+    Raw("</ul>\n");
+    if (tree.NodeCount() == 0) Raw("<p class=\"none\">No structure was read.</p>\n");
+  }
+
+  void Legend(const std::map<std::string, std::size_t, std::less<>>& keys) {
+    if (keys.empty()) return;
+    Raw("<table class=\"legend\">\n");
+    for (const auto& [key, count] : keys) {
+      Raw("<tr><td>");
+      Icon(key);
+      Raw("</td><td>");
+      Text(Meaning(key));
+      Raw("</td><td>");
+      Raw(std::to_string(count) + (count == 1 ? " node" : " nodes"));
+      Raw("</td></tr>\n");
+    }
+    Raw("</table>\n");
+  }
+
+  void List(const std::string& title, const ListView& list) {
+    Raw("<h2>");
+    Text(title);
+    // Off screen a list costs no layout until it is scrolled to; its height
+    // is guessed meanwhile, so that the scroll bar is about right.
+    Raw(" (" + std::to_string(list.RowCount()) + ")</h2>\n<div class=\"list\" style=\"contain-intrinsic-size:auto " +
+        std::to_string(24 + 21 * list.RowCount()) + "px\">\n<table id=\"");
+    Text(list.Name());
+    Raw("\">\n<thead><tr>");
+    const std::size_t columns = std::max<std::size_t>(list.Columns().size(), 1);
+    for (std::size_t c = 0; c < columns; ++c) {
+      Raw("<th>");
+      if (c < list.Columns().size()) Text(list.Columns()[c]);
+      Raw("</th>");
+    }
+    Raw("</tr></thead>\n<tbody>\n");
+    for (const ListRow& row : list.Rows()) {
+      Raw("<tr><td>");
+      Icon(row.smallIcon);
+      Text(row.text);
+      Raw("</td>");
+      for (std::size_t n = 0; n + 1 < columns; ++n) {
+        Raw("<td>");
+        if (n < row.subItems.size()) Text(row.subItems[n]);
+        Raw("</td>");
+      }
+      Raw("</tr>\n");
+    }
+    Raw("</tbody>\n</table>\n</div>\n");
+    if (list.RowCount() == 0) Raw("<p class=\"none\">none</p>\n");
+  }
+
+  void Duplication() {
+    const DuplicationFacts* facts = in_.duplication;
+    if (facts == nullptr || !facts->finished) return;
+    Raw("<h2>Duplication</h2>\n<table class=\"options\" id=\"duplication\">\n");
+    OptionRow("Copied", std::to_string(facts->copies.size()) + " documents");
+    OptionRow("Registered", std::to_string(facts->registered.size()) + " documents");
+    OptionRow("Opened", facts->opened.empty() ? "nothing" : facts->opened);
+    OptionRow("New top document", facts->topCopy);
+    Raw("</table>\n");
+    if (!facts->notRegistered.empty()) {
+      Raw("<p class=\"failed\">Not registered:</p>\n<ul class=\"failed\">\n");
+      for (const RegistrationFailure& failure : facts->notRegistered) {
+        Raw("<li>");
+        Text(failure.newPath + ": " + failure.reason);
+        Raw("</li>\n");
+      }
+      Raw("</ul>\n");
+    }
+    if (!facts->notOpened.empty()) {
+      Raw("<p class=\"failed\">");
+      Text(facts->notOpened);
+      Raw("</p>\n");
+    }
+  }
+
+  void Messages() {
+    if (in_.messages.empty()) return;
+    Raw("<h2>Messages</h2>\n<ul id=\"messages\">\n");
+    for (const std::string& message : in_.messages) {
+      Raw("<li><pre class=\"box\">");
+      Text(message);
+      Raw("</pre></li>\n");
+    }
+    Raw("</ul>\n");
+  }
+
+  static std::string UtcNow() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
+    return text;
+  }
+
+  const PlanReportInput& in_;
+  const WizardForm& form_;
+  std::string html_;
+};
+
+}  // namespace
+
+std::string PlanReportHtml(const PlanReportInput& input) { return ReportWriter(input).Write(); }
+
+}  // namespace velmora::dupwiz
