@@ -1,17 +1,78 @@
 // The answer files the host writes for the command channel: any bytes as
 // vlmreslt.in and vlmquery.in give the values of a key in file order, the
-// same through every way of asking.
+// same through every way of asking, and the in-context children of the
+// answer's "CHILD=" lines.
+#include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "FuzzTarget.h"
 #include "ScriptedCad.h"
+#include "ScriptedUi.h"
 #include "fs/HostTextFile.h"
 #include "fs/LocalFileServices.h"
+#include "naming/InContextChildren.h"
 #include "pdm/CommandChannel.h"
+#include "text/UpperCaseKey.h"
+#include "wizard/WizardContext.h"
 
 using namespace velmora;
+
+namespace {
+
+// The in-context query asks no database.
+class NoDatabase : public Database {
+ public:
+  std::unique_ptr<DatabaseConnection> Open(const std::string&, const std::string&, const std::string&) override {
+    throw std::logic_error("the in-context query opened a database connection");
+  }
+};
+
+// One wizard for the whole run: its form is too big to build for each input.
+// Drive C: is the scratch folder, which is the temporary folder too.
+struct InContextWizard {
+  static constexpr std::string_view kDocument = "C:\\TOP.SLDASM";
+
+  InContextWizard()
+      : files(fs::DriveMap({{"C:", fuzz::ScratchFolder()}}), fuzz::ScratchFolder()),
+        connector(record),
+        services{connector, files, database, ui, fuzz::ScratchFolder().string(), "C:\\", {}},
+        ctx(services) {
+    fuzz::WriteScratchFile("TOP.SLDASM", "");
+  }
+
+  fs::LocalFileServices files;
+  test::CadRecord record;
+  test::ScriptedCadConnector connector;
+  NoDatabase database;
+  test::ScriptedUi ui;
+  WizardServices services;
+  WizardContext ctx;
+};
+
+// The number of children the lines name: one more than the commas after the
+// first "CHILD=" of a line, in any letter case.
+std::size_t ChildCount(const std::vector<std::string>& lines) {
+  std::size_t count = 0;
+  for (const std::string& line : lines) {
+    const std::size_t at = UpperCaseKey(line).find("CHILD=");
+    if (at != std::string::npos) count += 1 + static_cast<std::size_t>(std::count(line.begin() + at, line.end(), ','));
+  }
+  return count;
+}
+
+void CheckInContextChildren(const std::vector<std::string>& lines) {
+  static InContextWizard wizard;
+  wizard.record.calls.clear();
+  std::vector<std::string> children;
+  fuzz::Check(QueryInContextChildren(wizard.ctx, InContextWizard::kDocument, children), "the host answered");
+  fuzz::Check(children.size() == ChildCount(lines), "every piece of a CHILD= line is a child");
+  for (const std::string& child : children) fuzz::Check(child.find(',') == std::string::npos, "a child holds no comma");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = fuzz::Bytes(data, size);
@@ -40,5 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(channel.FetchByUid("1000", key) == first.value_or(""), "FetchByUid reads the query file");
   }
   fuzz::Check(channel.GetOption("USER_NAME") == channel.ReadResult("@OPTION_VALUE"), "GetOption reads its answer");
+  CheckInContextChildren(lines);
   return 0;
 }
