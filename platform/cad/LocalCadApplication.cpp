@@ -130,4 +130,9 @@ bool LocalCadApplication::ReplaceReferencedDocument(const std::string& referenci
   }
 }
 
+bool LocalCadApplication::IsDocumentFile(const std::string& path) {
+  const auto hostPath = driveMap_.ToHost(path);
+  return hostPath && cad::IsDocumentFile(*hostPath);
+}
+
 }  // namespace velmora::cad

@@ -62,6 +62,7 @@ class LocalCadApplication : public CadApplication {
   void SetUserPreferenceToggle(int toggle, bool value) override;
   bool ReplaceReferencedDocument(const std::string& referencingFile, const std::string& referencedPath,
                                  const std::string& newPath) override;
+  bool IsDocumentFile(const std::string& path) override;
   std::string LastFailure() const override { return lastFailure_; }
 
  private:

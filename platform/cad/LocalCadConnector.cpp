@@ -21,6 +21,7 @@ class AttachedApplication : public CadApplication {
                                  const std::string& newPath) override {
     return application_.ReplaceReferencedDocument(referencingFile, referencedPath, newPath);
   }
+  bool IsDocumentFile(const std::string& path) override { return application_.IsDocumentFile(path); }
   std::string LastFailure() const override { return application_.LastFailure(); }
 
  private:

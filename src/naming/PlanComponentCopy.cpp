@@ -2,10 +2,20 @@
 #include "files/FileOperations.h"
 #include "naming/CopyChecks.h"
 #include "naming/NewNames.h"
+#include "pdm/CadApplication.h"
 #include "pdm/DocumentQueries.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
+namespace {
+
+// A source file that is there but is no document could be copied, but the
+// copy's references could never be changed: the plan stops at it.
+std::string NotADocument(std::string_view sourcePath) {
+  return "The file :  " + std::string(sourcePath) + "  is not a document of the CAD application ";
+}
+
+}  // namespace
 
 std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view uniqueId,
                               std::string_view affix, int namingMode, int locationMode) {
@@ -21,6 +31,7 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
   if (planned.fileName.empty()) return std::string(kNoNewFileName);
   const std::string status = CheckNewCopy(ctx, planned.path, sourcePath);
   if (status != "0") return status;
+  if (!ctx.CadApplication->IsDocumentFile(sourcePath)) return NotADocument(sourcePath);
 
   table.NewPaths.Append(planned.path);
   table.SourceFileNames.Append(fileName);
@@ -44,6 +55,9 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
         BuildNewPath(ctx.Settings, drawingDirectory, drawingName, affix, namingMode, locationMode);
     if (drawing.fileName.empty()) return std::string(kNoNewFileName);
     if (FileExists(files, drawing.path)) return AlreadyExists(drawing.path);
+    const std::string drawingSource = drawingDirectory + drawingName;
+    if (FileExists(files, drawingSource) && !ctx.CadApplication->IsDocumentFile(drawingSource))
+      return NotADocument(drawingSource);
     table.DrawingUids.Append(drawingUid);
     table.DrawingNewPaths.Append(drawing.path);
   }

@@ -37,6 +37,10 @@ class CadApplication {
   // at newPath. False when the file cannot be read or written or is no document.
   virtual bool ReplaceReferencedDocument(const std::string& referencingFile, const std::string& referencedPath,
                                          const std::string& newPath) = 0;
+  // True when the file at path is a document of the application, whole
+  // enough to be opened and to have its references replaced; false for a
+  // missing file and for anything else. Opens nothing and reports nothing.
+  virtual bool IsDocumentFile(const std::string& path) = 0;
   // Why the last call that failed (OpenDoc, ActivateDoc, ReplaceReferencedDocument,
   // or Save2 of one of the application's documents) failed; empty before any
   // failure.

@@ -119,6 +119,7 @@ class FaultyCad : public CadApplication {
                                                                 referencingFile + ": the file is locked");
     return Passed(inner_->ReplaceReferencedDocument(referencingFile, referencedPath, newPath));
   }
+  bool IsDocumentFile(const std::string& path) override { return inner_->IsDocumentFile(path); }
   std::string LastFailure() const override { return failure_.empty() ? inner_->LastFailure() : failure_; }
 
  private:

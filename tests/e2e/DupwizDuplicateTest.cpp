@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DuplicationInstallation.h"
+#include "cad/DocumentLayout.h"
 #include "FileOverride.h"
 #include "install/SampleProduct.h"
 
@@ -258,6 +260,21 @@ TEST_F(DupwizDuplicate, AFailedRunLeavesNothingBehind) {
   }
 }
 
+// A source that is there but is no document stops the simulation, naming
+// it, before anything is copied.
+TEST_F(DupwizDuplicate, ADamagedSourceFailsTheSimulationAndNothingIsWritten) {
+  DuplicationInstallation installation(install::SampleManifest(), [](const std::filesystem::path& folder) {
+    std::ofstream(folder / "vault/C/VAULT/SHARED/Pump Station/Motor Unit/MOTOR-1200.SLDASM") << "garbage";
+  });
+  const test::FileTree before = installation.Files();
+  const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B", "--register"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.err, ErrorText("The file :  " + std::string(kMotor) +
+                               "MOTOR-1200.SLDASM  is not a document of the CAD application ") +
+                         "\n");
+  EXPECT_EQ(installation.Files(), before);
+}
+
 // Failures that only the copy or the reference change meets: each run is
 // undone, the sources stay as they were, the message names what failed.
 TEST_F(DupwizDuplicate, AFailureAfterTheChecksUndoesTheRun) {
@@ -265,16 +282,28 @@ TEST_F(DupwizDuplicate, AFailureAfterTheChecksUndoesTheRun) {
   const std::string motorCopy = std::string(kMotor) + "MOTOR-1200_B.SLDASM";
   const std::string bolt = std::string(kStandard) + "BOLT-M8-1400.SLDPRT";
   {
-    SCOPED_TRACE("an assembly whose file is no document: its copy's references cannot be changed");
+    // A whole document whose reference table has been replaced as often as
+    // its format can count: it copies, but its copy's table cannot be
+    // replaced once more.
+    SCOPED_TRACE("an assembly whose copy's references cannot be changed");
     DuplicationInstallation installation(install::SampleManifest(), [&](const std::filesystem::path& folder) {
-      std::ofstream(folder / "vault/C/VAULT/SHARED/Pump Station/Motor Unit/MOTOR-1200.SLDASM") << "garbage";
+      const std::filesystem::path file = folder / "vault/C/VAULT/SHARED/Pump Station/Motor Unit/MOTOR-1200.SLDASM";
+      std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+      std::string header(cad::layout::HeaderSize, '\0');
+      io.read(header.data(), static_cast<std::streamsize>(header.size()));
+      const cad::layout::Header decoded = cad::layout::DecodeHeader(header, std::filesystem::file_size(file));
+      const int slot = cad::layout::ActiveSlot(decoded, std::filesystem::file_size(file));
+      cad::layout::TableSlot last = decoded.slots[static_cast<std::size_t>(slot)];
+      last.sequence = std::numeric_limits<std::uint64_t>::max();
+      io.seekp(static_cast<std::streamoff>(cad::layout::SlotOffsets[static_cast<std::size_t>(slot)]));
+      io << cad::layout::EncodeSlot(last);
     });
     const test::FileTree before = installation.Files();
     const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B", "--register"});
     EXPECT_EQ(run.status, 1) << run.err;
-    const std::string reason = "Cannot replace the references in " + motorCopy + ": " +
+    const std::string reason = "Cannot replace the references in " + motorCopy + ": Cannot write " +
                                installation.Host(motorCopy).string() +
-                               " is not a document of the CAD application: it does not start with the document signature";
+                               ": its reference table has been replaced too often";
     EXPECT_EQ(run.err, reason + "\n" +
                            ErrorText("The reference to " + bolt + " in " + motorCopy + " could not be changed to " +
                                      std::string(kStandard) + "BOLT-M8-1400_B.SLDPRT : " + reason) +

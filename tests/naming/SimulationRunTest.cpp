@@ -126,6 +126,36 @@ TEST_F(SimulationRun, AFailureAtTheThirdOfFiveComponentsKeepsTheProgressOfTheSec
   EXPECT_EQ(w.ctx().ComponentTable.NewPaths.size(), 2u) << "the components before the failing one";
 }
 
+// A source that is there but is no document fails the plan, naming the file,
+// whether it is the top document, a component or a drawing, and whatever
+// broke it; the same run plans again once the file is whole.
+TEST_F(SimulationRun, ADamagedSourceFileFailsTheRunNamingIt) {
+  SimulationWizard w(installation_.folder(), "1000");
+  const auto damages = std::vector<std::pair<const char*, std::string (*)(std::string)>>{
+      {"garbage", [](std::string) { return std::string("garbage"); }},
+      {"bad signature", [](std::string bytes) { return bytes.replace(0, 1, "X"); }},
+      {"truncated", [](std::string bytes) { return bytes.substr(0, bytes.size() - 3); }},
+      {"bad checksum", [](std::string bytes) { bytes.back() ^= 0x20; return bytes; }},
+  };
+  for (const char* path : {"C:\\P\\TOP.SLDASM", "C:\\P\\A.SLDPRT", "C:\\P\\A.SLDDRW"}) {
+    const std::filesystem::path host = *w.platform().Drives().ToHost(path);
+    std::string whole;
+    {
+      std::ifstream in(host, std::ios::binary);
+      whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const auto& [what, damage] : damages) {
+      SCOPED_TRACE(std::string(path) + ": " + what);
+      std::ofstream(host, std::ios::binary | std::ios::trunc) << damage(whole);
+      w.Simulate();
+      ExpectFailureDisplay(w, "The file :  " + std::string(path) + "  is not a document of the CAD application ");
+    }
+    std::ofstream(host, std::ios::binary | std::ios::trunc) << whole;
+  }
+  w.Simulate();
+  EXPECT_TRUE(w.form().IsSimulationValid()) << w.form().ErrorBox.Text();
+}
+
 TEST_F(SimulationRun, EmptyReplacementTextsStopBeforeAnythingIsRead) {
   SimulationWizard w(installation_.folder(), "1000");
   WizardForm& form = w.form();

@@ -44,6 +44,8 @@ class ScriptedCadApplication : public CadApplication {
   bool GetUserPreferenceToggle(int) override { return false; }
   void SetUserPreferenceToggle(int, bool) override {}
   bool ReplaceReferencedDocument(const std::string&, const std::string&, const std::string&) override { return false; }
+  // It has no documents, as OpenDoc says.
+  bool IsDocumentFile(const std::string&) override { return false; }
   std::string LastFailure() const override { return {}; }
 
  private:
