@@ -213,7 +213,7 @@ class ReportWriter {
     }
     if (key.size() == 2 && key.back() == 'B') return kind + " copied: duplicated under its new name";
     if (key.size() == 2 && key.back() == 'R') {
-      return kind + " to add: a parent of a duplicated component that is not duplicated itself";
+      return kind + " parent to add: it contains a duplicated component but is not duplicated itself";
     }
     return kind + " kept: not duplicated";
   }
