@@ -151,7 +151,7 @@ TEST_F(PlanReport, TheSamplePageHoldsTheJsonPlanAndNothingFromOutside) {
 
   const std::filesystem::path shot = Artifacts() / "sample-report.png";
   std::filesystem::remove(shot);
-  const ProcessResult taken = Chromium({"--window-size=1100,1400", "--screenshot=" + shot.string()}, page);
+  const ProcessResult taken = Chromium({"--window-size=1330,1400", "--screenshot=" + shot.string()}, page);
   EXPECT_EQ(taken.status, 0) << taken.err;
   const std::string png = ReadFile(shot);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
