@@ -69,6 +69,17 @@ std::string QuotePostgresIdentifier(std::string_view name) {
 
 std::vector<Column> QtSqlConnection::SqliteTableColumns(std::string_view table) {
   const QualifiedTable name = SplitSchema(table);
+  // A table of the main database is read once a schema version, which any
+  // change of the schema raises, whoever makes it: the wizard asks for the
+  // document table's columns at every lookup of a value.
+  std::string version;
+  if (name.schema.empty()) {
+    const auto rows = Execute("PRAGMA schema_version");
+    version = rows->Next() ? rows->Value(std::size_t{0}) : "";
+    const auto& kept = session_->KeptCatalogue();
+    if (const auto known = kept.find(table); known != kept.end() && known->second.schemaVersion == version)
+      return known->second.columns;
+  }
   // An attached database the connection does not know has no tables.
   if (!name.schema.empty()) {
     const auto schemas = Execute("SELECT 1 FROM pragma_database_list WHERE name = ? COLLATE NOCASE", {name.schema});
@@ -79,6 +90,8 @@ std::vector<Column> QtSqlConnection::SqliteTableColumns(std::string_view table) 
                         ? Execute("SELECT name, type FROM pragma_table_info(?) ORDER BY cid", {name.table})
                         : Execute("SELECT name, type FROM pragma_table_info(?, ?) ORDER BY cid", {name.table, name.schema});
   while (rows->Next()) columns.push_back({rows->Value(std::size_t{0}), KindOfDeclaredType(rows->Value(1))});
+  if (name.schema.empty())
+    session_->KeptCatalogue().insert_or_assign(std::string(table), SqlSession::KeptColumns{version, columns});
   return columns;
 }
 

@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "pdm/Database.h"
 #include "sql/DataSource.h"
 
 namespace velmora::sql {
@@ -51,6 +52,15 @@ class SqlSession {
   bool Broken() const { return broken_; }
   void MarkBroken() { broken_ = true; }
 
+  // A table's columns as read at an SQLite schema version, which every change
+  // of the database's schema raises, whoever makes it: what a later reading at
+  // the same version would give.
+  struct KeptColumns {
+    std::string schemaVersion;
+    std::vector<Column> columns;
+  };
+  std::map<std::string, KeptColumns, std::less<>>& KeptCatalogue() { return catalogue_; }
+
  private:
   void Close();
 
@@ -62,6 +72,7 @@ class SqlSession {
   std::multimap<std::string, std::unique_ptr<QSqlQuery>, std::less<>> statements_;
   bool broken_ = false;
   bool postgresServer_ = false;
+  std::map<std::string, KeptColumns, std::less<>> catalogue_;
 };
 
 }  // namespace velmora::sql

@@ -54,6 +54,29 @@ TEST(QtSqlDatabaseTest, ASqliteFileIsFoundRelativeToTheInstallation) {
   EXPECT_GT(std::filesystem::file_size(dir / "data" / "velmora.db"), 0u);
 }
 
+// The columns are kept per login between reads, but never past a change of
+// the schema, made on the login itself or by anyone else.
+TEST(QtSqlDatabaseTest, TableColumnsFollowEveryChangeOfTheSchema) {
+  TempDir dir;
+  std::ofstream(dir / "velmora.db");
+  const std::map<std::string, sql::DataSource> sources{{"VELMORA", {"QSQLITE", "velmora.db", "", 0, "", dir.path()}}};
+  sql::QtSqlDatabase mine(sources);
+  sql::QtSqlDatabase theirs(sources);
+  const auto names = [&mine] {
+    std::vector<std::string> found;
+    for (const Column& column : mine.Open("VELMORA", "DBA", "")->TableColumns("T")) found.push_back(column.name);
+    return found;
+  };
+  mine.Open("VELMORA", "DBA", "")->Execute("CREATE TABLE T (A INTEGER)");
+  EXPECT_EQ(names(), std::vector<std::string>{"A"});
+  EXPECT_EQ(names(), std::vector<std::string>{"A"});
+  theirs.Open("VELMORA", "DBA", "")->Execute("ALTER TABLE T ADD COLUMN B TEXT");
+  EXPECT_EQ(names(), (std::vector<std::string>{"A", "B"}));
+  mine.Open("VELMORA", "DBA", "")->Execute("ALTER TABLE T RENAME COLUMN A TO C");
+  EXPECT_EQ(names(), (std::vector<std::string>{"C", "B"}));
+  EXPECT_EQ(mine.LoginCount(), 1u);
+}
+
 TEST(QtSqlDatabaseTest, AnUnknownDriverIsNamed) {
   sql::QtSqlDatabase database({{"VELMORA", {"QMYSQL9", "x", "", 0, "", {}}}});
   EXPECT_THAT(OpenError(database, "VELMORA", "DBA", ""), HasSubstr("QMYSQL9"));
