@@ -4,25 +4,16 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <string_view>
 
 #include "HtmlText.h"
+#include "ReportTree.h"
 #include "ResultLists.h"
 #include "startup/SettingKeys.h"
 #include "wizard/SettingCodes.h"
 
 namespace velmora::dupwiz {
 namespace {
-
-// Icons are CSS classes whose pictures the style sheet holds once, so a node
-// costs a few bytes whatever its picture. The image list's keys are letters
-// alone; a key it does not hold shows the plain document, as in the window.
-constexpr std::string_view kPlainClass = "k-plain";
-
-// The most tree rows the page shows open; a browser lays out a few thousand
-// rows in no time, fifty thousand in seconds.
-constexpr std::size_t kOpenRows = 2000;
 
 constexpr std::string_view kStyle = R"(
 body{font:13px/1.4 "DejaVu Sans",Tahoma,Arial,sans-serif;margin:16px 24px;color:#000;background:#fff}
@@ -57,7 +48,7 @@ class ReportWriter {
     Top();
     Outcome();
     Options();
-    Tree();
+    AppendTree(html_, form_.NewStructureLabel.Caption(), form_.AsmTree1, in_.pictures);
     for (const ResultList& result : ResultLists(form_)) List(result.title, result.list);
     Duplication();
     Messages();
@@ -71,17 +62,7 @@ class ReportWriter {
   void Text(std::string_view text) { AppendHtml(html_, text); }
   void Raw(std::string_view markup) { html_ += markup; }
 
-  std::string IconClass(std::string_view key) const {
-    if (in_.pictures.byKey.find(key) != in_.pictures.byKey.end()) return "k-" + std::string(key);
-    return std::string(kPlainClass);
-  }
-
-  void Icon(std::string_view key) {
-    if (key.empty()) return;
-    Raw("<i class=\"k ");
-    Raw(IconClass(key));
-    Raw("\"></i>");
-  }
+  void Icon(std::string_view key) { AppendIcon(html_, in_.pictures, key); }
 
   void Head() {
     html_.reserve(1 << 20);
@@ -89,18 +70,8 @@ class ReportWriter {
     Text(std::string(WizardForm::Title) + ": " + form_.AssemblyName.Caption());
     Raw("</title>\n<style>");
     Raw(kStyle);
-    for (const auto& [key, uri] : in_.pictures.byKey) PictureRule("k-" + key, uri);
-    PictureRule(std::string(kPlainClass), in_.pictures.plainDocument);
+    AppendPictureRules(html_, in_.pictures);
     Raw("</style>\n</head>\n<body>\n");
-  }
-
-  void PictureRule(const std::string& name, const std::string& uri) {
-    if (uri.empty()) return;
-    Raw(".");
-    Raw(name);
-    Raw("{background-image:url(");
-    Raw(uri);  // base64 text only
-    Raw(")}\n");
   }
 
   void Top() {
@@ -111,7 +82,13 @@ class ReportWriter {
       Raw("No document selected");
     } else {
       Text(form_.AssemblyName.Caption());
-      Raw(" <span style=\"color:#000;font-weight:normal\">(unique ID ");
+      Raw(" <span style=\"color:#000;font-weight:normal\">");
+      // The structure tree keeps the file names as read.
+      if (form_.AsmTree.NodeCount() > 0) {
+        Text(form_.AsmTree.Node(1).text);
+        Raw(" ");
+      }
+      Raw("(unique ID ");
       Text(in_.ctx.TopDocumentUid);
       Raw(")</span>");
     }
@@ -201,100 +178,6 @@ class ReportWriter {
     }
     for (const std::string& field : s.FIELDTOREAD) Text("FIELDTOREAD=" + field + "\n");
     Raw("</pre>\n</details>\n");
-  }
-
-  // What a node's key says, as the window's icons tell it.
-  static std::string Meaning(std::string_view key) {
-    std::string kind = "document";
-    if (!key.empty()) {
-      if (key.front() == 'A') kind = "assembly";
-      if (key.front() == 'P') kind = "part";
-      if (key.front() == 'D') kind = "drawing";
-    }
-    if (key.size() == 2 && key.back() == 'B') return kind + " copied: duplicated under its new name";
-    if (key.size() == 2 && key.back() == 'R') {
-      return kind + " parent to add: it contains a duplicated component but is not duplicated itself";
-    }
-    return kind + " kept: not duplicated";
-  }
-
-  // The nodes the page opens: those the window has expanded, level by level
-  // from the top, while the rows they show stay within kOpenRows. A closed
-  // node's children cost no layout, so a large plan opens at once and each
-  // node opens when it is clicked.
-  static std::vector<bool> OpenNodes(const TreeView& tree, const std::vector<std::vector<std::size_t>>& children) {
-    std::vector<bool> open(tree.NodeCount() + 1, false);
-    std::size_t shown = children[0].size();
-    std::vector<std::size_t> level = children[0];
-    for (std::size_t at = 0; at < level.size(); ++at) {
-      const std::size_t index = level[at];
-      const auto& below = children[index];
-      if (below.empty() || !tree.Node(index).expanded || shown + below.size() > kOpenRows) continue;
-      open[index] = true;
-      shown += below.size();
-      level.insert(level.end(), below.begin(), below.end());
-    }
-    return open;
-  }
-
-  // Nodes are numbered in insertion order, so every parent comes before its
-  // children; the page nests them.
-  void Tree() {
-    const TreeView& tree = form_.AsmTree1;
-    Raw("<h2>");
-    Text(form_.NewStructureLabel.Caption());
-    Raw(" (" + std::to_string(tree.NodeCount()) + ")</h2>\n");
-    std::map<std::string, std::size_t, std::less<>> keys;
-    std::vector<std::vector<std::size_t>> children(tree.NodeCount() + 1);
-    for (const TreeNode& node : tree.Nodes()) {
-      children[node.parent].push_back(node.index);
-      if (!node.image.empty()) ++keys[node.image];
-    }
-    Legend(keys);
-    const std::vector<bool> open = OpenNodes(tree, children);
-    Raw("<ul class=\"tree\" id=\"AsmTree1\">\n");
-    // Each entry: a node still to open, or 0 for the end of a node's children.
-    std::vector<std::size_t> pending(children[0].rbegin(), children[0].rend());
-    while (!pending.empty()) {
-      const std::size_t index = pending.back();
-      pending.pop_back();
-      if (index == 0) {
-        Raw("</ul></details></li>\n");
-        continue;
-      }
-      const TreeNode& node = tree.Node(index);
-      const auto& below = children[index];
-      if (below.empty()) {
-        Raw("<li>");
-        Icon(node.image);
-        Text(node.text);
-        Raw("</li>\n");
-        continue;
-      }
-      Raw(open[index] ? "<li><details open><summary>" : "<li><details><summary>");
-      Icon(node.image);
-      Text(node.text);
-      Raw("</summary><ul>\n");
-      pending.push_back(0);
-      pending.insert(pending.end(), below.rbegin(), below.rend());
-    }
-    Raw("</ul>\n");
-    if (tree.NodeCount() == 0) Raw("<p class=\"none\">No structure was read.</p>\n");
-  }
-
-  void Legend(const std::map<std::string, std::size_t, std::less<>>& keys) {
-    if (keys.empty()) return;
-    Raw("<table class=\"legend\">\n");
-    for (const auto& [key, count] : keys) {
-      Raw("<tr><td>");
-      Icon(key);
-      Raw("</td><td>");
-      Text(Meaning(key));
-      Raw("</td><td>");
-      Raw(std::to_string(count) + (count == 1 ? " node" : " nodes"));
-      Raw("</td></tr>\n");
-    }
-    Raw("</table>\n");
   }
 
   void List(const std::string& title, const ListView& list) {

@@ -11,6 +11,18 @@
 namespace velmora::dupwiz {
 namespace {
 
+// The image list's keys are letters alone, so they make class names as they are.
+constexpr std::string_view kPlainClass = "k-plain";
+
+void AppendRule(std::string& html, std::string_view name, const std::string& uri) {
+  if (uri.empty()) return;
+  html += '.';
+  html += name;
+  html += "{background-image:url(";
+  html += uri;  // base64 text only
+  html += ")}\n";
+}
+
 #if VELMORA_WITH_QT
 std::string DataUri(const QImage& picture) {
   QByteArray png;
@@ -28,6 +40,23 @@ const std::string& ReportPictures::ForKey(std::string_view key) const {
   if (key.empty()) return none;
   const auto it = byKey.find(key);
   return it == byKey.end() ? plainDocument : it->second;
+}
+
+void AppendPictureRules(std::string& html, const ReportPictures& pictures) {
+  for (const auto& [key, uri] : pictures.byKey) AppendRule(html, "k-" + key, uri);
+  AppendRule(html, kPlainClass, pictures.plainDocument);
+}
+
+void AppendIcon(std::string& html, const ReportPictures& pictures, std::string_view key) {
+  if (key.empty()) return;
+  html += "<i class=\"k ";
+  if (pictures.byKey.find(key) != pictures.byKey.end()) {
+    html += "k-";
+    html += key;
+  } else {
+    html += kPlainClass;
+  }
+  html += "\"></i>";
 }
 
 ReportPictures DrawReportPictures([[maybe_unused]] const ImageList& list) {

@@ -22,4 +22,12 @@ struct ReportPictures {
 // The pictures of list; none when dupwiz is built without Qt's drawing.
 ReportPictures DrawReportPictures(const ImageList& list);
 
+// A page names each picture by a CSS class whose rule holds it once, so an
+// icon costs a few bytes however often it is shown. The rules of every
+// picture, for the page's style sheet:
+void AppendPictureRules(std::string& html, const ReportPictures& pictures);
+// The icon of key (none for the empty key): the plain document for a key
+// the image list does not hold, as in the window.
+void AppendIcon(std::string& html, const ReportPictures& pictures, std::string_view key);
+
 }  // namespace velmora::dupwiz
