@@ -67,13 +67,21 @@ else
   fail "dupwiz-vault init --sample failed: $(cat "$scratch/init.out")"
 fi
 
+# The plan's page draws the icons with QtGui: it shows that the declared
+# libraries suffice without a display.
 status=0
-run "$root/usr/bin/dupwiz" --installation "$installation" --select 1000 simulate > "$scratch/simulate.out" 2>&1 || status=$?
+run "$root/usr/bin/dupwiz" --installation "$installation" --select 1000 simulate --report "$scratch/plan.html" \
+  > "$scratch/simulate.out" 2>&1 || status=$?
 if [ $status -eq 0 ] && grep -q '^Documents to duplicate (12)$' "$scratch/simulate.out"; then
   pass "dupwiz simulate: $(sed -n 2p "$scratch/simulate.out")"
 else
   fail "dupwiz simulate exited $status:"
   cat "$scratch/simulate.out"
+fi
+if [ -f "$scratch/plan.html" ] && grep -q 'data:image/png;base64,' "$scratch/plan.html"; then
+  pass "dupwiz simulate --report wrote the plan's page with its icons"
+else
+  fail "dupwiz simulate --report wrote no page with icons"
 fi
 
 # The shipped message files are the ones init writes: one source, the code.
