@@ -82,6 +82,21 @@ duplication_round() {
   sync
 }
 
+# The plan report of the 50k product: the simulation with --report beside the
+# simulation alone, and headless Chromium taking a screenshot of the page
+# beside the same of a page of one line (the browser's own start).
+report=false
+if command -v chromium >/dev/null && "$dupwiz" simulate --help 2>/dev/null | grep -q -- --report; then report=true; fi
+shot=(chromium --headless --disable-gpu --no-first-run --user-data-dir="$work/chromium" --window-size=1200,900
+      --screenshot="$work/shot.png")
+[ "$(id -u)" -eq 0 ] && shot+=(--no-sandbox)
+report_round() {
+  measure report-write "$dupwiz" --installation "$work/50k" --select 1000 simulate --report "$work/50k.html"
+  echo '<!DOCTYPE html><p>one line</p>' >"$work/blank.html"
+  measure report-blank "${shot[@]}" "file://$(readlink -f "$work/blank.html")"
+  measure report-open "${shot[@]}" "file://$(readlink -f "$work/50k.html")"
+}
+
 for ((round = 1; round <= runs; ++round)); do
   for size in "${sizes[@]}"; do simulate "$size"; done
   simulate 10k-unrelated
@@ -90,6 +105,7 @@ for ((round = 1; round <= runs; ++round)); do
     QT_QPA_PLATFORM=offscreen measure window "$window" "$work/50k" 1000
     grep -E '^filled ' "$work/window.out" | awk '{ print $2 }' >>"$work/window.fill"
   fi
+  if $report; then report_round; fi
 done
 
 statistic() { sed -n "s/^$2=//p" "$work/$1.statistics"; }
@@ -121,6 +137,13 @@ if [ -x "$window" ]; then
   printf -- '- window (offscreen) filling the 50k plan after the simulation: %.3f s\n' "$(figure window fill)"
 else
   echo "- window: not measured"
+fi
+if $report; then
+  printf -- '- report of the 50k plan: simulate --report %.2f s (%.2f s more than without), %.1f MB; headless Chromium to a screenshot of it %.2f s, of a page of one line %.2f s\n' \
+    "$(figure report-write time)" "$(calc "$(figure report-write time) - $(figure sim-50k time)")" \
+    "$(calc "$(stat -c %s "$work/50k.html") / 1048576")" "$(figure report-open time)" "$(figure report-blank time)"
+else
+  echo "- report: not measured (no chromium, or dupwiz has no --report)"
 fi
 echo "- median of $runs runs each; $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
   "$(findmnt -no FSTYPE -T "$work") on $(findmnt -no SOURCE -T "$work")"
