@@ -1,5 +1,7 @@
 #include "DatabaseOptions.h"
 
+#include "DecimalNumber.h"
+
 namespace velmora::vault {
 
 void DatabaseOptions::AddTo(CLI::App& command) {
@@ -11,6 +13,7 @@ void DatabaseOptions::AddTo(CLI::App& command) {
                                  "The PostgreSQL database, the ODBC DSN or connection string, or the SQLite file"));
   needsDriver(command.add_option("--database-host", host, "PostgreSQL: the server's host or socket directory"));
   needsDriver(command.add_option("--database-port", port, "PostgreSQL: the server's port")
+                  ->transform(DecimalNumber())
                   ->check(CLI::Range(1, 65535)));
   needsDriver(command.add_option("--database-options", connectOptions, "The driver's connect options (a;b)"));
   command.add_option("--database-user", user, "The database user (default DBA)");

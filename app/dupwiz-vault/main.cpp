@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "DatabaseOptions.h"
+#include "DecimalNumber.h"
 #include "install/CreateInstallation.h"
 #include "install/Generator.h"
 #include "install/InstallationConfig.h"
@@ -81,12 +82,16 @@ int main(int argc, char** argv) {
   GeneratorOptions generated;
   CLI::App* generate = app.add_subcommand("generate", "Create an installation with a synthetic product");
   generate->add_option("DIR", folder, "The installation folder (new or empty)")->required();
+  const CLI::Validator decimal = velmora::vault::DecimalNumber();
   auto* documentsOption =
-      generate->add_option("--documents", generated.documents, "Documents of the product, drawings included");
-  auto* depthOption =
-      generate->add_option("--depth", generated.depth, "Levels below the top assembly")->capture_default_str();
-  auto* fanoutOption =
-      generate->add_option("--fanout", generated.fanout, "Components of each assembly")->capture_default_str();
+      generate->add_option("--documents", generated.documents, "Documents of the product, drawings included")
+          ->transform(decimal);
+  auto* depthOption = generate->add_option("--depth", generated.depth, "Levels below the top assembly")
+                          ->transform(decimal)
+                          ->capture_default_str();
+  auto* fanoutOption = generate->add_option("--fanout", generated.fanout, "Components of each assembly")
+                           ->transform(decimal)
+                           ->capture_default_str();
   auto* drawingsOption = generate->add_option("--drawings", generated.drawings, "Share of assemblies and parts with a drawing")
       ->capture_default_str();
   std::string levels;
@@ -94,21 +99,27 @@ int main(int argc, char** argv) {
       "--levels", levels, "The product's shape instead of --documents: components per assembly, level by level (20x50x49)");
   levelsOption->excludes(documentsOption)->excludes(depthOption)->excludes(fanoutOption)->excludes(drawingsOption);
   generate->add_option("--reuse", generated.reuse, "With --levels: parents of each assembly below the first level")
+      ->transform(decimal)
       ->capture_default_str()
       ->needs(levelsOption);
   generate->add_option("--drawings-per-assembly", generated.drawingsPerAssembly,
                        "With --levels: drawings of each assembly, the top included")
+      ->transform(decimal)
       ->capture_default_str()
       ->needs(levelsOption);
-  generate->add_option("--payload", generated.payload, "Payload bytes of each document file")->capture_default_str();
-  generate->add_option("--unrelated", generated.unrelated, "Rows outside the product, without files")
+  generate->add_option("--payload", generated.payload, "Payload bytes of each document file")
+      ->transform(decimal)
       ->capture_default_str();
-  generate->add_option("--seed", generated.seed, "Seed of the choices")->capture_default_str();
+  generate->add_option("--unrelated", generated.unrelated, "Rows outside the product, without files")
+      ->transform(decimal)
+      ->capture_default_str();
+  generate->add_option("--seed", generated.seed, "Seed of the choices")->transform(decimal)->capture_default_str();
 
   std::int32_t uid = 0;
   CLI::App* tree = app.add_subcommand("tree", "Show the structure of a document from the database");
   tree->add_option("DIR", folder, "The installation folder")->required();
   tree->add_option("UID", uid, "Unique ID of the top document")
+      ->transform(decimal)
       ->required()
       ->check(CLI::Range(1, std::numeric_limits<std::int32_t>::max()));
 
@@ -127,6 +138,12 @@ int main(int argc, char** argv) {
     return app.exit(failure) == 0 ? 0 : kBadInput;
   }
 
+  if (folder.empty()) {
+    // An empty argument is no folder; the file system's own complaint would not say so.
+    std::cerr << fmt::format("dupwiz-vault: {}: the installation folder DIR is empty\n",
+                             app.get_subcommands().front()->get_name());
+    return kBadInput;
+  }
   if (init->parsed() && !sample && manifestFile.empty()) {
     std::cerr << "dupwiz-vault: init: give --sample or --manifest FILE\n";
     return kBadInput;

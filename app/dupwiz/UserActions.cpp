@@ -6,6 +6,7 @@
 #include <fmt/ranges.h>
 
 #include "FormChoices.h"
+#include "text/BoundedQuote.h"
 
 namespace velmora::dupwiz {
 namespace {
@@ -55,7 +56,8 @@ void DoubleClickEntry(ListBox& list, const std::string& entry, std::string_view 
   const auto found = std::find(items.begin(), items.end(), entry);
   if (found == items.end()) {
     throw FormChoiceError(
-        fmt::format("{}: \"{}\" is not in the list \"{}\"; it offers: {}", option, entry, listCaption, Entries(items)));
+        fmt::format("{}: \"{}\" is not in the list \"{}\"; it offers: {}", option, BoundedQuote(entry), listCaption,
+                    Entries(items)));
   }
   list.DblClickItem(static_cast<std::size_t>(found - items.begin()));
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "text/BoundedQuote.h"
 #include "text/UpperCaseKey.h"
 #include "install/Schema.h"
 #include "install/SchemaSql.h"
@@ -39,11 +40,21 @@ std::string PathKey(std::string_view path) {
 bool SamePath(std::string_view a, std::string_view b) { return PathKey(a) == PathKey(b); }
 
 void CheckDocumentPath(const std::string& path, const Complain& complain) {
+  // A control character would cut or break the very message that names the
+  // path: it is named by its position and code instead.
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto code = static_cast<unsigned char>(path[i]);
+    if (code >= 0x20 && code != 0x7F) continue;
+    complain(fmt::format("the path holds the control character U+{:04X} at byte {} (after \"{}\"); no Windows path "
+                         "holds one",
+                         code, i + 1, BoundedQuote(path.substr(0, i))));
+    return;
+  }
   const bool drive = path.size() > 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
                      path[2] == '\\';
   const bool share = path.size() > 2 && path.compare(0, 2, "\\\\") == 0;
   if (!drive && !share) {
-    complain(fmt::format("\"{}\" is not a full Windows path (such as C:\\DIR\\NAME.SLDPRT)", path));
+    complain(fmt::format("\"{}\" is not a full Windows path (such as C:\\DIR\\NAME.SLDPRT)", BoundedQuote(path)));
     return;
   }
   if (path.back() == '\\') complain(fmt::format("\"{}\" names a directory, not a file", path));

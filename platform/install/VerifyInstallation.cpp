@@ -10,6 +10,7 @@
 #include "fs/DriveMap.h"
 #include "install/ManifestRules.h"
 #include "install/Schema.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora::install {
 namespace {
@@ -56,15 +57,22 @@ std::int64_t Number(const std::string& text) {
 class Verifier {
  public:
   Verifier(const InstallationConfig& config, DatabaseConnection& connection)
-      : drives_(config.drives), connection_(connection) {}
+      : drives_(config.drives), connection_(connection), sqlite_(IsSqlite(config)) {}
 
   VerifyReport Run() {
     ScanDrives();
     CheckReferencesNameFiles();
+    // Rows read from damaged pages may be missing without an error: a
+    // damaged database is not compared with the files.
+    if (!CheckDatabaseIntegrity()) {
+      ReportDamagedFiles();
+      return std::move(report_);
+    }
     ReadLinks();
     ReadDocuments();
     CheckLinks();
     CheckReferencesHaveRows();
+    ReportDamagedFiles();
     return std::move(report_);
   }
 
@@ -81,11 +89,13 @@ class Verifier {
                drive.hostDirectory, std::filesystem::directory_options::skip_permission_denied, error);
            !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         if (!it->is_regular_file(error) || !seen.insert(it->path().lexically_normal()).second) continue;
-        if (!cad::IsDocumentFile(it->path())) continue;
         const std::optional<std::string> windows = drives_.ToWindows(it->path());
         if (!windows) continue;
         try {
           files_[PathKey(*windows)] = {*windows, cad::ReadReferences(it->path())};
+        } catch (const cad::DocumentFileError& failure) {
+          // Reported once it is known whether the file should be a document.
+          damaged_[PathKey(*windows)] = {*windows, failure.what()};
         } catch (const std::exception& failure) {
           Problem(fmt::format("{}: cannot read the document file: {}", *windows, failure.what()));
         }
@@ -135,6 +145,7 @@ class Verifier {
       if (row.kind == "0") continue;
       ++report_.documents;
       const std::string key = PathKey(row.path);
+      if (damaged_.count(key)) wanted_.insert(key);
       const bool wanted = !rows->Value(3).empty() && wanted_.count(key);
       if (wanted) {
         auto [earlier, fresh] = uidByPath_.emplace(key, uid);
@@ -158,6 +169,7 @@ class Verifier {
         continue;
       }
       const auto file = files_.find(PathKey(parent->second.path));
+      if (file == files_.end() && damaged_.count(PathKey(parent->second.path))) continue;
       if (file == files_.end()) {
         Problem(fmt::format("{}: the parent's file {} does not exist", name, parent->second.path));
         continue;
@@ -192,8 +204,62 @@ class Verifier {
     }
   }
 
+  static bool IsSqlite(const InstallationConfig& config) {
+    const auto source = config.dataSources.find(config.databaseSource);
+    return source != config.dataSources.end() && source->second.driver == "QSQLITE";
+  }
+
+  // SQLite's own check of every page and index; other back ends keep their
+  // pages to themselves. False when it found damage.
+  bool CheckDatabaseIntegrity() {
+    if (!sqlite_) return true;
+    bool whole = true;
+    try {
+      auto rows = connection_.Execute("PRAGMA integrity_check");
+      while (rows->Next()) {
+        const std::string line = rows->Value(std::size_t{0});
+        if (line == "ok") continue;
+        whole = false;
+        Problem(fmt::format("the SQLite database is damaged: {}", line));
+      }
+    } catch (const DatabaseError& failure) {
+      // Damage in the schema's own pages stops the check itself.
+      const std::string text = failure.what();
+      whole = false;
+      Problem(fmt::format("the SQLite database is damaged: its integrity check stopped: {}",
+                          text.substr(0, text.find('\n'))));
+    }
+    if (!whole) Problem("the damaged database was not compared with the files");
+    return whole;
+  }
+
+  // A file that is no document is damage where the installation expects a
+  // document: a document row or a reference names it, or it has the
+  // extension of a document. Other files on the drives are not the vault's.
+  void ReportDamagedFiles() {
+    for (const auto& [key, file] : damaged_) {
+      if (!wanted_.count(key) && !HasDocumentExtension(key)) continue;
+      Problem(fmt::format("{}: not a valid document: {}", file.windowsPath, file.reason));
+    }
+  }
+
+  static bool HasDocumentExtension(std::string_view key) {
+    for (std::string_view extension : {".SLDASM", ".SLDPRT", ".SLDDRW"}) {
+      if (key.size() >= extension.size() && EqualsIgnoreCase(key.substr(key.size() - extension.size()), extension))
+        return true;
+    }
+    return false;
+  }
+
+  struct DamagedFile {
+    std::string windowsPath;
+    std::string reason;
+  };
+
   fs::DriveMap drives_;
   DatabaseConnection& connection_;
+  bool sqlite_ = false;
+  std::map<std::string, DamagedFile> damaged_;  // by PathKey
   VerifyReport report_;
   std::map<std::string, ScannedFile> files_;  // by PathKey
   std::set<std::string> wanted_;               // PathKeys of the files and of every reference

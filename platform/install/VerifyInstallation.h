@@ -24,7 +24,10 @@ struct VerifyReport {
 // reference of every document file on the mapped drives names an existing
 // file; every parent-child row has a matching component or view reference in
 // the parent's file; every component or view reference of a registered
-// document to a registered document has its row.
+// document to a registered document has its row. A file that a row or a
+// reference names, or that has a document's extension, and is no valid
+// document is named; on SQLite the database's own integrity check runs first,
+// and a damaged database is not compared further.
 VerifyReport VerifyInstallation(const InstallationConfig& config, DatabaseConnection& connection);
 
 }  // namespace velmora::install

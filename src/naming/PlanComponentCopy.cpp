@@ -4,6 +4,7 @@
 #include "naming/NewNames.h"
 #include "pdm/CadApplication.h"
 #include "pdm/DocumentQueries.h"
+#include "text/BoundedQuote.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -12,7 +13,7 @@ namespace {
 // A source file that is there but is no document could be copied, but the
 // copy's references could never be changed: the plan stops at it.
 std::string NotADocument(std::string_view sourcePath) {
-  return "The file :  " + std::string(sourcePath) + "  is not a document of the CAD application ";
+  return "The file :  " + BoundedQuote(sourcePath) + "  is not a document of the CAD application ";
 }
 
 }  // namespace

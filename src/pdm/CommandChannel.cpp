@@ -1,5 +1,7 @@
 #include "pdm/CommandChannel.h"
 
+#include "text/BoundedQuote.h"
+
 namespace velmora {
 
 namespace {
@@ -25,7 +27,7 @@ void CommandChannel::SendCommand(const std::string& command) {
   }
   const long result = application_->CallBack(std::string(kCallbackTarget), kDefaultReturnValue, command);
   lastCommandOk_ = result != 0;
-  if (showCommandErrors_ && !lastCommandOk_) application_->SendMsgToUser("Error in command: " + command);
+  if (showCommandErrors_ && !lastCommandOk_) application_->SendMsgToUser("Error in command: " + BoundedQuote(command));
 }
 
 std::string CommandChannel::TempFilePath(std::string_view fileName) const {

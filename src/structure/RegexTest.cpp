@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "text/BoundedQuote.h"
+
 namespace velmora {
 
 namespace {
@@ -69,7 +71,7 @@ const PatternCache::Compiled& PatternCache::Compile(const std::string& pattern) 
                                    &error, &offset, limits_->compile);
   if (code == nullptr) {
     throw PatternError(fmt::format("The filter pattern \"{}\" is not a valid regular expression: {} (at offset {})",
-                                   pattern, EngineMessage(error), offset));
+                                   BoundedQuote(pattern), EngineMessage(error), offset));
   }
   auto compiled = std::make_unique<Compiled>(code);
   if (compiled->match == nullptr) throw std::bad_alloc();
@@ -82,7 +84,8 @@ bool PatternCache::Test(const std::string& pattern, std::string_view text) {
                                  compiled.match, limits_->match);
   if (result >= 0) return true;
   if (result == PCRE2_ERROR_NOMATCH) return false;
-  throw PatternError(fmt::format("The filter pattern \"{}\" could not be tested against \"{}\": {}", pattern, text,
+  throw PatternError(fmt::format("The filter pattern \"{}\" could not be tested against \"{}\": {}",
+                                 BoundedQuote(pattern), BoundedQuote(text),
                                  EngineMessage(result)));
 }
 

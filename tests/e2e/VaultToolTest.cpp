@@ -50,6 +50,7 @@ TEST_F(VaultToolTest, BadInputGivesStatusTwoAMessageAndNoInstallation) {
   std::ofstream(dir_ / "broken.json") << "{\"documents\": [\n{\"uid\": 1, \"id\": \"A\", \"kind\": \"Q\"";
   std::ofstream(dir_ / "kind.json") << R"({"documents": [{"uid": 1, "id": "A", "path": "C:\\A.X", "kind": "Q"}]})";
   std::ofstream(dir_ / "missing.json") << R"({"documents": [{"uid": 1, "path": "C:\\A.SLDPRT"}]})";
+  std::ofstream(dir_ / "nul.json") << R"({"documents": [{"uid": 1, "id": "T", "path": "C:\\P\\T\u0000X.SLDASM"}]})";
   struct Case {
     std::vector<std::string> arguments;
     std::string message;
@@ -69,6 +70,13 @@ TEST_F(VaultToolTest, BadInputGivesStatusTwoAMessageAndNoInstallation) {
       {{"generate", target}, "give --documents N or --levels"},
       {{"tree", target, "1000"}, "no installation configuration"},
       {{"frobnicate"}, "unknown command \"frobnicate\""},
+      {{"verify", ""}, "dupwiz-vault: verify: the installation folder DIR is empty"},
+      {{"tree", "", "1000"}, "dupwiz-vault: tree: the installation folder DIR is empty"},
+      {{"tree", target, "0x3e8"}, "UID: \"0x3e8\" is not a decimal whole number"},
+      {{"generate", target, "--documents", "1e3"}, "--documents: \"1e3\" is not a decimal whole number"},
+      {{"init", target, "--manifest", Folder("nul.json")},
+       "documents[0].path: the path holds the control character U+0000 at byte 7 (after \"C:\\P\\T\"); no Windows "
+       "path holds one\n"},
   };
   for (const Case& c : cases) {
     const ProcessResult outcome = Run(c.arguments);
@@ -99,6 +107,34 @@ TEST_F(VaultToolTest, VerifyListsProblemsWithStatusOne) {
             "C:\\VAULT\\SHARED\\Pump Station\\PUMP-1000.SLDASM: component reference to C:\\VAULT\\SHARED\\Pump Station\\BASE-1300.SLDPRT (occurrence 1): no such file\n"
             "C:\\VAULT\\SHARED\\PUMP-1000.SLDASM: component reference to C:\\VAULT\\SHARED\\Pump Station\\BASE-1300.SLDPRT (occurrence 1): no such file\n");
   EXPECT_EQ(verify.err, "dupwiz-vault: 2 problems in " + vault + "\n");
+}
+
+// Leading zeros make no octal number: the unique ID 01000 is 1000, ten
+// documents are 010.
+TEST_F(VaultToolTest, NumbersAreDecimal) {
+  const std::string vault = Folder("vault");
+  ASSERT_EQ(Run({"init", vault, "--sample"}).status, 0);
+  const ProcessResult tree = Run({"tree", vault, "01000"});
+  EXPECT_EQ(tree.status, 0) << tree.err;
+  EXPECT_EQ(tree.out.substr(0, tree.out.find('\n')), "PUMP-1000  PUMP-1000.SLDASM");
+  const ProcessResult generate = Run({"generate", Folder("ten"), "--documents", "010", "--seed", "007"});
+  EXPECT_EQ(generate.status, 0) << generate.err;
+  EXPECT_EQ(generate.out, "generated the installation " + Folder("ten") + " with 10 documents and 0 unrelated rows\n");
+}
+
+// A file that should be a document and is not is a problem named by its
+// path, never a file that silently does not count.
+TEST_F(VaultToolTest, VerifyNamesAFileThatIsNoDocument) {
+  const std::string vault = Folder("vault");
+  ASSERT_EQ(Run({"init", vault, "--sample"}).status, 0);
+  const std::filesystem::path motor = dir_ / "vault/vault/C/VAULT/SHARED/Pump Station/Motor Unit/MOTOR-1200.SLDASM";
+  std::ofstream(motor) << "garbage";
+  const ProcessResult verify = Run({"verify", vault});
+  EXPECT_EQ(verify.status, 1);
+  EXPECT_EQ(verify.out, "C:\\VAULT\\SHARED\\Pump Station\\Motor Unit\\MOTOR-1200.SLDASM: not a valid document: " +
+                            motor.string() +
+                            " is not a document of the CAD application: it does not start with the document signature\n");
+  EXPECT_EQ(verify.err, "dupwiz-vault: 1 problems in " + vault + "\n");
 }
 
 TEST_F(VaultToolTest, GenerateMakesAnInstallationThatVerifies) {

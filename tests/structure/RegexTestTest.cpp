@@ -43,6 +43,24 @@ TEST(RegexTest, AnInvalidPatternIsReportedWithItsTextAndTheEnginesReason) {
   }
 }
 
+// A pattern of megabytes makes a message of a line: the pattern is quoted in
+// part, never inside a character, with its whole length.
+TEST(RegexTest, AHugeInvalidPatternIsQuotedInPart) {
+  std::string pattern = "(";
+  for (int i = 0; i < (5 << 19); ++i) pattern += "\u00e9";
+  try {
+    RegexTest(pattern, "abc");
+    FAIL() << "no PatternError";
+  } catch (const PatternError& error) {
+    std::string quoted = "(";
+    for (int i = 0; i < 99; ++i) quoted += "\u00e9";
+    EXPECT_EQ(std::string(error.what()),
+              "The filter pattern \"" + quoted + "\u2026 (" + std::to_string(pattern.size()) +
+                  " bytes)\" is not a valid regular expression: missing closing parenthesis (at offset " +
+                  std::to_string(pattern.size()) + ")");
+  }
+}
+
 // Without a limit the engine would try every split of the letters and not
 // come back; with it the test ends in an error instead of "no match".
 TEST(RegexTest, CatastrophicBacktrackingEndsAtTheLimitAndIsReported) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "InstallFixture.h"
@@ -76,6 +78,64 @@ TEST(VerifyInstallationTest, ReportsEachDisagreementOnALineOfItsOwn) {
     const VerifyReport report = Verify(dir / "vault");
     EXPECT_EQ(Lines(report.problems), Lines(c.expected));
   }
+}
+
+// A file that should be a document and is not is named with what is wrong
+// with it, and stands in for the document in the other checks; a file that
+// nothing names and that has no document's extension is not the vault's.
+TEST(VerifyInstallationTest, NamesEveryFileThatIsNoValidDocument) {
+  test::TempDir dir;
+  CreateInstallation(dir / "vault", ParseManifest(testing::SmallProduct()));
+  const std::filesystem::path p = dir / "vault/vault/C/P";
+  const auto bytes = [](const std::filesystem::path& file) { return testing::ReadBytes(file); };
+  const auto write = [](const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  };
+  write(p / "Top Dir/TOP.SLDASM", "garbage");
+  const std::string sub = bytes(p / "SUB.SLDASM");
+  write(p / "SUB.SLDASM", "X" + sub.substr(1));
+  const std::string b = bytes(p / "B.PRT");
+  write(p / "B.PRT", b.substr(0, b.size() - 2));
+  std::string drawing = bytes(p / "A.SLDDRW");
+  drawing.back() ^= 0x20;
+  write(p / "A.SLDDRW", drawing);
+  write(p / "LOOSE.SLDPRT", "");
+  write(p / "notes.txt", "not a document, and nobody says it is");
+
+  const VerifyReport report = Verify(dir / "vault");
+  const auto reason = [&](const std::string& host) { return host + " is not a document of the CAD application: "; };
+  ASSERT_EQ(report.problems.size(), 5u) << Lines(report.problems);
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"C:\\P\\A.SLDDRW: not a valid document: ", reason((p / "A.SLDDRW").string()) + "its reference table is damaged"},
+      {"C:\\P\\B.PRT: not a valid document: ", reason((p / "B.PRT").string())},
+      {"C:\\P\\LOOSE.SLDPRT: not a valid document: ", reason((p / "LOOSE.SLDPRT").string())},
+      {"C:\\P\\SUB.SLDASM: not a valid document: ",
+       reason((p / "SUB.SLDASM").string()) + "it does not start with the document signature"},
+      {"C:\\P\\Top Dir\\TOP.SLDASM: not a valid document: ",
+       reason((p / "Top Dir/TOP.SLDASM").string()) + "it does not start with the document signature"},
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(report.problems[i].rfind(expected[i].first + expected[i].second, 0), 0u) << report.problems[i];
+  }
+}
+
+// SQLite's own check finds a zeroed page, which would otherwise only make
+// rows go missing; the damaged database is not compared further.
+TEST(VerifyInstallationTest, ReportsADamagedSqliteDatabase) {
+  test::TempDir dir;
+  CreateInstallation(dir / "vault", ParseManifest(testing::SmallProduct()));
+  const std::string page = testing::Query(dir / "vault", "PRAGMA page_size").front().begin()->second;
+  const std::string root =
+      testing::Query(dir / "vault", "SELECT rootpage FROM sqlite_master WHERE name = 'PARENT_CHILD'").front()["rootpage"];
+  {
+    std::fstream db(dir / "vault/velmora.db", std::ios::binary | std::ios::in | std::ios::out);
+    db.seekp(static_cast<std::streamoff>((std::stoll(root) - 1) * std::stoll(page)));
+    db << std::string(static_cast<std::size_t>(std::stoll(page)), '\0');
+  }
+  const VerifyReport report = Verify(dir / "vault");
+  ASSERT_GE(report.problems.size(), 2u) << Lines(report.problems);
+  EXPECT_EQ(report.problems.front().rfind("the SQLite database is damaged: ", 0), 0u) << Lines(report.problems);
+  EXPECT_EQ(report.problems.back(), "the damaged database was not compared with the files");
 }
 
 TEST(VerifyInstallationTest, TheExamplesOfTheDocumentationBuild) {
