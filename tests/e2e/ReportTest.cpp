@@ -173,6 +173,9 @@ TEST_F(PlanReport, AFailedSimulationShowsItsMessageInRedAndTheParentToAdd) {
   EXPECT_EQ(Count(tree, "<li"), plan["controls"]["AsmTree1"]["nodes"].size());
   EXPECT_EQ(Count(tree, "k k-AR\""), 1u) << tree;
   EXPECT_NE(dom.find("assembly parent to add"), std::string::npos) << "the legend names the mark";
+  const ProcessResult taken =
+      Chromium({"--window-size=1330,1000", "--screenshot=" + (Artifacts() / "failed-report.png").string()}, page);
+  EXPECT_EQ(taken.status, 0) << taken.err;
 }
 
 TEST_F(PlanReport, OutsideTextIsShownAsTextNeverAsMarkup) {
