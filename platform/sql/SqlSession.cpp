@@ -97,6 +97,16 @@ SqlSession::SqlSession(const DataSource& source, std::string sourceName, const s
                                     Destination(source, odbcSources), user, reason));
   }
   postgresServer_ = db_.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+  if (IsSqlite()) {
+    // A write-ahead log, synced at its checkpoints rather than at every
+    // commit: a registration is a transaction a document, and two syncs of
+    // the rollback journal each cost more than the document's copy. Each
+    // transaction stays atomic; a crash of the machine may lose the last
+    // ones, never part of one. Where the file cannot switch (another login
+    // holds it), it keeps its journal: only the cost differs.
+    QSqlQuery(db_).exec("PRAGMA journal_mode=WAL");
+    QSqlQuery(db_).exec("PRAGMA synchronous=NORMAL");
+  }
 }
 
 SqlSession::~SqlSession() { Close(); }
