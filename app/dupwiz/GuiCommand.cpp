@@ -60,6 +60,7 @@ int ReportDuplication(GuiSession& session, std::ostream& out) {
 int RunWindow(GuiSession& session, const FormChoices& choices, std::ostream& out) {
   const StartupOutcome outcome = RunStartup(session.ctx);
   if (outcome == StartupOutcome::CadUnreachable) return kExitUsage;
+  CheckInstallation(session.platform, session.ctx);
   if (outcome == StartupOutcome::Refused) return kExitRefused;
   ApplyFormChoices(choices, session.ctx);
   if (session.ctx.form.IsClosed()) return kExitOpened;

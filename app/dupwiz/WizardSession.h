@@ -20,8 +20,9 @@ class WizardSession {
   WizardSession(const WizardSession&) = delete;
   WizardSession& operator=(const WizardSession&) = delete;
 
-  // Runs the entry sequence, as the PDM environment starting the wizard does.
-  StartupOutcome Start() { return RunStartup(ctx_); }
+  // Runs the entry sequence, as the PDM environment starting the wizard does,
+  // then checks the installation (CheckInstallation).
+  StartupOutcome Start();
 
   WizardContext& Context() { return ctx_; }
   ConsoleUi& Ui() { return ui_; }
@@ -33,5 +34,12 @@ class WizardSession {
   WizardServices services_;
   WizardContext ctx_;
 };
+
+// After the entry sequence, whose messages the user has seen as the dialog
+// shows them: the services no command can do without, the database with its
+// document table and the session's temporary folder, work. Throws
+// install::InstallationError with the reason, which ends every command with
+// the status of an installation that cannot be used.
+void CheckInstallation(const host::LocalPlatform& platform, WizardContext& ctx);
 
 }  // namespace velmora::dupwiz
