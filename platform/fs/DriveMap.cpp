@@ -2,17 +2,13 @@
 
 #include <cctype>
 
+#include "files/WindowsPath.h"
+
 namespace velmora::fs {
 
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool IsDrive(std::string_view text) {
-  return text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':';
-}
-
-bool IsUnc(std::string_view text) { return text.size() >= 2 && text[0] == '\\' && text[1] == '\\'; }
 
 // Roots compare without regard to case, and either separator stands for "\".
 char RootChar(char c) { return IsSeparator(c) ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
@@ -24,36 +20,20 @@ bool SameRoot(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::size_t NextSeparator(std::string_view text, std::size_t from) {
-  while (from < text.size() && !IsSeparator(text[from])) ++from;
-  return from;
+bool IsUnc(std::string_view text) { return text.size() >= 2 && text[0] == '\\' && text[1] == '\\'; }
+
+// The end of a share path's server name ("\\server").
+std::size_t ServerEnd(std::string_view path) {
+  std::size_t end = 2;
+  while (end < path.size() && !IsSeparator(path[end])) ++end;
+  return end;
 }
 
-// The length of the root part of a Windows path: "C:" or "\\server\share";
-// 0 for a share path that names no share.
-std::size_t RootLength(std::string_view path) {
-  if (IsDrive(path)) return 2;
-  const std::size_t serverEnd = NextSeparator(path, 2);
-  if (serverEnd == 2 || serverEnd >= path.size()) return 0;
-  const std::size_t shareEnd = NextSeparator(path, serverEnd + 1);
-  return shareEnd == serverEnd + 1 ? 0 : shareEnd;
-}
-
-// The rest of a path below its root, with "." and ".." resolved; ".." at the
-// root stays at the root.
-std::vector<std::string_view> ResolvedNames(std::string_view rest) {
-  std::vector<std::string_view> names;
-  for (std::size_t start = 0; start < rest.size();) {
-    const std::size_t end = NextSeparator(rest, start);
-    const std::string_view name = rest.substr(start, end - start);
-    if (name == "..") {
-      if (!names.empty()) names.pop_back();
-    } else if (!name.empty() && name != ".") {
-      names.push_back(name);
-    }
-    start = end + 1;
-  }
-  return names;
+// No host file name holds these: the host cuts a name at a NUL ("..\0x"
+// would climb above the root), and a line break would split the line of an
+// answer or script file that names the path.
+bool HoldsNoHostName(std::string_view path) {
+  return path.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos;
 }
 
 std::filesystem::path Comparable(const std::filesystem::path& path) {
@@ -71,7 +51,7 @@ DriveMap::DriveMap(std::vector<DriveMapping> mappings) : mappings_(std::move(map
     while (mapping.root.size() > 2 && IsSeparator(mapping.root.back())) mapping.root.pop_back();
 }
 
-bool DriveMap::IsWindowsPath(std::string_view path) { return IsDrive(path) || IsUnc(path); }
+bool DriveMap::IsWindowsPath(std::string_view path) { return !PathRoot(path).empty() || IsUnc(path); }
 
 const DriveMapping* DriveMap::FindRoot(std::string_view root) const {
   for (const DriveMapping& mapping : mappings_)
@@ -80,16 +60,14 @@ const DriveMapping* DriveMap::FindRoot(std::string_view root) const {
 }
 
 std::optional<std::filesystem::path> DriveMap::ToHost(std::string_view path) const {
-  if (!IsWindowsPath(path)) return std::filesystem::path(std::string(path));
-  // The host cuts a name at a NUL byte, so "..\0x" would climb above the root.
-  if (path.find('\0') != std::string_view::npos) return std::nullopt;
-  const std::size_t rootLength = RootLength(path);
-  if (rootLength == 0) return std::nullopt;
-  const DriveMapping* mapping = FindRoot(path.substr(0, rootLength));
+  if (HoldsNoHostName(path)) return std::nullopt;
+  const std::string_view root = PathRoot(path);
+  if (root.empty()) return std::nullopt;
+  const DriveMapping* mapping = FindRoot(root);
   if (!mapping) return std::nullopt;
 
   std::filesystem::path host = mapping->hostDirectory;
-  for (std::string_view name : ResolvedNames(path.substr(rootLength))) host /= std::string(name);
+  for (std::string_view name : ResolvedNames(path.substr(root.size()))) host /= std::string(name);
   return host;
 }
 
@@ -108,11 +86,11 @@ std::optional<std::string> DriveMap::ToWindows(const std::filesystem::path& host
 
 bool DriveMap::IsMappedServer(std::string_view path) const {
   if (!IsUnc(path)) return false;
-  const std::size_t serverEnd = NextSeparator(path, 2);
+  const std::size_t serverEnd = ServerEnd(path);
   if (serverEnd == 2 || serverEnd + 1 < path.size()) return false;
   const std::string_view server = path.substr(0, serverEnd);
   for (const DriveMapping& mapping : mappings_)
-    if (IsUnc(mapping.root) && SameRoot(mapping.root.substr(0, NextSeparator(mapping.root, 2)), server)) return true;
+    if (IsUnc(mapping.root) && SameRoot(mapping.root.substr(0, ServerEnd(mapping.root)), server)) return true;
   return false;
 }
 

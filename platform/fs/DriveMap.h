@@ -17,16 +17,18 @@ struct DriveMapping {
 
 // Maps Windows path text to host paths. Drive letters and share names match
 // without regard to case; "\" and "/" both separate, as on Windows; "." and
-// ".." are resolved as text and ".." never climbs above a root. Paths that
-// start neither with a drive ("C:") nor with "\\" are host paths and are used
-// as they are.
+// ".." are resolved as text and ".." never climbs above a root. Only a
+// Windows path on a mapped root names a host file: a path that starts neither
+// with a drive ("C:") nor with a share ("\\server\share") names none, so that
+// no host path can come in as a document's path.
 class DriveMap {
  public:
   DriveMap() = default;
   // A root may be given with a trailing "\" ("C:\"); it is kept without.
   explicit DriveMap(std::vector<DriveMapping> mappings);
 
-  // The host path, or no value when the path lies on an unmapped drive or share.
+  // The host path, or no value when the path is no Windows path, lies on an
+  // unmapped drive or share, or holds a NUL, CR or LF, which no host name may.
   std::optional<std::filesystem::path> ToHost(std::string_view path) const;
   // The Windows path of a host path at or below a mapped root ("C:\A\B", the
   // root itself as "C:\"), through the first mapping that holds it; no value
@@ -35,6 +37,7 @@ class DriveMap {
   // "\\server" or "\\server\": the server of a mapped share. It names a
   // directory that exists but has no host directory of its own.
   bool IsMappedServer(std::string_view path) const;
+  // Starts with a drive ("C:") or with "\\".
   static bool IsWindowsPath(std::string_view path);
 
   const std::vector<DriveMapping>& Mappings() const { return mappings_; }

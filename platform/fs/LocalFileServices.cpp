@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "files/WindowsPath.h"
 #include "fs/HostAttributes.h"
 #include "fs/HostDescriptor.h"
 #include "fs/HostTextFile.h"
@@ -65,6 +66,29 @@ void CopyHostFile(const fsys::path& from, const fsys::path& to, CopyTarget targe
     copy.Commit();
 }
 
+// Why a document path names no host file, after the path or "it".
+std::string_view NoHostFile(std::string_view path) {
+  if (PathRoot(path).empty()) return "is not a path on a drive or share";
+  if (path.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos)
+    return "holds a character that no file name may hold";
+  return "is on a drive that is not mapped";
+}
+
+std::vector<std::string> ReadLines(const fsys::path& host, const std::string& what) {
+  return SplitTextLines(Guarded(what, [&] { return ReadHostFile(host); }));
+}
+
+std::vector<std::string> ListRegularFiles(const fsys::path& host, const std::string& what) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fsys::directory_iterator it(host, error), end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (it->is_regular_file(ignored)) names.push_back(it->path().filename().string());
+  }
+  if (error) Fail(what, error);
+  return names;
+}
+
 }  // namespace
 
 LocalFileServices::LocalFileServices(DriveMap driveMap, fsys::path tempFolder)
@@ -72,7 +96,12 @@ LocalFileServices::LocalFileServices(DriveMap driveMap, fsys::path tempFolder)
 
 fsys::path LocalFileServices::HostFor(std::string_view path) const {
   if (auto host = driveMap_.ToHost(path)) return *host;
-  throw FileError(fmt::format("{} is on a drive that is not mapped", path));
+  throw FileError(fmt::format("{} {}", path, NoHostFile(path)));
+}
+
+fsys::path LocalFileServices::HostForReading(std::string_view path, const std::string& what) const {
+  if (auto host = driveMap_.ToHost(path)) return *host;
+  throw FileError(fmt::format("{}: it {}", what, NoHostFile(path)));
 }
 
 void LocalFileServices::RequireWritable(const fsys::path& host, std::string_view what, std::string_view path) const {
@@ -158,9 +187,8 @@ void LocalFileServices::DeleteFile(std::string_view path) {
 
 int LocalFileServices::GetAttributes(std::string_view path) const {
   const std::string what = fmt::format("Cannot read the attributes of {}", path);
-  const auto host = driveMap_.ToHost(path);
-  if (!host) throw FileError(fmt::format("{}: it is on a drive that is not mapped", what));
-  return Guarded(what, [&] { return ReadHostAttributes(*host); });
+  const fsys::path host = HostForReading(path, what);
+  return Guarded(what, [&] { return ReadHostAttributes(host); });
 }
 
 void LocalFileServices::SetAttributes(std::string_view path, int attributes) {
@@ -170,9 +198,7 @@ void LocalFileServices::SetAttributes(std::string_view path, int attributes) {
 
 std::vector<std::string> LocalFileServices::ReadTextLines(std::string_view path) const {
   const std::string what = fmt::format("Cannot read {}", path);
-  const auto host = driveMap_.ToHost(path);
-  if (!host) throw FileError(fmt::format("{}: it is on a drive that is not mapped", what));
-  return SplitTextLines(Guarded(what, [&] { return ReadHostFile(*host); }));
+  return ReadLines(HostForReading(path, what), what);
 }
 
 void LocalFileServices::WriteText(std::string_view path, std::string_view text, TextMode mode) {
@@ -184,35 +210,28 @@ void LocalFileServices::WriteText(std::string_view path, std::string_view text, 
 
 std::vector<std::string> LocalFileServices::ListFolder(std::string_view directory) const {
   const std::string what = fmt::format("Cannot list the folder {}", directory);
-  const auto host = driveMap_.ToHost(directory);
-  if (!host) throw FileError(fmt::format("{}: it is on a drive that is not mapped", what));
-  std::vector<std::string> names;
-  std::error_code error;
-  for (fsys::directory_iterator it(*host, error), end; !error && it != end; it.increment(error)) {
-    std::error_code ignored;
-    if (it->is_regular_file(ignored)) names.push_back(it->path().filename().string());
-  }
-  if (error) Fail(what, error);
-  return names;
+  return ListRegularFiles(HostForReading(directory, what), what);
 }
 
-std::string LocalFileServices::JoinPath(std::string_view directory, std::string_view relative) const {
-  if (DriveMap::IsWindowsPath(directory)) {
-    std::string joined(directory);
-    if (!joined.empty() && joined.back() == '\\' && !relative.empty() && relative.front() == '\\')
-      relative.remove_prefix(1);
-    else if (!joined.empty() && joined.back() != '\\' && !relative.empty() && relative.front() != '\\')
-      joined += '\\';
-    return joined + std::string(relative);
-  }
-  std::string tail(relative);
-  std::replace(tail.begin(), tail.end(), '\\', '/');
-  // A leading "/" would make the tail absolute and drop the directory.
-  tail.erase(0, tail.find_first_not_of('/'));
-  if (tail.empty()) return std::string(directory);
-  return (fsys::path(std::string(directory)) / tail).string();
+bool LocalFileServices::HostFileExists(const HostPath& path) const {
+  std::error_code ignored;
+  return fsys::is_regular_file(path.Text(), ignored);
 }
 
-std::string LocalFileServices::TempFolder() const { return tempFolder_.string(); }
+std::vector<std::string> LocalFileServices::ReadHostLines(const HostPath& path) const {
+  return ReadLines(path.Text(), fmt::format("Cannot read {}", path.Text()));
+}
+
+void LocalFileServices::WriteHostText(const HostPath& path, std::string_view text, TextMode mode) {
+  const std::string what = fmt::format("Cannot write {}", path.Text());
+  RequireWritable(path.Text(), what, path.Text());
+  Guarded(what, [&] { WriteHostFile(path.Text(), text, mode == TextMode::Append); });
+}
+
+std::vector<std::string> LocalFileServices::ListHostFolder(const HostPath& directory) const {
+  return ListRegularFiles(directory.Text(), fmt::format("Cannot list the folder {}", directory.Text()));
+}
+
+HostPath LocalFileServices::TempFolder() const { return HostPath(tempFolder_.string()); }
 
 }  // namespace velmora::fs

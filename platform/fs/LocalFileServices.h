@@ -11,9 +11,10 @@
 
 namespace velmora::fs {
 
-// The wizard's file services on the host: Windows paths go through the drive
-// map, host paths are used as they are. A Windows path on an unmapped drive
-// names no file, and a change there fails. The write permission is the
+// The wizard's file services on the host: document paths go through the drive
+// map, and the installation's own files come as HostPath and are used as they
+// are. A document path that is no Windows path, or lies on an unmapped drive
+// or share, names no file, and a change there fails. The write permission is the
 // read-only attribute and binds even for a user who could write anyway: a
 // read-only file is never written, replaced or deleted. Messages name the
 // path as the caller gave it and the system's reason.
@@ -51,14 +52,20 @@ class LocalFileServices : public FileServices {
   // Regular files only; a missing directory is an error.
   std::vector<std::string> ListFolder(std::string_view directory) const override;
 
-  std::string JoinPath(std::string_view directory, std::string_view relative) const override;
-  std::string TempFolder() const override;
+  bool HostFileExists(const HostPath& path) const override;
+  std::vector<std::string> ReadHostLines(const HostPath& path) const override;
+  void WriteHostText(const HostPath& path, std::string_view text, TextMode mode) override;
+  std::vector<std::string> ListHostFolder(const HostPath& directory) const override;
+  HostPath TempFolder() const override;
 
   const DriveMap& Drives() const { return driveMap_; }
 
  private:
-  // The host file of a path for a change: throws when its drive is not mapped.
+  // The host file of a document path for a change: throws when it names none.
   std::filesystem::path HostFor(std::string_view path) const;
+  // The host file of a document path for a read; what is named (the caller's
+  // what) fails when it names none.
+  std::filesystem::path HostForReading(std::string_view path, const std::string& what) const;
   // Refuses a change of an existing read-only file.
   void RequireWritable(const std::filesystem::path& host, std::string_view what, std::string_view path) const;
 

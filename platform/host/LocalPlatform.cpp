@@ -32,7 +32,7 @@ WizardServices LocalPlatform::ServicesFor(UiServices& ui, FileServices* files, D
           files ? *files : *files_,
           database ? *database : *database_,
           ui,
-          config_.root.string(),
+          HostPath(config_.root.string()),
           config_.usersDirectory,
           connection_};
 }

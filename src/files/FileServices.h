@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/HostPath.h"
+
 namespace velmora {
 
 // Attribute bits of a file, as the wizard's rules name them.
@@ -30,11 +32,14 @@ class FileExistsError : public FileError {
   using FileError::FileError;
 };
 
-// The file services the wizard uses. Paths are Windows path text ("C:\A\B.SLDPRT",
-// "\\server\share\x"), which the implementation maps to host files, or host paths
-// (the installation and temporary folders), which are used as they are.
-// Queries never throw: a path that names no file gives false. Changes throw
-// FileError with a message naming the path.
+// The file services the wizard uses. Document paths are Windows path text
+// ("C:\A\B.SLDPRT", "\\server\share\x"), which the implementation maps to host
+// files through the drive map; text that is no Windows path on a mapped drive
+// or share names no file. The installation's own files (message files, the
+// answer and script files of the temporary folder) are reached only through
+// the Host methods, which take a HostPath. Queries never throw: a path that
+// names no file gives false. Changes throw FileError with a message naming
+// the path.
 class FileServices {
  public:
   virtual ~FileServices() = default;
@@ -69,12 +74,15 @@ class FileServices {
   // Names of the files directly in a directory, in the platform's order.
   virtual std::vector<std::string> ListFolder(std::string_view directory) const = 0;
 
-  // Joins a directory (Windows text or host path) with a relative tail written
-  // with "\" separators, such as "LANG\ENGLISH\dbfields.msg".
-  virtual std::string JoinPath(std::string_view directory, std::string_view relative) const = 0;
+  // The installation's own files on the host, as the document-path
+  // operations of the same names do them.
+  virtual bool HostFileExists(const HostPath& path) const = 0;
+  virtual std::vector<std::string> ReadHostLines(const HostPath& path) const = 0;
+  virtual void WriteHostText(const HostPath& path, std::string_view text, TextMode mode) = 0;
+  virtual std::vector<std::string> ListHostFolder(const HostPath& directory) const = 0;
 
   // The temporary folder in which the PDM host and the wizard exchange files.
-  virtual std::string TempFolder() const = 0;
+  virtual HostPath TempFolder() const = 0;
 };
 
 }  // namespace velmora

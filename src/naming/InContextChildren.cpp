@@ -42,9 +42,9 @@ bool QueryInContextChildren(WizardContext& ctx, std::string_view path, std::vect
   ctx.channel.SendCommand("GetInContextChildren " + argument);
   if (!ctx.channel.LastCommandOk()) return false;
 
-  const std::string answer = files.JoinPath(files.TempFolder(), CommandChannel::kResultFile);
-  if (!files.FileExists(answer)) files.WriteText(answer, "", TextMode::Append);
-  for (const std::string& line : files.ReadTextLines(answer)) {
+  const HostPath answer = files.TempFolder().Join(CommandChannel::kResultFile);
+  if (!files.HostFileExists(answer)) files.WriteHostText(answer, "", TextMode::Append);
+  for (const std::string& line : files.ReadHostLines(answer)) {
     if (const auto entry = ChildEntry(line)) SplitAtCommas(*entry, children);
   }
   return true;

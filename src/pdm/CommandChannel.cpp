@@ -30,15 +30,13 @@ void CommandChannel::SendCommand(const std::string& command) {
   if (showCommandErrors_ && !lastCommandOk_) application_->SendMsgToUser("Error in command: " + BoundedQuote(command));
 }
 
-std::string CommandChannel::TempFilePath(std::string_view fileName) const {
-  return files_.JoinPath(files_.TempFolder(), fileName);
-}
+HostPath CommandChannel::TempFilePath(std::string_view fileName) const { return files_.TempFolder().Join(fileName); }
 
 std::vector<std::string> CommandChannel::ReadAnswerLines(std::string_view fileName) {
-  const std::string path = TempFilePath(fileName);
+  const HostPath path = TempFilePath(fileName);
   // Appending nothing creates a missing file and leaves an existing one alone.
-  if (!files_.FileExists(path)) files_.WriteText(path, "", TextMode::Append);
-  return files_.ReadTextLines(path);
+  if (!files_.HostFileExists(path)) files_.WriteHostText(path, "", TextMode::Append);
+  return files_.ReadHostLines(path);
 }
 
 std::optional<std::string> CommandChannel::ReadResultValue(std::string_view key, std::string_view fileName) {
@@ -93,7 +91,7 @@ void CommandChannel::WriteScriptLine(std::string_view key, std::string_view valu
   std::string line;
   line.reserve(key.size() + value.size() + 3);
   line.append(key).append("=").append(value).append("\r\n");
-  files_.WriteText(TempFilePath(kScriptFile), line, mode);
+  files_.WriteHostText(TempFilePath(kScriptFile), line, mode);
 }
 
 }  // namespace velmora

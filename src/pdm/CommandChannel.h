@@ -81,7 +81,7 @@ class CommandChannel : public OptionSource {
   void WriteScriptLine(std::string_view key, std::string_view value, TextMode mode);
 
  private:
-  std::string TempFilePath(std::string_view fileName) const;
+  HostPath TempFilePath(std::string_view fileName) const;
   // The lines of an answer file; a missing file is created empty.
   std::vector<std::string> ReadAnswerLines(std::string_view fileName);
 

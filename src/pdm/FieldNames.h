@@ -10,6 +10,7 @@ namespace velmora {
 
 class CommandChannel;
 class FileServices;
+class HostPath;
 class UiServices;
 
 // The installation's names of tables and fields under their logical keys
@@ -33,15 +34,15 @@ class FieldNames {
 // before the first blank (untrimmed); the value runs from the first double
 // quote to the next one or the line end. Lines that do not fit are skipped.
 // Throws FileError when the file cannot be read.
-void LoadMessageFile(const FileServices& files, std::string_view path, FieldNames& names);
+void LoadMessageFile(const FileServices& files, const HostPath& path, FieldNames& names);
 
 // Empties names and loads the installation's message files: velmora.msg, the
 // language file chosen by the PDM option "DATABASE_LOCALIZATION", then every
 // VELMORA_*.MSG of the installation folder. False when the main or the language
 // file is missing (reported by a message box when reportFailure is set).
 // Afterwards the channel's application object exists and command errors are
-// shown. installationPath is a host path; "" counts as a missing main file.
-bool LoadLocalization(bool reportFailure, std::string_view installationPath, const FileServices& files,
+// shown. An empty installationPath counts as a missing main file.
+bool LoadLocalization(bool reportFailure, const HostPath& installationPath, const FileServices& files,
                       CommandChannel& channel, UiServices& ui, FieldNames& names);
 
 }  // namespace velmora

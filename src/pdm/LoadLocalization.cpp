@@ -49,30 +49,30 @@ std::string AskLocalization(CommandChannel& channel) {
   return channel.GetOption("DATABASE_LOCALIZATION").value_or("");
 }
 
-bool LoadMessageFiles(std::string_view installationPath, const FileServices& files, CommandChannel& channel,
+bool LoadMessageFiles(const HostPath& installationPath, const FileServices& files, CommandChannel& channel,
                       FieldNames& names) {
   const std::string language = AskLocalization(channel);
-  if (installationPath.empty()) return false;
+  if (installationPath.Empty()) return false;
 
-  const std::string mainFile = files.JoinPath(installationPath, "velmora.msg");
-  if (!files.FileExists(mainFile)) return false;
+  const HostPath mainFile = installationPath.Join("velmora.msg");
+  if (!files.HostFileExists(mainFile)) return false;
   LoadMessageFile(files, mainFile, names);
 
   if (!language.empty()) {
-    const std::string languageFile = files.JoinPath(installationPath, LanguageFile(language));
-    if (!files.FileExists(languageFile)) return false;
+    const HostPath languageFile = installationPath.Join(LanguageFile(language));
+    if (!files.HostFileExists(languageFile)) return false;
     LoadMessageFile(files, languageFile, names);
   }
 
-  for (const std::string& fileName : files.ListFolder(installationPath)) {
-    if (IsExtraMessageFile(fileName)) LoadMessageFile(files, files.JoinPath(installationPath, fileName), names);
+  for (const std::string& fileName : files.ListHostFolder(installationPath)) {
+    if (IsExtraMessageFile(fileName)) LoadMessageFile(files, installationPath.Join(fileName), names);
   }
   return true;
 }
 
 }  // namespace
 
-bool LoadLocalization(bool reportFailure, std::string_view installationPath, const FileServices& files,
+bool LoadLocalization(bool reportFailure, const HostPath& installationPath, const FileServices& files,
                       CommandChannel& channel, UiServices& ui, FieldNames& names) {
   names = FieldNames{};
   const bool loaded = LoadMessageFiles(installationPath, files, channel, names);

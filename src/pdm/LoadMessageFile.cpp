@@ -28,8 +28,8 @@ std::optional<std::string_view> EntryKey(std::string_view line) {
 
 }  // namespace
 
-void LoadMessageFile(const FileServices& files, std::string_view path, FieldNames& names) {
-  for (const std::string& text : files.ReadTextLines(path)) {
+void LoadMessageFile(const FileServices& files, const HostPath& path, FieldNames& names) {
+  for (const std::string& text : files.ReadHostLines(path)) {
     const std::string_view line = text;
     if (line.empty() || line.front() == ';') continue;
     const auto key = EntryKey(line);

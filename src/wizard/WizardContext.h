@@ -27,8 +27,8 @@ struct WizardServices {
   FileServices& files;
   Database& database;
   UiServices& ui;
-  // The PDM installation folder (a host path); where the message files live.
-  std::string installationPath;
+  // The PDM installation folder; where the message files live.
+  HostPath installationPath;
   // The directory of the users' parameter folders, ending with a separator.
   std::string usersDirectory;
   // Source, user and password every database connection is opened with.

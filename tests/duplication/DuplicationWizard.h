@@ -57,10 +57,15 @@ class HookedFiles : public FileServices {
   std::vector<std::string> ListFolder(std::string_view directory) const override {
     return target_->ListFolder(directory);
   }
-  std::string JoinPath(std::string_view directory, std::string_view relative) const override {
-    return target_->JoinPath(directory, relative);
+  bool HostFileExists(const HostPath& path) const override { return target_->HostFileExists(path); }
+  std::vector<std::string> ReadHostLines(const HostPath& path) const override { return target_->ReadHostLines(path); }
+  void WriteHostText(const HostPath& path, std::string_view text, TextMode mode) override {
+    target_->WriteHostText(path, text, mode);
   }
-  std::string TempFolder() const override { return target_->TempFolder(); }
+  std::vector<std::string> ListHostFolder(const HostPath& directory) const override {
+    return target_->ListHostFolder(directory);
+  }
+  HostPath TempFolder() const override { return target_->TempFolder(); }
 
  private:
   FileServices* target_ = nullptr;

@@ -49,10 +49,15 @@ class RecordingFiles : public FileServices {
   std::vector<std::string> ListFolder(std::string_view directory) const override {
     return inner_.ListFolder(directory);
   }
-  std::string JoinPath(std::string_view directory, std::string_view relative) const override {
-    return inner_.JoinPath(directory, relative);
+  bool HostFileExists(const HostPath& path) const override { return inner_.HostFileExists(path); }
+  std::vector<std::string> ReadHostLines(const HostPath& path) const override { return inner_.ReadHostLines(path); }
+  void WriteHostText(const HostPath& path, std::string_view text, TextMode mode) override {
+    inner_.WriteHostText(path, text, mode);
   }
-  std::string TempFolder() const override { return inner_.TempFolder(); }
+  std::vector<std::string> ListHostFolder(const HostPath& directory) const override {
+    return inner_.ListHostFolder(directory);
+  }
+  HostPath TempFolder() const override { return inner_.TempFolder(); }
 
   std::vector<std::string> log;
 

@@ -38,7 +38,7 @@ struct InContextWizard {
   InContextWizard()
       : files(fs::DriveMap({{"C:", fuzz::ScratchFolder()}}), fuzz::ScratchFolder()),
         connector(record),
-        services{connector, files, database, ui, fuzz::ScratchFolder().string(), "C:\\", {}},
+        services{connector, files, database, ui, HostPath(fuzz::ScratchFolder().string()), "C:\\", {}},
         ctx(services) {
     fuzz::WriteScratchFile("TOP.SLDASM", "");
   }

@@ -12,14 +12,15 @@ using namespace velmora;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = fuzz::Bytes(data, size);
   fuzz::WriteScratchFile("velmora.msg", bytes);
-  fs::LocalFileServices files(fs::DriveMap({{"C:", fuzz::ScratchFolder()}}), fuzz::ScratchFolder());
+  fs::LocalFileServices files(fs::DriveMap(), fuzz::ScratchFolder());
+  const HostPath file = files.TempFolder().Join("velmora.msg");
   FieldNames names;
-  LoadMessageFile(files, "C:\\velmora.msg", names);
+  LoadMessageFile(files, file, names);
   fuzz::Check(names.Size() <= fs::SplitTextLines(bytes).size(), "one name at most a line");
 
   // Loading a second time adds nothing: the first definition of a key wins.
   FieldNames twice = names;
-  LoadMessageFile(files, "C:\\velmora.msg", twice);
+  LoadMessageFile(files, file, twice);
   fuzz::Check(twice.Size() == names.Size(), "a key is defined once");
   for (const std::string& line : fs::SplitTextLines(bytes)) {
     const std::string key = line.substr(0, line.find_first_of("\t "));

@@ -13,7 +13,7 @@ namespace velmora::test {
 class HostFolder {
  public:
   FileServices& Files() { return files_; }
-  std::string Root() const { return dir_.path().string(); }
+  HostPath Root() const { return HostPath(dir_.path().string()); }
   std::filesystem::path Path(const std::string& relative) const { return dir_ / relative; }
 
   void Write(const std::string& relative, const std::string& text) { dir_.Write(relative, text); }

@@ -101,7 +101,7 @@ TEST_F(LocalizationTest, AMissingLanguageFileKeepsTheMainFileAndSkipsTheExtras) 
 
 TEST_F(LocalizationTest, NoInstallationPathCountsAsAMissingMainFile) {
   language_ = "0";
-  EXPECT_FALSE(LoadLocalization(true, "", install.Files(), channel, ui, names));
+  EXPECT_FALSE(LoadLocalization(true, HostPath(), install.Files(), channel, ui, names));
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Could not open the localization file"});
 }
 

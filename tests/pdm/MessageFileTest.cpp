@@ -14,7 +14,7 @@ namespace {
 TEST(MessageFileTest, LinesFollowTheTabAndBlankForms) {
   test::HostFolder folder;
   FieldNames names;
-  LoadMessageFile(folder.Files(), PDM_FIXTURES "/lines.msg", names);
+  LoadMessageFile(folder.Files(), HostPath(PDM_FIXTURES "/lines.msg"), names);
 
   struct Case {
     const char* key;
@@ -51,7 +51,7 @@ TEST(MessageFileTest, AnUnreadableFileIsAnErrorNamingIt) {
   test::HostFolder folder;
   FieldNames names;
   try {
-    LoadMessageFile(folder.Files(), folder.Path("missing.msg").string(), names);
+    LoadMessageFile(folder.Files(), HostPath(folder.Path("missing.msg").string()), names);
     FAIL() << "no error";
   } catch (const FileError& error) {
     EXPECT_NE(std::string(error.what()).find("missing.msg"), std::string::npos) << error.what();

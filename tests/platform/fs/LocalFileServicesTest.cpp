@@ -58,7 +58,7 @@ TEST_F(LocalFileServicesTest, WritesAndAppendsText) {
   EXPECT_NE(noFolder.find("No such file"), std::string::npos) << noFolder;
 
   if (fsys::exists("/dev/full")) {
-    const std::string full = ErrorOf([&] { files_.WriteText("/dev/full", "x", TextMode::Write); });
+    const std::string full = ErrorOf([&] { files_.WriteHostText(HostPath("/dev/full"), "x", TextMode::Write); });
     EXPECT_EQ(full, "Cannot write /dev/full: No space left on device");
   }
 }
@@ -118,34 +118,72 @@ TEST_F(LocalFileServicesTest, DirectoriesAndFolderListings) {
   std::vector<std::string> names = files_.ListFolder(R"(C:\A\)");
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"VELMORA_X.MSG", "f.txt"}));
-  EXPECT_EQ(files_.ListFolder((dir_ / "C/A").string()).size(), 2u);
+  EXPECT_EQ(files_.ListHostFolder(HostPath((dir_ / "C/A").string())).size(), 2u);
   EXPECT_NE(ErrorOf([&] { files_.ListFolder(R"(C:\None)"); }).find(R"(C:\None)"), std::string::npos);
 }
 
-TEST_F(LocalFileServicesTest, JoinsWindowsTextAndHostPaths) {
+TEST_F(LocalFileServicesTest, HostFilesAreReachedAsHostPaths) {
   struct Case {
     std::string directory, relative, joined;
   };
   const Case cases[] = {
-      {R"(C:\Inst\)", R"(LANG\ENGLISH\dbfields.msg)", R"(C:\Inst\LANG\ENGLISH\dbfields.msg)"},
-      {R"(C:\Inst)", "velmora.msg", R"(C:\Inst\velmora.msg)"},
-      {R"(C:\Inst\)", R"(\velmora.msg)", R"(C:\Inst\velmora.msg)"},
-      {R"(\\srv\share)", "x", R"(\\srv\share\x)"},
       {"/srv/inst", R"(LANG\ENGLISH\dbfields.msg)", "/srv/inst/LANG/ENGLISH/dbfields.msg"},
       {"/srv/inst/", "velmora.msg", "/srv/inst/velmora.msg"},
       {"/srv/inst", R"(\velmora.msg)", "/srv/inst/velmora.msg"},
+      {"/srv/inst", "", "/srv/inst"},
   };
-  for (const Case& c : cases) EXPECT_EQ(files_.JoinPath(c.directory, c.relative), c.joined) << c.directory;
-  EXPECT_EQ(files_.TempFolder(), (dir_ / "tmp").string());
+  for (const Case& c : cases) EXPECT_EQ(HostPath(c.directory).Join(c.relative).Text(), c.joined) << c.relative;
+
+  EXPECT_EQ(files_.TempFolder().Text(), (dir_ / "tmp").string());
+  const HostPath host = HostPath(dir_.path().string()).Join("plain.txt");
+  files_.WriteHostText(host, "x\n", TextMode::Write);
+  files_.WriteHostText(host, "y", TextMode::Append);
+  EXPECT_TRUE(files_.HostFileExists(host));
+  EXPECT_EQ(files_.ReadHostLines(host), (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(files_.ListHostFolder(HostPath(dir_.path().string())), std::vector<std::string>{"plain.txt"});
+  EXPECT_FALSE(files_.HostFileExists(HostPath(dir_.path().string())));
 }
 
-TEST_F(LocalFileServicesTest, HostPathsAreUsedAsTheyAre) {
+// A document path comes from outside (the database, the user, a document or
+// an answer file): text that is no Windows path on a mapped root never
+// reaches the host, even when a host file has that name.
+TEST_F(LocalFileServicesTest, AHostPathGivenAsADocumentPathNamesNoFileAndRefusesChanges) {
+  dir_.Write("plain.txt", "kept\n");
+  fsys::create_directories(dir_ / "C/A");
+  dir_.Write("C/A/x.txt", "x");
   const std::string host = (dir_ / "plain.txt").string();
-  files_.WriteText(host, "x\n", TextMode::Write);
-  EXPECT_TRUE(files_.FileExists(host));
-  EXPECT_EQ(files_.ReadTextLines(host), std::vector<std::string>{"x"});
-  files_.ReplaceFile(host, (dir_ / "moved.txt").string());
-  EXPECT_EQ(dir_.Read("moved.txt"), "x\n");
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {host, "is not a path on a drive or share"},
+      {"plain.txt", "is not a path on a drive or share"},
+      {R"(\A\x.txt)", "is not a path on a drive or share"},
+      {R"(\\server)", "is not a path on a drive or share"},
+      {"C:\\A\\x.txt\r\nCHILD=C:\\A\\x.txt", "holds a character that no file name may hold"},
+      {"C:\\A\\x.txt\n", "holds a character that no file name may hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_FALSE(files_.FileExists(c.path));
+    EXPECT_FALSE(files_.DirectoryExists(c.path));
+    for (const std::string& message :
+         {ErrorOf([&] { files_.WriteText(c.path, "x", TextMode::Write); }),
+          ErrorOf([&] { files_.CopyFile(R"(C:\A\x.txt)", c.path); }),
+          ErrorOf([&] { files_.CopyNewFile(c.path, R"(C:\A\y.txt)"); }),
+          ErrorOf([&] { files_.ReplaceFile(c.path, R"(C:\A\x.txt)"); }),
+          ErrorOf([&] { files_.DeleteFile(c.path); }), ErrorOf([&] { files_.CreateDirectory(c.path); }),
+          ErrorOf([&] { files_.RemoveDirectory(c.path); }), ErrorOf([&] { files_.SetAttributes(c.path, 0); }),
+          ErrorOf([&] { files_.GetAttributes(c.path); }), ErrorOf([&] { files_.ReadTextLines(c.path); }),
+          ErrorOf([&] { files_.ListFolder(c.path); })}) {
+      EXPECT_NE(message.find(c.path), std::string::npos) << message;
+      EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+  }
+  EXPECT_EQ(dir_.Read("plain.txt"), "kept\n");
+  EXPECT_EQ(dir_.Read("C/A/x.txt"), "x");
+  EXPECT_FALSE(fsys::exists(dir_ / "C/A/y.txt"));
 }
 
 }  // namespace
