@@ -13,7 +13,7 @@ cd "$(dirname "$(readlink -f "$0")")/.."
 runs=${VELMORA_BENCH_RUNS:-5}
 build=build/bench
 work=$build/work
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_SANITIZE=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_SANITIZE=OFF -DVELMORA_BUILD_TESTS=OFF >/dev/null
 targets=(dupwiz dupwiz-vault)
 if grep -q '^bench_window:' <(ninja -C "$build" -t targets all 2>/dev/null); then targets+=(bench_window); fi
 cmake --build "$build" -j "${VELMORA_JOBS:-$(nproc)}" --target "${targets[@]}" >/dev/null
