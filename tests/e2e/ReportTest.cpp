@@ -25,10 +25,11 @@ namespace {
 using nlohmann::json;
 using test::ProcessResult;
 
-// An ID and file names that are markup, entities and quotes when taken as HTML.
+// IDs that are markup, entities and quotes when taken as HTML, and file names
+// with the characters of those that a file name may hold.
 constexpr const char* kMarkupManifest = R"json({
   "documents": [
-    {"uid": 1000, "id": "TOP<b>&amp;\"'", "path": "C:\\R&D\\<i>TOP.SLDASM", "components": ["C:\\R&D\\it's.SLDPRT"]},
+    {"uid": 1000, "id": "TOP<b>&amp;\"'", "path": "C:\\R&D\\TOP.SLDASM", "components": ["C:\\R&D\\it's.SLDPRT"]},
     {"uid": 1001, "id": "<script>x</script>", "path": "C:\\R&D\\it's.SLDPRT"}
   ]
 })json";
@@ -182,15 +183,20 @@ TEST_F(PlanReport, OutsideTextIsShownAsTextNeverAsMarkup) {
   const std::filesystem::path page = home_ / "markup.html";
   const ProcessResult run = Dupwiz(Markup(), "1000", {"simulate", "--report", page.string()});
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::string dom = Dom(page);
-  const std::string body = Between(dom, "<body", "</html>");
+  std::string body = Between(Dom(page), "<body", "</html>");
   EXPECT_EQ(Count(body, "<b>"), 0u);
-  EXPECT_EQ(Count(body, "<i>"), 0u);
   EXPECT_EQ(Count(body, "<script"), 0u);
   EXPECT_NE(body.find("TOP&lt;b&gt;&amp;amp;\"'"), std::string::npos) << body;
   EXPECT_NE(body.find("&lt;script&gt;x&lt;/script&gt;"), std::string::npos);
-  EXPECT_NE(body.find("C:\\R&amp;D\\&lt;i&gt;TOP_Rev1.SLDASM"), std::string::npos) << body;
+  EXPECT_NE(body.find("C:\\R&amp;D\\TOP_Rev1.SLDASM"), std::string::npos) << body;
   EXPECT_NE(body.find("it's_Rev1.SLDPRT"), std::string::npos);
+
+  // A suffix the user typed: in the new names, or in the message that refuses it.
+  const ProcessResult typed = Dupwiz(Markup(), "1000", {"simulate", "--suffix", "_<u>", "--report", page.string()});
+  EXPECT_LE(typed.status, 1) << typed.err;
+  body = Between(Dom(page), "<body", "</html>");
+  EXPECT_EQ(Count(body, "<u>"), 0u) << body;
+  EXPECT_NE(body.find("&lt;u&gt;"), std::string::npos) << body;
 }
 
 TEST_F(PlanReport, ARefusedStartIsReportedInRed) {
