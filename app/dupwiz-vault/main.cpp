@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "DatabaseOptions.h"
+#include "host/RecoverDuplications.h"
 #include "DecimalNumber.h"
 #include "install/CreateInstallation.h"
 #include "install/Generator.h"
@@ -59,6 +60,22 @@ int Verify(const std::string& folder) {
   }
   std::cout << report.Summary() << "\n";
   return 0;
+}
+
+// Each recovered run's report, its lines as the console writes them; exit 1
+// when a run still holds work for the next start.
+int Recover(const std::string& folder) {
+  const InstallationConfig config = LoadInstallationConfig(folder);
+  const std::vector<velmora::journal::RecoveredRun> runs = velmora::host::RecoverDuplications(config);
+  bool complete = true;
+  for (const velmora::journal::RecoveredRun& run : runs) {
+    std::string text = run.report;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+    std::cout << text << "\n";
+    complete = complete && run.complete;
+  }
+  if (runs.empty()) std::cout << fmt::format("no interrupted duplication in {}\n", folder);
+  return complete ? 0 : kProblemsFound;
 }
 
 }  // namespace
@@ -126,10 +143,14 @@ int main(int argc, char** argv) {
   CLI::App* verify = app.add_subcommand("verify", "Check that files and database agree");
   verify->add_option("DIR", folder, "The installation folder")->required();
 
+  CLI::App* recover =
+      app.add_subcommand("recover", "Clean up after duplications that were interrupted (as the wizard's start does)");
+  recover->add_option("DIR", folder, "The installation folder")->required();
+
   if (argc > 1 && argv[1][0] != '-' && app.get_subcommands([&](CLI::App* command) {
         return command->get_name() == argv[1];
       }).empty()) {
-    std::cerr << fmt::format("dupwiz-vault: unknown command \"{}\" (init, generate, tree, verify)\n", argv[1]);
+    std::cerr << fmt::format("dupwiz-vault: unknown command \"{}\" (init, generate, tree, verify, recover)\n", argv[1]);
     return kBadInput;
   }
   try {
@@ -156,6 +177,7 @@ int main(int argc, char** argv) {
     if (init->parsed()) return Init(folder, sample, manifestFile, database.Target());
     if (generate->parsed()) return Generate(folder, generated, levels);
     if (tree->parsed()) return Tree(folder, uid);
+    if (recover->parsed()) return Recover(folder);
     return Verify(folder);
   } catch (const std::exception& failure) {
     std::cerr << "dupwiz-vault: " << failure.what() << "\n";

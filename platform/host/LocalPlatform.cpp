@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "fs/LocalFileServices.h"
+#include "host/RecoverDuplications.h"
+#include "journal/KillSwitchFiles.h"
 #include "sql/QtSqlDatabase.h"
 
 namespace velmora::host {
@@ -11,9 +13,13 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, st
                              cad::MessageSink messageSink)
     : config_(install::LoadInstallationConfig(installationFolder)), drives_(config_.drives) {
   // From here on the temporary folder is the session's own.
-  session_ = std::make_unique<SessionFolder>(SessionFolder::Places(config_.tempFolder));
+  const std::vector<std::filesystem::path> places = SessionFolder::Places(config_.tempFolder);
+  SessionFolder::RemoveDead(places);
+  session_ = std::make_unique<SessionFolder>(places);
   config_.tempFolder = session_->Path();
   files_ = std::make_unique<fs::LocalFileServices>(drives_, config_.tempFolder);
+  // The crash tests' kill points; an unarmed switch leaves the files as they are.
+  if (killSwitch_.Armed()) files_ = std::make_unique<journal::KillSwitchFiles>(std::move(files_), killSwitch_);
   database_ = std::make_unique<sql::QtSqlDatabase>(config_.dataSources);
   connection_ = {config_.databaseSource, config_.databaseUser, install::ReadDatabasePassword(config_)};
   cad_ = std::make_unique<cad::LocalCadApplication>(drives_, std::move(messageSink));
@@ -23,6 +29,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, st
   if (const char* statistics = std::getenv("VELMORA_HOST_STATISTICS"); statistics != nullptr && *statistics != '\0')
     host_->WriteStatisticsAtEnd(statistics);
   cad_->RegisterAddIn(std::string(PdmHost::kModule), *host_);
+  journal_ = std::make_unique<journal::InstallationJournal>(journal::JournalFolder(config_.root), drives_,
+                                                            RegisteredUidLookup(*database_, connection_), killSwitch_);
 }
 
 LocalPlatform::~LocalPlatform() { cad_->UnregisterAddIn(std::string(PdmHost::kModule)); }
@@ -34,7 +42,8 @@ WizardServices LocalPlatform::ServicesFor(UiServices& ui, FileServices* files, D
           ui,
           HostPath(config_.root.string()),
           config_.usersDirectory,
-          connection_};
+          connection_,
+          journal_.get()};
 }
 
 }  // namespace velmora::host

@@ -9,6 +9,8 @@
 #include "host/PdmHost.h"
 #include "host/SessionFolder.h"
 #include "install/InstallationConfig.h"
+#include "journal/InstallationJournal.h"
+#include "journal/KillSwitch.h"
 #include "pdm/ConnectionValues.h"
 #include "wizard/WizardContext.h"
 
@@ -45,6 +47,8 @@ class LocalPlatform {
   cad::LocalCadApplication& Cad() { return *cad_; }
   CadConnector& Connector() { return *connector_; }
   PdmHost& Host() { return *host_; }
+  // Where the session's duplications record what they create.
+  DuplicationJournal& Journal() { return *journal_; }
 
   // The services a wizard on this platform runs on, with ui as its dialog
   // toolkit. files or database replace the platform's own when given (tests
@@ -55,12 +59,14 @@ class LocalPlatform {
   install::InstallationConfig config_;
   fs::DriveMap drives_;
   std::unique_ptr<SessionFolder> session_;  // outlives every service that writes into it
+  journal::KillSwitch killSwitch_;
   std::unique_ptr<FileServices> files_;
   std::unique_ptr<Database> database_;
   ConnectionValues connection_;
   std::unique_ptr<cad::LocalCadApplication> cad_;
   std::unique_ptr<cad::LocalCadConnector> connector_;
   std::unique_ptr<PdmHost> host_;
+  std::unique_ptr<journal::InstallationJournal> journal_;
 };
 
 }  // namespace velmora::host

@@ -135,7 +135,8 @@ std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& documen
   const std::string kind = install::KindFromExtension(document.path, document.shortExtensionsOff);
 
   DatabaseConnection& connection = store.Connection();
-  connection.Begin();
+  // Written by several sessions at once: each waits for the others' rows.
+  connection.BeginWrite();
   try {
     // A drawing named like its model carries the model's ID, so the ID is
     // unique only among documents of one kind.

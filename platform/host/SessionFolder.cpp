@@ -1,7 +1,9 @@
 #include "host/SessionFolder.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,18 +11,34 @@
 #include <system_error>
 
 #include "install/InstallationConfig.h"
+#include "journal/OwnerLock.h"
 
 namespace velmora::host {
+
+namespace {
+
+constexpr std::string_view kPrefix = "velmora-session-";
+
+}  // namespace
 
 SessionFolder::SessionFolder(const std::vector<std::filesystem::path>& places) {
   std::string reason = "no place for the session's temporary folder";
   for (const std::filesystem::path& place : places) {
     // mkdtemp makes the folder with mode 0700 and fails rather than take one
     // that exists.
-    std::string pattern = (place / "velmora-session-XXXXXX").string();
+    std::string pattern = (place / (std::string(kPrefix) + "XXXXXX")).string();
     if (::mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-      return;
+      // Locked before anything goes into it; one that another start took for
+      // dead and removed meanwhile is given up for a new one.
+      const int lock = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (lock >= 0 && journal::LockIfStillNamed(lock, pattern, true)) {
+        path_ = pattern;
+        lock_ = lock;
+        return;
+      }
+      if (lock >= 0) ::close(lock);
+      reason = fmt::format("{}: the session's temporary folder was taken away", place.string());
+      continue;
     }
     reason = fmt::format("{}: cannot make the session's temporary folder: {}", place.string(), std::strerror(errno));
   }
@@ -30,6 +48,24 @@ SessionFolder::SessionFolder(const std::vector<std::filesystem::path>& places) {
 SessionFolder::~SessionFolder() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+  ::close(lock_);
+}
+
+void SessionFolder::RemoveDead(const std::vector<std::filesystem::path>& places) {
+  for (const std::filesystem::path& place : places) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(place, error), end; !error && it != end; it.increment(error)) {
+      const std::filesystem::path folder = it->path();
+      if (folder.filename().string().rfind(kPrefix, 0) != 0 || !it->is_directory(error) || it->is_symlink(error))
+        continue;
+      const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (lock < 0) continue;
+      // Held while the folder goes, so that no new session takes it meanwhile.
+      std::error_code ignored;
+      if (journal::LockIfStillNamed(lock, folder, false)) std::filesystem::remove_all(folder, ignored);
+      ::close(lock);
+    }
+  }
 }
 
 std::vector<std::filesystem::path> SessionFolder::Places(const std::filesystem::path& installationTemp) {

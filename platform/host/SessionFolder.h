@@ -10,7 +10,8 @@ namespace velmora::host {
 // the wizard exchange their answer and script files. Every session has its
 // own, so that two wizards on one installation never read each other's
 // answers: made exclusively with mode 0700 and removed, with what it holds,
-// when the session ends.
+// when the session ends. The session holds a lock on it while it lives, so
+// that the folder of a session that was killed is known as dead.
 class SessionFolder {
  public:
   // In the first of places that takes it; throws install::InstallationError
@@ -28,8 +29,14 @@ class SessionFolder {
   // empty variables are left out.
   static std::vector<std::filesystem::path> Places(const std::filesystem::path& installationTemp);
 
+  // Removes, with what they hold, the session folders in places whose session
+  // is gone (a process that was killed could not remove its own); those of
+  // live sessions stay.
+  static void RemoveDead(const std::vector<std::filesystem::path>& places);
+
  private:
   std::filesystem::path path_;
+  int lock_ = -1;  // the folder, opened and locked while the session lives
 };
 
 }  // namespace velmora::host

@@ -147,6 +147,15 @@ void QtSqlConnection::Begin() {
   inTransaction_ = true;
 }
 
+void QtSqlConnection::BeginWrite() {
+  if (!session_->IsSqlite()) return Begin();
+  // BEGIN IMMEDIATE takes the write lock at once, waiting out another writer
+  // with the busy timeout; the driver's commit and rollback end it as theirs.
+  const std::unique_ptr<QSqlQuery> begin = session_->NewStatement();
+  if (!begin->exec("BEGIN IMMEDIATE")) throw DatabaseError(session_->StatementError(begin->lastError(), "BEGIN IMMEDIATE"));
+  inTransaction_ = true;
+}
+
 // A failed commit or rollback may leave the transaction open (SQLite keeps it
 // when the database is busy): the flag stays, so the handle's end rolls back.
 void QtSqlConnection::Commit() {

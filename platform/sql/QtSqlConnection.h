@@ -20,6 +20,7 @@ class QtSqlConnection : public DatabaseConnection {
   std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
   std::vector<Column> TableColumns(std::string_view table) override;
   void Begin() override;
+  void BeginWrite() override;
   void Commit() override;
   void Rollback() override;
 

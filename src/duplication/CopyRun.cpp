@@ -4,7 +4,9 @@
 
 #include "duplication/CopyOneFile.h"
 #include "duplication/CreatedFiles.h"
+#include "duplication/PlanCreations.h"
 #include "duplication/ReferenceReplacement.h"
+#include "duplication/RunJournal.h"
 #include "naming/CopyChecks.h"
 #include "wizard/WizardContext.h"
 
@@ -51,6 +53,9 @@ bool CopyRun(WizardContext& ctx, DatabaseConnection& run, CreatedFiles& created)
     return false;
   }
 
+  // What the run will make is on disk before the first of it is made, so
+  // that a run that dies part-way can be cleaned up at the next start.
+  BeginJournal(ctx, PlanCreations(ctx.services.files, list));
   for (std::size_t k = 1; k <= n; ++k) {
     const PlannedCopy copy = PlannedCopyOfRow(list, k);
     const std::string status = CopyOneFile(ctx, copy.sourcePath, copy.newPath, copy.uid, created);
@@ -62,6 +67,7 @@ bool CopyRun(WizardContext& ctx, DatabaseConnection& run, CreatedFiles& created)
     ctx.Duplication.copies.push_back({copy.sourcePath, copy.newPath, copy.uid});
     AdvanceCopyProgress(form, k, n);
   }
+  MarkJournal(ctx, JournalStep::References);
   return ReplaceReferences(ctx, run, false);
 }
 

@@ -8,6 +8,7 @@
 #include "duplication/CopyRun.h"
 #include "duplication/CreatedFiles.h"
 #include "duplication/RegisterCopies.h"
+#include "duplication/RunJournal.h"
 #include "files/DocumentType.h"
 #include "wizard/WizardContext.h"
 
@@ -20,6 +21,16 @@ constexpr const char* kErrorTitle = "Duplcation error  :\r\n";
 // The copy run with its reference replacement, on the run's own connection.
 // A run that fails for any reason, the platform's included, removes every
 // file and directory it made.
+// The run is over: its journal goes. A journal that cannot be closed is
+// added to what the user is told.
+void EndJournalTelling(WizardContext& ctx, std::string& message) {
+  try {
+    EndJournal(ctx);
+  } catch (const std::exception& error) {
+    message += (message.empty() ? "" : "\r\n") + std::string(error.what());
+  }
+}
+
 bool CopyAndReplace(WizardContext& ctx) {
   CreatedFiles created(ctx.services.files);
   bool ok = false;
@@ -38,6 +49,7 @@ bool CopyAndReplace(WizardContext& ctx) {
   if (ok) return true;
   for (const std::string& problem : created.Undo()) ctx.RunMessage += "\r\n" + problem;
   ctx.Duplication.copies.clear();
+  EndJournalTelling(ctx, ctx.RunMessage);
   return false;
 }
 
@@ -78,11 +90,18 @@ void RegisterOpenAndEnd(WizardContext& ctx) {
   try {
     if (!ctx.CadApplication) throw std::runtime_error("The CAD application is not attached");
     ctx.channel.SendCommand("MinimizeBrowser");
-    if (form.Register.Value()) RegisterCopies(ctx);
+    if (form.Register.Value()) {
+      // From here on a registered copy outlives a crash of the run.
+      MarkJournal(ctx, JournalStep::Registration);
+      RegisterCopies(ctx);
+    }
     if (form.OpenAsm.Value()) OpenNewDocument(ctx);
   } catch (const std::exception& error) {
     ctx.services.ui.MessageBox(error.what());
   }
+  std::string unclosed;
+  EndJournalTelling(ctx, unclosed);
+  if (!unclosed.empty()) ctx.services.ui.MessageBox(unclosed);
   if (!ctx.Duplication.notRegistered.empty()) ctx.services.ui.MessageBox(NotRegisteredText(ctx.Duplication));
   ctx.CadApplication.reset();
   form.Close();

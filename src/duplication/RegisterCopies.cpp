@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "duplication/RunJournal.h"
 #include "files/DocumentType.h"
 #include "naming/NewNames.h"
 #include "wizard/WizardContext.h"
@@ -42,6 +43,7 @@ void RegisterPass(WizardContext& ctx, const std::string& code, bool reverse) {
       ctx.Duplication.notRegistered.push_back({newPath, *failure});
     } else {
       ctx.Duplication.registered.push_back(newPath);
+      MarkJournal(ctx, JournalStep::Registered, newPath);
     }
   }
 }

@@ -51,6 +51,11 @@ class DatabaseConnection {
   // The columns of a table in catalogue order; empty when there is no such table.
   virtual std::vector<Column> TableColumns(std::string_view table) = 0;
   virtual void Begin() = 0;
+  // Begins a transaction that will write: it waits for the right to write at
+  // its start, so that two writers that both read first cannot lock each
+  // other out (SQLite refuses the second at once, with no wait). Where the
+  // database takes that right at the first write anyway, it is Begin.
+  virtual void BeginWrite() { Begin(); }
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
 };

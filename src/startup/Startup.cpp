@@ -64,6 +64,9 @@ bool OpenOnSelection(WizardContext& ctx) {
 
 StartupOutcome RunStartup(WizardContext& ctx) {
   UiServices& ui = ctx.services.ui;
+  // A duplication that a crash cut short is cleaned up before anything else.
+  if (ctx.services.journal)
+    for (const std::string& report : ctx.services.journal->RecoverDeadRuns()) ui.MessageBox(report);
   try {
     ctx.CadApplication = ctx.services.cadConnector.Attach();
     InitContext(ctx);

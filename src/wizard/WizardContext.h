@@ -8,6 +8,7 @@
 #include "form/UiServices.h"
 #include "form/WizardForm.h"
 #include "wizard/ComponentTable.h"
+#include "wizard/DuplicationJournal.h"
 #include "pdm/CadApplication.h"
 #include "pdm/CommandChannel.h"
 #include "pdm/ConnectionValues.h"
@@ -33,6 +34,8 @@ struct WizardServices {
   std::string usersDirectory;
   // Source, user and password every database connection is opened with.
   ConnectionValues connection;
+  // Where a duplication records what it creates; none keeps no record.
+  DuplicationJournal* journal = nullptr;
 };
 
 // The one process-wide record of a wizard: created by the entry point, passed

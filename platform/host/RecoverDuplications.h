@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "install/InstallationConfig.h"
+#include "journal/InstallationJournal.h"
+#include "journal/RecoverRun.h"
+#include "pdm/ConnectionValues.h"
+#include "pdm/Database.h"
+
+namespace velmora::host {
+
+// Whether a copy is registered, asked of the installation's database through
+// the host's own store, opened at the first question and kept with the lookup.
+journal::RegisteredUid RegisteredUidLookup(Database& database, ConnectionValues connection);
+
+// Cleans up after the duplications of dead sessions of the installation
+// (journal::RecoverDeadRuns), as the next start of the wizard does.
+std::vector<journal::RecoveredRun> RecoverDuplications(const install::InstallationConfig& config);
+
+}  // namespace velmora::host

@@ -1,0 +1,138 @@
+#include "journal/JournalRecord.h"
+
+#include <fmt/format.h>
+
+namespace velmora::journal {
+
+namespace {
+
+constexpr std::string_view kHeading = "velmora duplication journal 1";
+
+std::string Escaped(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '%' || byte < 0x20 || byte == 0x7f)
+      escaped += fmt::format("%{:02X}", byte);
+    else
+      escaped += c;
+  }
+  return escaped;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string Unescaped(std::string_view text) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      plain += text[i];
+      continue;
+    }
+    const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+    const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+    if (low < 0) throw JournalError(fmt::format("a bad escape in \"{}\"", text));
+    plain += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return plain;
+}
+
+std::vector<std::string> Fields(std::string_view line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t', start);
+    fields.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+std::string_view Keyword(JournalStep step) {
+  switch (step) {
+    case JournalStep::Copying: return "copying";
+    case JournalStep::Copied: return "copied";
+    case JournalStep::References: return "references";
+    case JournalStep::Registration: return "registration";
+    case JournalStep::Registered: return "registered";
+  }
+  return "";
+}
+
+void Read(JournalRecord& record, const std::vector<std::string>& fields) {
+  const std::string& keyword = fields[0];
+  const auto wants = [&](std::size_t count) {
+    if (fields.size() != count + 1) throw JournalError(fmt::format("\"{}\" takes {} paths", keyword, count));
+  };
+  // Nothing is made before the plan is whole, so a step before it is damage.
+  if (keyword != "dir" && keyword != "copy" && keyword != "planned" && !record.planned)
+    throw JournalError(fmt::format("\"{}\" before the plan", keyword));
+  if (keyword == "dir") {
+    wants(1);
+    record.plan.push_back({Unescaped(fields[1]), ""});
+  } else if (keyword == "copy") {
+    wants(2);
+    record.plan.push_back({Unescaped(fields[1]), Unescaped(fields[2])});
+  } else if (keyword == "planned") {
+    wants(0);
+    record.planned = true;
+  } else if (keyword == "copying") {
+    wants(1);
+    record.copying.insert(Unescaped(fields[1]));
+  } else if (keyword == "copied") {
+    wants(1);
+    record.copied.insert(Unescaped(fields[1]));
+  } else if (keyword == "references") {
+    wants(0);
+    record.references = true;
+  } else if (keyword == "registration") {
+    wants(0);
+    record.registration = true;
+  } else if (keyword == "registered") {
+    wants(1);
+    record.registered.push_back(Unescaped(fields[1]));
+  } else if (keyword == "ended") {
+    wants(0);
+    record.ended = true;
+  } else {
+    throw JournalError(fmt::format("an unknown record \"{}\"", keyword));
+  }
+}
+
+}  // namespace
+
+std::string PlanText(const std::vector<PlannedCreation>& plan) {
+  std::string text = std::string(kHeading) + "\n";
+  for (const PlannedCreation& entry : plan) {
+    text += entry.source.empty() ? fmt::format("dir\t{}\n", Escaped(entry.path))
+                                 : fmt::format("copy\t{}\t{}\n", Escaped(entry.path), Escaped(entry.source));
+  }
+  return text + "planned\n";
+}
+
+std::string StepLine(JournalStep step, std::string_view path) {
+  if (step == JournalStep::References || step == JournalStep::Registration) return fmt::format("{}\n", Keyword(step));
+  return fmt::format("{}\t{}\n", Keyword(step), Escaped(path));
+}
+
+std::string EndLine() { return "ended\n"; }
+
+JournalRecord ParseJournal(std::string_view text) {
+  JournalRecord record;
+  // A file the crash left before its heading was whole holds no plan.
+  if (text.find('\n') == std::string_view::npos) return record;
+  if (text.substr(0, text.find('\n')) != kHeading) throw JournalError("it is not a duplication journal");
+  std::size_t start = text.find('\n') + 1;
+  for (std::size_t end = text.find('\n', start); end != std::string_view::npos; end = text.find('\n', start)) {
+    Read(record, Fields(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return record;
+}
+
+}  // namespace velmora::journal

@@ -1,0 +1,174 @@
+#include "journal/RecoverRun.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <set>
+#include <unistd.h>
+
+#include "cad/DocumentFile.h"
+#include "text/UpperCaseKey.h"
+
+namespace velmora::journal {
+
+namespace {
+
+namespace fsys = std::filesystem;
+
+bool IsFile(const fsys::path& path) {
+  std::error_code ignored;
+  return fsys::is_regular_file(fsys::symlink_status(path, ignored));
+}
+
+bool SameBytes(const fsys::path& a, const fsys::path& b) {
+  std::error_code error;
+  if (!IsFile(b) || fsys::file_size(a, error) != fsys::file_size(b, error) || error) return false;
+  std::ifstream first(a, std::ios::binary);
+  std::ifstream second(b, std::ios::binary);
+  char x[65536];
+  char y[65536];
+  while (first && second) {
+    first.read(x, sizeof x);
+    second.read(y, sizeof y);
+    if (first.gcount() != second.gcount() || std::memcmp(x, y, static_cast<std::size_t>(first.gcount())) != 0)
+      return false;
+  }
+  return first.eof() && second.eof();
+}
+
+// How much of a target's name its siblings keep, as the file services name them.
+constexpr std::size_t kSiblingNameKept = 200;
+constexpr std::size_t kSiblingMarks = 6;
+
+// The siblings of a target: "." + its name (cut) + "." + six marks, the
+// temporary files of a write that did not reach its commit.
+std::vector<fsys::path> Siblings(const fsys::path& target) {
+  const std::string prefix = "." + target.filename().string().substr(0, kSiblingNameKept) + ".";
+  std::vector<fsys::path> siblings;
+  std::error_code error;
+  for (fsys::directory_iterator it(target.parent_path(), error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + kSiblingMarks && name.compare(0, prefix.size(), prefix) == 0 &&
+        IsFile(it->path()))
+      siblings.push_back(it->path());
+  }
+  return siblings;
+}
+
+class Recovery {
+ public:
+  Recovery(const JournalRecord& record, const fs::DriveMap& drives) : record_(record), drives_(drives) {
+    for (const PlannedCreation& entry : record.plan)
+      if (!entry.source.empty()) copies_.emplace(UpperCaseKey(entry.path), &entry);
+  }
+
+  RecoveryOutcome Run(const RegisteredUid& registered) {
+    if (record_.registration && !FindKept(registered)) return {Joined(), false};
+    RemoveCopies();
+    RemoveDirectories();
+    return {Joined(), failures_ == 0};
+  }
+
+ private:
+  std::optional<fsys::path> Host(const std::string& path) const { return drives_.ToHost(path); }
+
+  void Line(std::string text) { lines_.push_back(std::move(text)); }
+  std::string Joined() const {
+    std::string text;
+    for (const std::string& line : lines_) text += (text.empty() ? "" : "\r\n") + line;
+    return text;
+  }
+
+  // The registered copies and what they reference; false when a copy that
+  // stays cannot be read, so that nothing is removed.
+  bool FindKept(const RegisteredUid& registered) {
+    std::deque<const PlannedCreation*> staying;
+    for (const PlannedCreation& entry : record_.plan) {
+      if (entry.source.empty()) continue;
+      const std::optional<fsys::path> host = Host(entry.path);
+      if (!host || !IsFile(*host)) continue;
+      if (const std::optional<std::int64_t> uid = registered(entry.path)) {
+        Line(fmt::format("registered {} (unique ID {})", entry.path, *uid));
+        kept_.insert(UpperCaseKey(entry.path));
+        staying.push_back(&entry);
+      }
+    }
+    while (!staying.empty()) {
+      const PlannedCreation* copy = staying.front();
+      staying.pop_front();
+      std::vector<cad::Reference> references;
+      try {
+        references = cad::ReadReferences(*Host(copy->path));
+      } catch (const std::exception& failure) {
+        Line(fmt::format("cannot read {}, which stays: {}; nothing was removed", copy->path, failure.what()));
+        return false;
+      }
+      for (const cad::Reference& reference : references) {
+        const auto planned = copies_.find(UpperCaseKey(reference.path));
+        if (planned == copies_.end() || !kept_.insert(planned->first).second) continue;
+        const std::optional<fsys::path> host = Host(planned->second->path);
+        if (!host || !IsFile(*host)) continue;
+        Line(fmt::format("kept {}: {} references it", planned->second->path, copy->path));
+        staying.push_back(planned->second);
+      }
+    }
+    return true;
+  }
+
+  void Remove(const fsys::path& host, const std::string& what) {
+    std::error_code error;
+    fsys::remove(host, error);
+    if (!error) return;
+    ++failures_;
+    Line(fmt::format("could not remove {}: {}", what, error.message()));
+  }
+
+  void RemoveCopies() {
+    for (auto entry = record_.plan.rbegin(); entry != record_.plan.rend(); ++entry) {
+      if (entry->source.empty()) continue;
+      const std::optional<fsys::path> host = Host(entry->path);
+      if (!host) continue;
+      const bool exists = IsFile(*host);
+      const bool stays = kept_.count(UpperCaseKey(entry->path)) > 0;
+      const std::optional<fsys::path> source = Host(entry->source);
+      const bool ours = record_.copied.count(entry->path) > 0 || (exists && source && SameBytes(*host, *source));
+      if (exists && !ours && !stays) {
+        Line(fmt::format("left {}: that run did not make it", entry->path));
+        continue;
+      }
+      for (const fsys::path& sibling : Siblings(*host)) Remove(sibling, sibling.string());
+      if (exists && !stays) {
+        Remove(*host, entry->path);
+        if (!IsFile(*host)) Line(fmt::format("removed {}", entry->path));
+      }
+    }
+  }
+
+  void RemoveDirectories() {
+    for (auto entry = record_.plan.rbegin(); entry != record_.plan.rend(); ++entry) {
+      if (!entry->source.empty()) continue;
+      const std::optional<fsys::path> host = Host(entry->path);
+      // Only an empty level goes: what lies in it now is not that run's.
+      if (host && ::rmdir(host->c_str()) == 0) Line(fmt::format("removed the directory {}", entry->path));
+    }
+  }
+
+  const JournalRecord& record_;
+  const fs::DriveMap& drives_;
+  std::map<std::string, const PlannedCreation*> copies_;  // by folded path
+  std::set<std::string> kept_;                            // folded paths of the copies that stay
+  std::vector<std::string> lines_;
+  int failures_ = 0;
+};
+
+}  // namespace
+
+RecoveryOutcome RecoverRun(const JournalRecord& record, const fs::DriveMap& drives, const RegisteredUid& registered) {
+  return Recovery(record, drives).Run(registered);
+}
+
+}  // namespace velmora::journal
