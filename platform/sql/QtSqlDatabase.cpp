@@ -26,6 +26,11 @@ std::unique_ptr<DatabaseConnection> QtSqlDatabase::Open(const std::string& sourc
   std::shared_ptr<SqlSession> session = pool_->Take(key);
   if (!session) {
     session = std::make_shared<SqlSession>(found->second, source, user, password);
+    if (session->IsSqlite()) {
+      std::shared_ptr<LockWait>& wait = lockWaits_[source];
+      if (!wait) wait = std::make_shared<LockWait>(LockWait::LimitOf(found->second));
+      session->UseLockWait(wait);
+    }
     pool_->NoteLogin();
   }
   return std::make_unique<QtSqlConnection>(std::move(session), pool_, std::move(key));

@@ -7,6 +7,7 @@
 
 #include "pdm/Database.h"
 #include "sql/DataSource.h"
+#include "sql/LockWait.h"
 
 namespace velmora::sql {
 
@@ -38,6 +39,8 @@ class QtSqlDatabase : public Database {
  private:
   std::map<std::string, DataSource> sources_;
   std::shared_ptr<ConnectionPool> pool_;
+  // One for each SQLite data source: its logins wait for a lock together.
+  std::map<std::string, std::shared_ptr<LockWait>> lockWaits_;
 };
 
 }  // namespace velmora::sql

@@ -120,6 +120,11 @@ void SqlSession::Close() {
   connectionName_.clear();
 }
 
+void SqlSession::UseLockWait(std::shared_ptr<LockWait> wait) {
+  lockWait_ = std::move(wait);
+  lockWait_->Install(db_);
+}
+
 std::unique_ptr<QSqlQuery> SqlSession::NewStatement() {
   auto statement = std::make_unique<QSqlQuery>(db_);
   // PostgreSQL's row-by-row mode loses the rest of a result as soon as another

@@ -13,6 +13,7 @@
 
 #include "pdm/Database.h"
 #include "sql/DataSource.h"
+#include "sql/LockWait.h"
 
 namespace velmora::sql {
 
@@ -49,6 +50,9 @@ class SqlSession {
   // The driver's text of an error, without the password. Either marks the
   // session as not to be handed out again.
   std::string ErrorText(const QSqlError& error);
+  // Makes this SQLite login wait for locks through wait, which it keeps.
+  void UseLockWait(std::shared_ptr<LockWait> wait);
+
   bool Broken() const { return broken_; }
   void MarkBroken() { broken_ = true; }
 
@@ -70,6 +74,7 @@ class SqlSession {
   QString connectionName_;
   QSqlDatabase db_;
   std::multimap<std::string, std::unique_ptr<QSqlQuery>, std::less<>> statements_;
+  std::shared_ptr<LockWait> lockWait_;  // the busy handler's; outlives the login, closed first
   bool broken_ = false;
   bool postgresServer_ = false;
   std::map<std::string, KeptColumns, std::less<>> catalogue_;
