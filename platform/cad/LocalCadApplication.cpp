@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "cad/LocalCadDocument.h"
+#include "text/BoundedQuote.h"
 #include "text/UpperCaseKey.h"
 
 namespace velmora::cad {
@@ -48,8 +49,8 @@ bool LocalCadApplication::TellAddInsOfSave(const std::string& path) {
     }
     if (saved) continue;
     ok = false;
-    ReportFailure(error.empty() ? fmt::format("Saving {}: the add-in {} failed", path, module)
-                                : fmt::format("Saving {}: {}", path, error));
+    ReportFailure(error.empty() ? fmt::format("Saving {}: the add-in {} failed", BoundedQuote(path), module)
+                                : fmt::format("Saving {}: {}", BoundedQuote(path), error));
   }
   return ok;
 }
@@ -80,7 +81,7 @@ void LocalCadApplication::ReportFailure(const std::string& text) {
 bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: every kind opens alike*/) {
   if (IsOpen(path)) return true;
   const auto refuse = [&](const std::string& reason) {
-    ReportFailure(fmt::format("Cannot open {}: {}", path, reason));
+    ReportFailure(fmt::format("Cannot open {}: {}", BoundedQuote(path), reason));
     return false;
   };
   const auto hostPath = driveMap_.ToHost(path);
@@ -98,7 +99,7 @@ bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: e
 CadDocument* LocalCadApplication::ActivateDoc(const std::string& path) {
   if (const auto document = FindOpen(path); document != openDocuments_.end()) return document->get();
   // No message: the caller sees the missing document and asks LastFailure.
-  lastFailure_ = fmt::format("Cannot activate {}: the document is not open", path);
+  lastFailure_ = fmt::format("Cannot activate {}: the document is not open", BoundedQuote(path));
   return nullptr;
 }
 
@@ -116,7 +117,7 @@ void LocalCadApplication::SetUserPreferenceToggle(int toggle, bool value) { togg
 bool LocalCadApplication::ReplaceReferencedDocument(const std::string& referencingFile,
                                                     const std::string& referencedPath, const std::string& newPath) {
   auto refuse = [&](const std::string& reason) {
-    ReportFailure(fmt::format("Cannot replace the references in {}: {}", referencingFile, reason));
+    ReportFailure(fmt::format("Cannot replace the references in {}: {}", BoundedQuote(referencingFile), reason));
     return false;
   };
   if (IsOpen(referencingFile)) return refuse("the document is open");
