@@ -25,7 +25,8 @@ enum class JournalStep {
 // The record a duplication keeps, on a disk that outlives the process and a
 // power loss, of what it creates, so that a run that dies part-way leaves
 // nothing for the user to clean: the next start finds the record of a session
-// that is gone and removes what that run made. One run at a time.
+// that is gone and removes what that run made. One run at a time; Mark and End
+// outside a run do nothing.
 class DuplicationJournal {
  public:
   virtual ~DuplicationJournal() = default;
