@@ -13,6 +13,16 @@ CLI::Option* OneValueEach(CLI::Option* option) {
       ->group(kGroup);
 }
 
+// The text of a one-line box: the dialog's one-line boxes take no line break,
+// and a setting with one would write a line of its own into the parameter
+// file.
+std::string CheckOneLine(const std::string& text) {
+  if (text.find_first_of("\r\n") == std::string::npos) return "";
+  return "a one-line box takes no line break (CR or LF)";
+}
+
+CLI::Option* OneLine(CLI::Option* option) { return option->check(CLI::Validator(CheckOneLine, "")); }
+
 // FIELD=VALUE, split at the first "="; the value may be empty, the field not.
 std::string CheckDbFilter(const std::string& text) {
   const std::size_t equals = text.find('=');
@@ -36,24 +46,24 @@ void FormOptions::AddCopyAndNaming(CLI::App& command) {
       ->group(kGroup)
       ->excludes(complete);
 
-  suffix_ = command.add_option("--suffix", affix_, "Names: select \"Suffix\" and type TEXT as the suffix")
+  suffix_ = OneLine(command.add_option("--suffix", affix_, "Names: select \"Suffix\" and type TEXT as the suffix"))
                 ->type_name("TEXT")
                 ->group(kGroup);
-  prefix_ = command.add_option("--prefix", affix_, "Names: select \"Prefix\" and type TEXT as the prefix")
+  prefix_ = OneLine(command.add_option("--prefix", affix_, "Names: select \"Prefix\" and type TEXT as the prefix"))
                 ->type_name("TEXT")
                 ->group(kGroup)
                 ->excludes(suffix_);
-  replace_ = command
-                 .add_option("--replace", replaceText_,
-                             "Names: select \"Replace\" and type OLD as the text to replace (with --with)")
+  replace_ = OneLine(command.add_option("--replace", replaceText_,
+                                        "Names: select \"Replace\" and type OLD as the text to replace (with --with)"))
                  ->type_name("OLD")
                  ->group(kGroup)
                  ->excludes(suffix_)
                  ->excludes(prefix_);
-  auto* with = command.add_option("--with", replaceWithText_, "Names: type NEW as the replacement of --replace")
-                   ->type_name("NEW")
-                   ->group(kGroup)
-                   ->needs(replace_);
+  auto* with =
+      OneLine(command.add_option("--with", replaceWithText_, "Names: type NEW as the replacement of --replace"))
+          ->type_name("NEW")
+          ->group(kGroup)
+          ->needs(replace_);
   replace_->needs(with);
 }
 
@@ -61,10 +71,9 @@ void FormOptions::AddLocationAndPatterns(CLI::App& command) {
   auto* original =
       command.add_flag("--original-dir", originalDir_, "Location: select \"Create in original directory\"")
           ->group(kGroup);
-  newDir_ = command
-                .add_option("--new-dir", newDirectory_,
-                            "Location: select \"Create in a new directory\" and type the Windows path DIR as the "
-                            "new root directory (\"\\\" is appended when missing)")
+  newDir_ = OneLine(command.add_option("--new-dir", newDirectory_,
+                                       "Location: select \"Create in a new directory\" and type the Windows path DIR "
+                                       "as the new root directory (\"\\\" is appended when missing)"))
                 ->type_name("DIR")
                 ->group(kGroup)
                 ->excludes(original);
@@ -97,18 +106,19 @@ void FormOptions::AddFilterAndFields(CLI::App& command) {
                                  "Filter: tick \"Filter on database value\" and type FIELD and VALUE (split at the "
                                  "first \"=\")")
                      ->type_name("FIELD=VALUE")
+                     ->check(CLI::Validator(CheckOneLine, ""))
                      ->check(CLI::Validator(CheckDbFilter, ""))
                      ->group(kGroup);
   command.add_flag("--no-db-filter", noDbFilter_, "Filter: clear \"Filter on database value\"")
       ->group(kGroup)
       ->excludes(filter);
 
-  OneValueEach(command.add_option("--no-carry", noCarry_,
-                                  "Fields: double-click FIELD in \"DB fields to import\", which removes it"))
+  OneValueEach(OneLine(command.add_option("--no-carry", noCarry_,
+                                          "Fields: double-click FIELD in \"DB fields to import\", which removes it")))
       ->type_name("FIELD");
-  OneValueEach(command.add_option("--carry", carry_,
-                                  "Fields: double-click FIELD in \"Database fields\", which adds it to the fields "
-                                  "carried over to the copies"))
+  OneValueEach(OneLine(command.add_option("--carry", carry_,
+                                          "Fields: double-click FIELD in \"Database fields\", which adds it to the "
+                                          "fields carried over to the copies")))
       ->type_name("FIELD");
 }
 
@@ -120,7 +130,8 @@ void FormOptions::AddRegistration(CLI::App& command) {
       ->group(kGroup)
       ->excludes(checkedOut);
   auto* registration = command.add_flag("--register", register_, "Tick \"Register in Velmora\"")->group(kGroup);
-  project_ = command.add_option("--project", projectName_, "Type NAME as the project of the copies (with --register)")
+  project_ = OneLine(command.add_option("--project", projectName_,
+                                        "Type NAME as the project of the copies (with --register)"))
                  ->type_name("NAME")
                  ->group(kGroup)
                  ->needs(registration);

@@ -1,12 +1,15 @@
 #include "startup/ParameterFile.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include <fmt/format.h>
 
 #include "files/FileOperations.h"
 #include "files/FileServices.h"
 #include "startup/ParameterFormat.h"
+#include "startup/SettingKeys.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -19,6 +22,20 @@ constexpr std::string_view kSavingSuffix = ".saving";
 std::string UserFolderName(std::string userName) {
   std::replace(userName.begin(), userName.end(), ' ', '_');
   return userName;
+}
+
+bool HoldsLineBreak(std::string_view value) { return value.find_first_of("\r\n") != std::string_view::npos; }
+
+// The key of the first setting whose value would not stay on its line: a
+// line break in it would end the line and start a setting of its own.
+std::optional<std::string_view> KeyWithLineBreak(const WizardSettings& settings) {
+  for (const std::string& pattern : settings.FILTER)
+    if (HoldsLineBreak(pattern)) return "FILTER";
+  for (const SettingKey& entry : ScalarSettingKeys())
+    if (HoldsLineBreak(SettingValueText(settings, entry))) return entry.key;
+  for (const std::string& field : settings.FIELDTOREAD)
+    if (HoldsLineBreak(field)) return "FIELDTOREAD";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -49,6 +66,11 @@ void SaveSettings(WizardContext& ctx) {
   // Renaming would replace a read-only file that opening could not write.
   if (FileExists(files, path) && (files.GetAttributes(path) & FileAttribute::ReadOnly) != 0) {
     throw FileError(fmt::format("The parameters were not saved: {} is read-only", path));
+  }
+
+  if (const auto key = KeyWithLineBreak(ctx.Settings)) {
+    throw FileError(
+        fmt::format("The parameters were not saved: the value of {} holds a line break (CR or LF)", *key));
   }
 
   const std::string saving = path + std::string(kSavingSuffix);

@@ -20,7 +20,8 @@ void LoadSettings(WizardContext& ctx);
 // Writes the settings to the parameter file. The file is written beside the
 // old one and then put in its place, so a failed save leaves the old file as
 // it was. Throws FileError naming the path (a missing user folder included:
-// no folder is created).
+// no folder is created), and, before anything is written, naming the key of a
+// value with a CR or LF, which would write a line of its own.
 void SaveSettings(WizardContext& ctx);
 
 }  // namespace velmora

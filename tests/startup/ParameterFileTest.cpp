@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,38 @@ TEST_F(ParameterFileTest, ReadOnlyFileIsNotReplaced) {
   wizard.platform.Files().SetAttributes(ParameterFilePath(wizard.ctx), FileAttribute::ReadOnly);
   EXPECT_THROW(SaveSettings(wizard.ctx), FileError);
   EXPECT_EQ(ReadBytes(UserFile("designer")), old);
+}
+
+// A value with a line break would end its line and start a setting of its
+// own ("STARTDIRROOT=C:\NEW" and then "FILTER=.*"): nothing is written.
+TEST_F(ParameterFileTest, AValueWithALineBreakIsRefusedAndTheFileStaysAsItWas) {
+  const std::string old = "FILTERMATCH=2\r\n";
+  std::ofstream(UserFile("designer"), std::ios::binary) << old;
+  struct Case {
+    std::function<void(WizardSettings&)> set;
+    const char* key;
+  };
+  const Case cases[] = {
+      {[](WizardSettings& s) { s.STARTDIRROOT = "C:\\NEW\r\nFILTER=.*\\"; }, "STARTDIRROOT"},
+      {[](WizardSettings& s) { s.GLOBALPREFIXTEXT = "_B\nGLOBALPREFIX=3"; }, "GLOBALPREFIXTEXT"},
+      {[](WizardSettings& s) { s.GLOBALUSEDBFILTERFIELDVALUE = "x\r"; }, "GLOBALUSEDBFILTERFIELDVALUE"},
+      {[](WizardSettings& s) { s.FILTER = {"^A", "^B\rC"}; }, "FILTER"},
+      {[](WizardSettings& s) { s.FIELDTOREAD = {"DESCRIPTION\r\nSTARTDIRROOT=D:\\"}; }, "FIELDTOREAD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    LocalWizard wizard(installation_, "1000");
+    Load(wizard, "designer");
+    c.set(wizard.ctx.Settings);
+    try {
+      SaveSettings(wizard.ctx);
+      FAIL() << "the save reported success";
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), std::string("The parameters were not saved: the value of ") + c.key +
+                                               " holds a line break (CR or LF)");
+    }
+    EXPECT_EQ(ReadBytes(UserFile("designer")), old);
+  }
 }
 
 }  // namespace
