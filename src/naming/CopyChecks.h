@@ -5,17 +5,33 @@
 
 namespace velmora {
 
+class FileServices;
 struct WizardContext;
 
 // The message of a planned copy whose path is taken on disk.
 std::string AlreadyExists(std::string_view newPath);
 
+// Whether newPath can be a copy's path in the vault: it is on a drive or
+// share that the file services map, and none of its names holds a character
+// that no Windows file name may hold (CheckNewFileName's characters other
+// than the separators). "0" when it can, else the message naming the path and
+// the drive, share or character.
+std::string CheckTargetPath(const FileServices& files, std::string_view newPath);
+
+// Whether the new file name of a copy (the name part BuildNewPath gave for
+// newPath) holds a character that no Windows file name may hold: "\", "/", ":",
+// "*", "?", """, "<", ">", "|" or a control character, which an affix or a
+// replacement text may bring in. "0" when it holds none, else the message,
+// which points at the text of the naming mode (GLOBALPREFIX) to check.
+std::string CheckNewFileName(std::string_view fileName, int namingMode);
+
 // The checks a planned copy must pass, in this order, ending at the first that
-// fails: no file at newPath, no document in the database with the ID the copy
-// will carry (FileBaseName of newPath), a file at sourcePath. "0" when all
-// pass, else the failing check's message. The simulation makes them when it
-// names a component, the copy run again for every row before it copies.
-// The database check opens a connection of its own.
+// fails: CheckTargetPath, no file at newPath, no document in the database with
+// the ID the copy will carry (FileBaseName of newPath), a file at sourcePath.
+// "0" when all pass, else the failing check's message. The simulation makes
+// them when it names a component, the copy run again for every row before it
+// copies (a row the user renamed included). The database check opens a
+// connection of its own.
 std::string CheckNewCopy(WizardContext& ctx, std::string_view newPath, std::string_view sourcePath);
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 namespace velmora {
 
 class DatabaseConnection;
+class OptionSource;
 struct ComponentTable;
 struct WizardContext;
 struct WizardSettings;
@@ -48,12 +49,24 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
                               std::string_view affix, int namingMode, int locationMode);
 
 // Whether two different documents are planned onto one target: two rows of
-// the plan (components or drawings) whose new paths are equal without regard
-// to case, as file names on Windows are. "0" when every new path is distinct,
+// the plan (components or drawings) whose new paths name one file as the file
+// system sees them: without regard to case, as file names on Windows are, and
+// after "." and ".." are resolved. "0" when every new path is distinct,
 // else the message naming the path and both documents. Each document is
 // planned once (a drawing of several named components included), so a repeat
 // is always a real conflict. The run calls it after naming, before the lists
 // are filled.
 std::string FindRepeatedNewPath(const ComponentTable& table);
+
+// Whether two rows of the plan of one document kind would carry one new ID
+// (FileBaseName of the new path), compared exactly, letter case included, as
+// the PDM host compares IDs when it registers a copy: the second registration
+// would be refused only after every file was written. A drawing may carry its
+// model's ID, since IDs are unique only among documents of one kind. The kind
+// is the one GetDocumentType gives the new path (options is asked at most
+// once). "0" when no two rows collide, else the message naming both, with
+// idField the physical name of the ID field. The run calls it after
+// FindRepeatedNewPath.
+std::string FindRepeatedNewId(const ComponentTable& table, std::string_view idField, OptionSource& options);
 
 }  // namespace velmora

@@ -30,6 +30,7 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
   const NewName planned = BuildNewPath(ctx.Settings, directory, fileName, affix, namingMode, locationMode);
 
   if (planned.fileName.empty()) return std::string(kNoNewFileName);
+  if (const std::string name = CheckNewFileName(planned.fileName, namingMode); name != "0") return name;
   const std::string status = CheckNewCopy(ctx, planned.path, sourcePath);
   if (status != "0") return status;
   if (!ctx.CadApplication->IsDocumentFile(sourcePath)) return NotADocument(sourcePath);
@@ -55,6 +56,8 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
     const NewName drawing =
         BuildNewPath(ctx.Settings, drawingDirectory, drawingName, affix, namingMode, locationMode);
     if (drawing.fileName.empty()) return std::string(kNoNewFileName);
+    if (const std::string name = CheckNewFileName(drawing.fileName, namingMode); name != "0") return name;
+    if (const std::string target = CheckTargetPath(files, drawing.path); target != "0") return target;
     if (FileExists(files, drawing.path)) return AlreadyExists(drawing.path);
     const std::string drawingSource = drawingDirectory + drawingName;
     if (FileExists(files, drawingSource) && !ctx.CadApplication->IsDocumentFile(drawingSource))

@@ -78,8 +78,11 @@ bool NameComponents(WizardContext& ctx, DatabaseConnection& run) {
     }
     ctx.form.AdvanceProgress(i, n);
   }
-  // Two rows with one target would make the copy run overwrite its own copy.
-  const std::string repeated = FindRepeatedNewPath(ctx.ComponentTable);
+  // Two rows with one target would make the copy run overwrite its own
+  // copy; two with one new ID would make the second registration fail after
+  // every file was written.
+  std::string repeated = FindRepeatedNewPath(ctx.ComponentTable);
+  if (repeated == "0") repeated = FindRepeatedNewId(ctx.ComponentTable, ctx.physicalNames.fieldId, ctx.channel);
   if (repeated != "0") {
     ctx.RunMessage = repeated;
     return false;

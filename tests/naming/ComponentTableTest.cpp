@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/OptionSource.h"
 #include "naming/InContextChildren.h"
 #include "naming/NewNames.h"
 #include "naming/SourceFiles.h"
@@ -111,8 +112,68 @@ TEST(FindRepeatedNewPath, NamesAPathPlannedTwiceWithoutRegardToCase) {
       {"two drawings",
        Planned({{"1", "C:\\N\\A.SLDPRT"}}, {{"3", "C:\\N\\AB.SLDDRW"}, {"4", "C:\\N\\AB.SLDDRW"}}),
        "The new path  C:\\N\\AB.SLDDRW  is planned for two documents (unique IDs 3 and 4) "},
+      // The file system resolves "." and "..", and either separator separates.
+      {"a path through \"..\" and \".\"",
+       Planned({{"1", "C:\\VAULT\\SHARED\\EVIL.SLDPRT"}, {"2", "c:\\vault\\shared\\X\\..\\.\\evil.sldprt"}}, {}),
+       "The new path  c:\\vault\\shared\\X\\..\\.\\evil.sldprt  is planned for two documents (unique IDs 1 and 2) "},
+      {"a share written with \"/\"",
+       Planned({{"1", "\\\\srv\\share\\A.SLDPRT"}}, {{"3", "\\\\SRV/share//A.SLDPRT"}}),
+       "The new path  \\\\SRV/share//A.SLDPRT  is planned for two documents (unique IDs 1 and 3) "},
+      {"one name on two drives", Planned({{"1", "C:\\N\\A.SLDPRT"}, {"2", "D:\\N\\A.SLDPRT"}}, {}), "0"},
+      {"\"..\" stops at the root",
+       Planned({{"1", "C:\\A.SLDPRT"}, {"2", "C:\\..\\..\\A.SLDPRT"}}, {}),
+       "The new path  C:\\..\\..\\A.SLDPRT  is planned for two documents (unique IDs 1 and 2) "},
   };
   for (const Case& c : cases) EXPECT_EQ(FindRepeatedNewPath(c.table), c.message) << c.what;
+}
+
+// PDM options with a count of the questions.
+class CountedOptions : public OptionSource {
+ public:
+  explicit CountedOptions(std::optional<std::string> shortExtensionsOff) : value_(std::move(shortExtensionsOff)) {}
+  std::optional<std::string> GetOption(std::string_view) override {
+    ++asked;
+    return value_;
+  }
+  int asked = 0;
+
+ private:
+  std::optional<std::string> value_;
+};
+
+TEST(FindRepeatedNewId, NamesTwoRowsOfOneKindThatWouldCarryOneId) {
+  struct Case {
+    const char* what;
+    ComponentTable table;
+    std::optional<std::string> shortExtensionsOff;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"two parts of one name in two directories",
+       Planned({{"1", "C:\\N\\D1\\W_Rev1.SLDPRT"}, {"2", "C:\\N\\D2\\W_Rev1.SLDPRT"}}, {}), std::nullopt,
+       "The ID  W_Rev1  is planned for two documents: C:\\N\\D1\\W_Rev1.SLDPRT (unique ID 1) and "
+       "C:\\N\\D2\\W_Rev1.SLDPRT (unique ID 2) "},
+      {"a drawing named like its model", Planned({{"1", "C:\\N\\W.SLDPRT"}}, {{"3", "C:\\N\\W.SLDDRW"}}),
+       std::nullopt, "0"},
+      {"an assembly and a part of one name", Planned({{"1", "C:\\N\\W.SLDASM"}, {"2", "C:\\M\\W.SLDPRT"}}, {}),
+       std::nullopt, "0"},
+      // The host compares IDs exactly.
+      {"IDs that differ in letter case", Planned({{"1", "C:\\N\\W.SLDPRT"}, {"2", "C:\\M\\w.SLDPRT"}}, {}),
+       std::nullopt, "0"},
+      {"two drawings", Planned({{"1", "C:\\N\\W.SLDPRT"}}, {{"3", "C:\\N\\S.SLDDRW"}, {"4", "C:\\M\\S.slddrw"}}),
+       std::nullopt,
+       "The ID  S  is planned for two documents: C:\\N\\S.SLDDRW (unique ID 3) and C:\\M\\S.slddrw (unique ID 4) "},
+      {"a short extension counts as a part",
+       Planned({{"1", "C:\\N\\W.SLDPRT"}, {"2", "C:\\M\\W.PRT"}, {"5", "C:\\L\\X.PRT"}}, {}), std::nullopt,
+       "The ID  W  is planned for two documents: C:\\N\\W.SLDPRT (unique ID 1) and C:\\M\\W.PRT (unique ID 2) "},
+      {"unless the short extensions are switched off",
+       Planned({{"1", "C:\\N\\W.SLDPRT"}, {"2", "C:\\M\\W.PRT"}, {"5", "C:\\L\\X.PRT"}}, {}), "-1", "0"},
+  };
+  for (const Case& c : cases) {
+    CountedOptions options(c.shortExtensionsOff);
+    EXPECT_EQ(FindRepeatedNewId(c.table, "ID", options), c.message) << c.what;
+    EXPECT_LE(options.asked, 1) << c.what << ": the option is asked once a check";
+  }
 }
 
 TEST(FindUnregisteredInContextChild, NamesTheFirstChildWithoutUniqueId) {

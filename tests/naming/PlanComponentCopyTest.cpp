@@ -10,8 +10,11 @@ namespace {
 using test::NamingWizard;
 
 // One part for each naming check, a part with its drawing, two parts of one
-// name in two directories, and a drawing that shows two parts.
+// name in two directories, a drawing that shows two parts, and a part whose
+// drawing's name has a letter case of its own; a share is mapped beside
+// drive C:.
 constexpr char kManifest[] = R"json({
+  "drives": {"\\\\srv\\share": "share"},
   "documents": [
     {"uid": 1000, "id": "TOP", "path": "C:\\P\\TOP.SLDASM",
      "components": ["C:\\P\\A.SLDPRT", "C:\\P\\B.SLDPRT", "C:\\Q\\A.SLDPRT"]},
@@ -28,7 +31,9 @@ constexpr char kManifest[] = R"json({
     {"uid": 1011, "id": "A-Q", "path": "C:\\Q\\A.SLDPRT"},
     {"uid": 1012, "id": "G", "path": "C:\\P\\G.SLDPRT"},
     {"uid": 1013, "id": "H", "path": "C:\\P\\H.SLDPRT"},
-    {"uid": 1014, "id": "GH-DRW", "path": "C:\\P\\GH.SLDDRW", "views": ["C:\\P\\G.SLDPRT", "C:\\P\\H.SLDPRT"]}
+    {"uid": 1014, "id": "GH-DRW", "path": "C:\\P\\GH.SLDDRW", "views": ["C:\\P\\G.SLDPRT", "C:\\P\\H.SLDPRT"]},
+    {"uid": 1015, "id": "K-1", "path": "C:\\P\\K.SLDPRT"},
+    {"uid": 1016, "id": "K-DRW", "path": "C:\\P\\k-sheet.SLDDRW", "views": ["C:\\P\\K.SLDPRT"]}
   ]
 })json";
 
@@ -116,6 +121,93 @@ TEST_F(PlanComponentCopyTest, FlatAndStructuredNewRoots) {
             (std::vector<std::string>{"C:\\NEW\\A_Rev1.SLDPRT", "C:\\NEW\\A_Rev1.SLDPRT"}));
   EXPECT_EQ(FindRepeatedNewPath(wizard.table()),
             "The new path  C:\\NEW\\A_Rev1.SLDPRT  is planned for two documents (unique IDs 1001 and 1011) ");
+}
+
+// A copy goes where a Windows file can be: on a mapped drive or share, under
+// a name that a Windows file name may have. The component and its drawing are
+// checked alike, before anything is appended.
+TEST_F(PlanComponentCopyTest, TargetsNoWindowsFileCanHaveAreRefusedNamingWhy) {
+  struct Case {
+    const char* what;
+    int prefix;
+    std::string affix;
+    std::string root;  // "" keeps the original directory
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a suffix that climbs out of the directory", 1, R"(\..\..\EVIL)", "",
+       "The new file name  A\\..\\..\\EVIL.SLDPRT  holds \"\\\", which no file name may hold .\r\n"
+       "Please check the suffix"},
+      {"a prefix with a drive", 2, "D:", "",
+       "The new file name  D:A.SLDPRT  holds \":\", which no file name may hold .\r\nPlease check the prefix"},
+      {"a suffix with a line break", 1, "_B\r\nCHILD=C:\\X", "",
+       "The new file name  A_B\r\nCHILD=C:\\X.SLDPRT  holds the control character 13, which no file name may hold "
+       ".\r\nPlease check the suffix"},
+      {"a replacement with a wildcard", 3, "", "",
+       "The new file name  A*.SLDPRT  holds \"*\", which no file name may hold .\r\n"
+       "Please check the replacement string"},
+      {"an unmapped drive", 1, "_Rev1", "E:\\X",
+       "The new path  E:\\X\\A_Rev1.SLDPRT  is on the drive E:, which is not mapped "},
+      {"an unmapped share of a mapped server", 1, "_Rev1", "\\\\srv\\other",
+       "The new path  \\\\srv\\other\\A_Rev1.SLDPRT  is on the share \\\\srv\\other, which is not mapped "},
+      {"a host folder", 1, "_Rev1", "/tmp/x",
+       "The new path  /tmp/x\\A_Rev1.SLDPRT  is not a path on a drive or share "},
+      {"a relative folder", 1, "_Rev1", "NEW",
+       "The new path  NEW\\A_Rev1.SLDPRT  is not a path on a drive or share "},
+      {"a root with a forbidden character", 1, "_Rev1", "C:\\NE|W",
+       "The new path  C:\\NE|W\\A_Rev1.SLDPRT  holds \"|\" in the name  NE|W , which no file name may hold "},
+  };
+  NamingWizard wizard(Installation(), "1000");
+  WizardSettings& settings = wizard.ctx().Settings;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetComponentTable(wizard.table());
+    settings.GLOBALPREFIX = c.prefix;
+    settings.GLOBALPREFIXTEXT = c.affix;
+    settings.GLOBALREPLACETEXT = "A";
+    settings.GLOBALREPLACEWITHTEXT = "A*";
+    settings.CREATEINNEWDIRECTORY = c.root.empty() ? 1 : 2;
+    settings.STARTDIRROOT = c.root;
+    EXPECT_EQ(wizard.Plan("1001"), c.message);
+    EXPECT_TRUE(wizard.table().NewPaths.empty());
+    EXPECT_TRUE(wizard.table().DrawingNewPaths.empty());
+  }
+
+  // A drawing is checked too: only its name holds the text in exact case, so
+  // only its new name takes the "?".
+  ResetComponentTable(wizard.table());
+  settings.GLOBALPREFIX = 3;
+  settings.GLOBALREPLACETEXT = "k";
+  settings.GLOBALREPLACEWITHTEXT = "k?";
+  settings.STARTDIRROOT = "C:\\NEW\\";
+  settings.CREATEINNEWDIRECTORY = 2;
+  EXPECT_EQ(wizard.Plan("1015"), "The new file name  k?-sheet.SLDDRW  holds \"?\", which no file name may hold .\r\n"
+                                 "Please check the replacement string");
+  EXPECT_EQ(wizard.table().NewPaths.Elements(), std::vector<std::string>{"C:\\NEW\\K.SLDPRT"});
+  EXPECT_TRUE(wizard.table().DrawingNewPaths.empty());
+}
+
+TEST_F(PlanComponentCopyTest, NewRootsOnMappedDrivesAndSharesAreTaken) {
+  struct Case {
+    std::string root;
+    std::string part, drawing;
+  };
+  const Case cases[] = {
+      {"C:\\NEW", "C:\\NEW\\A_Rev1.SLDPRT", "C:\\NEW\\A_Rev1.SLDDRW"},  // no "\\" at its end
+      {"c:\\New Root\\", "c:\\New Root\\A_Rev1.SLDPRT", "c:\\New Root\\A_Rev1.SLDDRW"},
+      {"\\\\SRV\\Share\\Copies", "\\\\SRV\\Share\\Copies\\A_Rev1.SLDPRT", "\\\\SRV\\Share\\Copies\\A_Rev1.SLDDRW"},
+      {"C:\\P\\..\\NEW", "C:\\P\\..\\NEW\\A_Rev1.SLDPRT", "C:\\P\\..\\NEW\\A_Rev1.SLDDRW"},
+  };
+  NamingWizard wizard(Installation(), "1000");
+  WizardSettings& settings = wizard.ctx().Settings;
+  settings.CREATEINNEWDIRECTORY = 2;
+  for (const Case& c : cases) {
+    ResetComponentTable(wizard.table());
+    settings.STARTDIRROOT = c.root;
+    EXPECT_EQ(wizard.Plan("1001"), "0") << c.root;
+    EXPECT_EQ(wizard.table().NewPaths.Elements(), std::vector<std::string>{c.part});
+    EXPECT_EQ(wizard.table().DrawingNewPaths.Elements(), std::vector<std::string>{c.drawing});
+  }
 }
 
 TEST_F(PlanComponentCopyTest, ADrawingIsPlannedOnceThoughItShowsTwoComponentsOrIsKeptItself) {

@@ -81,8 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
                w.form().NewDirectory.SetText("C:\\NEW");
              },
              "The new path  C:\\NEW\\W_Rev1.SLDPRT  is planned for two documents (unique IDs 2001 and 2002) ",
-             // Below the new root with the original sub-directories, the two part ways.
-             [](SimulationWizard& w) { w.form().Flat_Structure.Click(); }},
+             // Below the new root with the original sub-directories the two
+             // part ways, but their copies would still carry one ID; with one
+             // of them left out the plan holds.
+             [](SimulationWizard& w) {
+               w.form().Flat_Structure.Click();
+               w.Simulate();
+               EXPECT_EQ(w.ctx().RunMessage,
+                         "The ID  W_Rev1  is planned for two documents: C:\\NEW\\R\\D1\\W_Rev1.SLDPRT (unique ID "
+                         "2001) and C:\\NEW\\R\\D2\\W_Rev1.SLDPRT (unique ID 2002) ");
+               w.form().FilterEditBox.SetText("^W-2$");
+             }},
         Case{"unregistered_in_context_child", "3000,3001",
              [](SimulationWizard& w) { w.form().CopySelected.Click(); },
              "The file :  C:\\I\\Loose Parts\\GHOST.SLDPRT  is referenced in context but is not registered in the "
