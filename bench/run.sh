@@ -63,6 +63,8 @@ generate 10k-unrelated --levels "${shape[10k]}" --reuse 5 --unrelated 1000000
 simulate() {
   local name=$1
   VELMORA_HOST_STATISTICS="$work/$name.statistics" measure "sim-$name" "$dupwiz" --installation "$work/$name" --select 1000 simulate
+  # The same start without the simulation: what the process costs besides it.
+  measure "start-$name" "$dupwiz" --installation "$work/$name" --select 1000 state
 }
 
 # The duplication, when the command exists: a fresh product of 2,042
@@ -109,21 +111,25 @@ for ((round = 1; round <= runs; ++round)); do
 done
 
 statistic() { sed -n "s/^$2=//p" "$work/$1.statistics"; }
-printf '| Case | Occurrences | Documents | Time (s) | Time per occurrence (µs) | Peak memory (MB) | Host commands per occurrence | FetchByUid per distinct (document, field) |\n'
-printf '|---|---:|---:|---:|---:|---:|---:|---:|\n'
+printf '| Case | Occurrences | Documents | Time (s) | Time per occurrence (µs) | The same without the start (µs) | Peak memory (MB) | Host commands per occurrence | FetchByUid per distinct (document, field) |\n'
+printf '|---|---:|---:|---:|---:|---:|---:|---:|---:|\n'
 for name in "${sizes[@]}" 10k-unrelated; do
   t=$(figure "sim-$name" time)
   m=$(figure "sim-$name" memory)
-  printf '| simulate %s | %d | %d | %.2f | %.1f | %.0f | %.2f | %.2f |\n' "$name" "${occurrences[$name]}" "${documents[$name]}" \
-    "$t" "$(calc "$t * 1000000 / ${occurrences[$name]}")" "$(calc "$m / 1024")" \
+  printf '| simulate %s | %d | %d | %.2f | %.1f | %.1f | %.0f | %.2f | %.2f |\n' "$name" "${occurrences[$name]}" "${documents[$name]}" \
+    "$t" "$(calc "$t * 1000000 / ${occurrences[$name]}")" \
+    "$(calc "($t - $(figure "start-$name" time)) * 1000000 / ${occurrences[$name]}")" "$(calc "$m / 1024")" \
     "$(calc "$(statistic "$name" commands) / ${occurrences[$name]}")" \
     "$(calc "$(statistic "$name" fetches) / $(statistic "$name" 'distinct fetches')")"
 done
 echo
 t1=$(figure sim-1k time)
 t50=$(figure sim-50k time)
-printf -- '- time per occurrence, 50k against 1k: %+.0f %%\n' \
-  "$(calc "($t50 / ${occurrences[50k]}) / ($t1 / ${occurrences[1k]}) * 100 - 100")"
+s1=$(figure start-1k time)
+s50=$(figure start-50k time)
+printf -- '- time per occurrence, 50k against 1k: %+.0f %%; without the start (dupwiz state): %+.0f %%\n' \
+  "$(calc "($t50 / ${occurrences[50k]}) / ($t1 / ${occurrences[1k]}) * 100 - 100")" \
+  "$(calc "(($t50 - $s50) / ${occurrences[50k]}) / (($t1 - $s1) / ${occurrences[1k]}) * 100 - 100")"
 printf -- '- 10k with 1,000,000 unrelated rows against without: %.2f\n' \
   "$(calc "$(figure sim-10k-unrelated time) / $(figure sim-10k time)")"
 if $duplicate; then
