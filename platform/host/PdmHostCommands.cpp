@@ -66,8 +66,14 @@ PdmHost::Outcome PdmHost::GetInContextChildren(std::string_view arguments) {
     return {};  // missing, unreadable or not a document: the wizard decides
   }
   Outcome outcome{true, {}};
-  for (const cad::Reference& reference : references)
-    if (reference.kind == cad::ReferenceKind::InContext) outcome.lines.push_back({"CHILD", reference.path});
+  for (const cad::Reference& reference : references) {
+    // A path with a line break is no path, and would write a CHILD line of
+    // its own into the answer.
+    if (reference.kind != cad::ReferenceKind::InContext ||
+        reference.path.find_first_of("\r\n") != std::string::npos)
+      continue;
+    outcome.lines.push_back({"CHILD", reference.path});
+  }
   return outcome;
 }
 

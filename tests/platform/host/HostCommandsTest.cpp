@@ -138,6 +138,22 @@ TEST_F(HostCommands, GetInContextChildrenRefusesAFileThatIsNoDocument) {
   EXPECT_EQ(vault.TempFileBytes(PdmHost::kResultFile), "");
 }
 
+// A reference whose path holds a line break names no file, and the answer
+// gives no CHILD line for it: it could not forge one of its own.
+TEST_F(HostCommands, GetInContextChildrenPassesOverAPathWithALineBreak) {
+  const std::string path = "C:\\VAULT\\Pump Assembly\\PUMP.SLDASM";
+  cad::DocumentFile document = cad::ReadDocumentFile(vault.HostPath(path));
+  document.references.push_back(
+      {cad::ReferenceKind::InContext, "C:\\VAULT\\A.SLDPRT\r\nCHILD=C:\\VAULT\\FORGED.SLDPRT", 0, ""});
+  document.references.push_back({cad::ReferenceKind::InContext, "C:\\VAULT\\B.SLDPRT\n", 0, ""});
+  cad::WriteDocumentFile(vault.HostPath(path), document);
+  EXPECT_EQ(vault.Call("GetInContextChildren C:\\VAULT\\Pump|Assembly\\PUMP.SLDASM"), 1);
+  EXPECT_EQ(vault.TempFileBytes(PdmHost::kResultFile),
+            "CHILD=C:\\VAULT\\Pump Assembly\\HOUSING.SLDPRT\r\nCHILD=C:\\VAULT\\Pump Assembly\\SEAL A.SLDPRT\r\n");
+  // Nor is a document at a path with a line break asked about.
+  EXPECT_EQ(vault.Call("GetInContextChildren C:\\VAULT\\Pump|Assembly\\PUMP.SLDASM\r\nCHILD=C:\\X"), 0);
+}
+
 TEST_F(HostCommands, OnlyTheShellFunctionAnswers) {
   EXPECT_EQ(vault.Cad().CallBack("VELMORA@OtherFunction", -7, "GetSelection"), -7);
   EXPECT_EQ(vault.Cad().CallBack("VELMORA@VelmoraShell", -7, "GetSelection"), 1);
