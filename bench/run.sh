@@ -60,12 +60,27 @@ generate() {
 for size in "${sizes[@]}"; do generate "$size" --levels "${shape[$size]}" --reuse 5; done
 generate 10k-unrelated --levels "${shape[10k]}" --reuse 5 --unrelated 1000000
 
+# simulate NAME [PRODUCT]: the product NAME names unless given.
 simulate() {
-  local name=$1
-  VELMORA_HOST_STATISTICS="$work/$name.statistics" measure "sim-$name" "$dupwiz" --installation "$work/$name" --select 1000 simulate
+  local name=$1 product=${2:-$1}
+  VELMORA_HOST_STATISTICS="$work/$name.statistics" measure "sim-$name" "$dupwiz" --installation "$work/$product" \
+    --select 1000 simulate
   # The same start without the simulation: what the process costs besides it.
-  measure "start-$name" "$dupwiz" --installation "$work/$name" --select 1000 state
+  measure "start-$name" "$dupwiz" --installation "$work/$product" --select 1000 state
 }
+
+# Without $XDG_RUNTIME_DIR the sessions' temporary folders lie in the
+# installation's tmp on its disk; the 50k product once more with them in
+# memory, as a desktop session's runtime directory has them.
+ram=""
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  ram=$(mktemp -d /dev/shm/velmora-bench-XXXXXX)
+  trap 'rm -rf "$ram"' EXIT
+  occurrences[50k-ram]=${occurrences[50k]}
+  documents[50k-ram]=${documents[50k]}
+fi
+simulated=("${sizes[@]}" 10k-unrelated)
+[ -n "$ram" ] && simulated+=(50k-ram)
 
 # The duplication, when the command exists: a fresh product of 2,042
 # documents (top -> 40 assemblies -> 49 parts each, a drawing of every
@@ -102,6 +117,7 @@ report_round() {
 for ((round = 1; round <= runs; ++round)); do
   for size in "${sizes[@]}"; do simulate "$size"; done
   simulate 10k-unrelated
+  if [ -n "$ram" ]; then XDG_RUNTIME_DIR=$ram simulate 50k-ram 50k; fi
   if $duplicate; then duplication_round; fi
   if [ -x "$window" ]; then
     QT_QPA_PLATFORM=offscreen measure window "$window" "$work/50k" 1000
@@ -113,7 +129,7 @@ done
 statistic() { sed -n "s/^$2=//p" "$work/$1.statistics"; }
 printf '| Case | Occurrences | Documents | Time (s) | Time per occurrence (µs) | The same without the start (µs) | Peak memory (MB) | Host commands per occurrence | FetchByUid per distinct (document, field) |\n'
 printf '|---|---:|---:|---:|---:|---:|---:|---:|---:|\n'
-for name in "${sizes[@]}" 10k-unrelated; do
+for name in "${simulated[@]}"; do
   t=$(figure "sim-$name" time)
   m=$(figure "sim-$name" memory)
   printf '| simulate %s | %d | %d | %.2f | %.1f | %.1f | %.0f | %.2f | %.2f |\n' "$name" "${occurrences[$name]}" "${documents[$name]}" \
