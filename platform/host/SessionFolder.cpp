@@ -18,18 +18,26 @@ namespace velmora::host {
 namespace {
 
 constexpr std::string_view kPrefix = "velmora-session-";
+constexpr int kAttempts = 20;
 
 }  // namespace
 
 SessionFolder::SessionFolder(const std::vector<std::filesystem::path>& places) {
   std::string reason = "no place for the session's temporary folder";
   for (const std::filesystem::path& place : places) {
-    // mkdtemp makes the folder with mode 0700 and fails rather than take one
-    // that exists.
-    std::string pattern = (place / (std::string(kPrefix) + "XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      // Locked before anything goes into it; one that another start took for
-      // dead and removed meanwhile is given up for a new one.
+    // Another start that cleans dead sessions may take a folder for dead in
+    // the moment between its making and its lock; a new one is made then, in
+    // the same place.
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      // mkdtemp makes the folder with mode 0700 and fails rather than take
+      // one that exists.
+      std::string pattern = (place / (std::string(kPrefix) + "XXXXXX")).string();
+      if (::mkdtemp(pattern.data()) == nullptr) {
+        reason = fmt::format("{}: cannot make the session's temporary folder: {}", place.string(),
+                             std::strerror(errno));
+        break;
+      }
+      // Locked before anything goes into it.
       const int lock = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (lock >= 0 && journal::LockIfStillNamed(lock, pattern, true)) {
         path_ = pattern;
@@ -38,9 +46,7 @@ SessionFolder::SessionFolder(const std::vector<std::filesystem::path>& places) {
       }
       if (lock >= 0) ::close(lock);
       reason = fmt::format("{}: the session's temporary folder was taken away", place.string());
-      continue;
     }
-    reason = fmt::format("{}: cannot make the session's temporary folder: {}", place.string(), std::strerror(errno));
   }
   throw install::InstallationError(reason);
 }
