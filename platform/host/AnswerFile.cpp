@@ -1,6 +1,7 @@
 #include "host/AnswerFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,27 +22,31 @@ namespace {
 // Not truncated to zero first: a file system that sees a file emptied and
 // written again flushes it to the disk when it is closed (ext4 does, to keep
 // replaced files whole after a crash), which cost a millisecond an answer.
+// Only what the old answer had beyond the new one is cut: a truncation is a
+// journalled change even where it changes nothing.
 void OverwriteFile(const std::filesystem::path& file, std::string_view bytes) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) ThrowErrno();
+  struct Descriptor {
+    int fd;
+    ~Descriptor() {
+      if (fd >= 0) ::close(fd);
+    }
+  } out{::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)};
+  if (out.fd < 0) ThrowErrno();
+  struct stat before {};
+  if (::fstat(out.fd, &before) != 0) ThrowErrno();
   off_t offset = 0;
   std::string_view rest = bytes;
   while (!rest.empty()) {
-    const ssize_t put = ::pwrite(fd, rest.data(), rest.size(), offset);
+    const ssize_t put = ::pwrite(out.fd, rest.data(), rest.size(), offset);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw std::system_error(error, std::generic_category());
-    }
+    if (put < 0) ThrowErrno();
     rest.remove_prefix(static_cast<std::size_t>(put));
     offset += put;
   }
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
-    const int error = errno;
-    ::close(fd);
-    throw std::system_error(error, std::generic_category());
-  }
+  const auto length = static_cast<off_t>(bytes.size());
+  if (before.st_size > length && ::ftruncate(out.fd, length) != 0) ThrowErrno();
+  const int fd = out.fd;
+  out.fd = -1;
   if (::close(fd) != 0) ThrowErrno();
 }
 
