@@ -34,9 +34,16 @@ HostPath CommandChannel::TempFilePath(std::string_view fileName) const { return 
 
 std::vector<std::string> CommandChannel::ReadAnswerLines(std::string_view fileName) {
   const HostPath path = TempFilePath(fileName);
-  // Appending nothing creates a missing file and leaves an existing one alone.
-  if (!files_.HostFileExists(path)) files_.WriteHostText(path, "", TextMode::Append);
-  return files_.ReadHostLines(path);
+  // The file is there after every answer: it is read first and only looked
+  // for when it cannot be read, which saves a look a command.
+  try {
+    return files_.ReadHostLines(path);
+  } catch (const FileError&) {
+    if (files_.HostFileExists(path)) throw;
+  }
+  // Appending nothing creates the missing file, which holds no entries.
+  files_.WriteHostText(path, "", TextMode::Append);
+  return {};
 }
 
 std::optional<std::string> CommandChannel::ReadResultValue(std::string_view key, std::string_view fileName) {
