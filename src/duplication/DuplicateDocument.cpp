@@ -16,7 +16,6 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kErrorTitle = "Duplcation error  :\r\n";
 
 // The copy run with its reference replacement, on the run's own connection.
 // A run that fails for any reason, the platform's included, removes every
@@ -53,14 +52,6 @@ bool CopyAndReplace(WizardContext& ctx) {
   return false;
 }
 
-void ShowFailure(WizardContext& ctx) {
-  WizardForm& form = ctx.form;
-  form.ErrorBox.SetText(kErrorTitle + ctx.RunMessage);
-  form.ErrorBox.SetForeColour(colours::Red);
-  form.InvalidateSimulation();
-  form.testcopy.SetBackColour(colours::Green);
-  form.MultiPage2.SetValue(1);
-}
 
 // Opens the new top document, the first row's copy, and makes it active.
 void OpenNewDocument(WizardContext& ctx) {
@@ -112,7 +103,7 @@ void RegisterOpenAndEnd(WizardContext& ctx) {
 void DupAssembly_Click(WizardContext& ctx) {
   ctx.Duplication = {};
   if (!CopyAndReplace(ctx)) {
-    ShowFailure(ctx);
+    ctx.form.ShowRunFailure(ctx.RunMessage);
     return;
   }
   RegisterOpenAndEnd(ctx);

@@ -78,6 +78,14 @@ void WizardForm::InvalidateSimulation() {
   testcopy.SetBackColour(colours::Green);
 }
 
+void WizardForm::ShowRunFailure(std::string_view message) {
+  ErrorBox.SetText("Duplcation error  :\r\n" + std::string(message));
+  ErrorBox.SetForeColour(colours::Red);
+  InvalidateSimulation();
+  testcopy.SetBackColour(colours::Green);
+  MultiPage2.SetValue(1);
+}
+
 void WizardForm::SetProgress(int value, std::string caption) {
   PBar.SetValue(value);
   PBarText.SetCaption(std::move(caption));

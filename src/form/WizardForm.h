@@ -63,6 +63,10 @@ class WizardForm {
   // Back to the simulation-needed state: DupAssembly disabled on red, then
   // testcopy on green.
   void InvalidateSimulation();
+  // A failed run: ErrorBox shows "Duplcation error  :", CR LF and message in
+  // red, the simulation is needed again with testcopy on green, and the
+  // "Reports" page is in front.
+  void ShowRunFailure(std::string_view message);
 
   // PBar to value and PBarText to caption.
   void SetProgress(int value, std::string caption);

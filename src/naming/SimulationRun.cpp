@@ -23,7 +23,6 @@ namespace {
 constexpr Colour kCyan{0, 255, 255};
 constexpr Colour kGrey{128, 128, 128};
 
-constexpr const char* kErrorTitle = "Duplcation error  :\r\n";
 constexpr const char* kInfoTitle = "Duplcation info  :\r\n";
 constexpr const char* kCopying = "Copying Assembly files ..... ";
 constexpr const char* kCopyingEnd = "Copying Assembly files .... end  ";
@@ -91,13 +90,8 @@ bool NameComponents(WizardContext& ctx, DatabaseConnection& run) {
 }
 
 void ShowFailure(WizardContext& ctx) {
-  WizardForm& form = ctx.form;
   ctx.services.ui.Beep();
-  form.ErrorBox.SetText(kErrorTitle + ctx.RunMessage);
-  form.ErrorBox.SetForeColour(colours::Red);
-  form.InvalidateSimulation();
-  form.testcopy.SetBackColour(colours::Green);
-  form.MultiPage2.SetValue(1);
+  ctx.form.ShowRunFailure(ctx.RunMessage);
 }
 
 void ShowSuccess(WizardContext& ctx) {
@@ -149,12 +143,8 @@ void testcopy_Click(WizardContext& ctx) {
   form.ErrorBox.SetText("");
 
   if (settings.GLOBALPREFIX == namingmode::kReplacement && (settings.GLOBALREPLACETEXT.empty() || settings.GLOBALREPLACEWITHTEXT.empty())) {
-    form.ErrorBox.SetText(std::string(kErrorTitle) + "Please set the replacement string values");
-    form.ErrorBox.SetForeColour(colours::Red);
-    form.InvalidateSimulation();
-    form.testcopy.SetBackColour(colours::Green);
+    form.ShowRunFailure("Please set the replacement string values");
     form.MultiPage1.SetValue(2);
-    form.MultiPage2.SetValue(1);
     return;
   }
 

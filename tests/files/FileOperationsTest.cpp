@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "files/FileServices.h"
+#include "files/ForwardingFileServices.h"
 #include "fs/LocalFileServices.h"
 
 namespace velmora {
@@ -13,56 +13,33 @@ namespace fsys = std::filesystem;
 
 // Real file services on a drive C: and a share \\srv\share, with a log of the
 // changes made through them.
-class RecordingFiles : public FileServices {
+class RecordingFiles : public ForwardingFileServices {
  public:
   explicit RecordingFiles(const test::TempDir& dir)
-      : inner_(fs::DriveMap({{"C:", dir / "C"}, {R"(\\srv\share)", dir / "share"}}), dir / "tmp") {}
+      : ForwardingFileServices(local_),
+        local_(fs::DriveMap({{"C:", dir / "C"}, {R"(\\srv\share)", dir / "share"}}), dir / "tmp") {}
 
-  bool FileExists(std::string_view path) const override { return inner_.FileExists(path); }
-  bool DirectoryExists(std::string_view path) const override { return inner_.DirectoryExists(path); }
   void CreateDirectory(std::string_view path) override {
     log.push_back("mkdir " + std::string(path));
-    inner_.CreateDirectory(path);
+    ForwardingFileServices::CreateDirectory(path);
   }
   void CopyFile(std::string_view source, std::string_view destination) override {
     log.push_back("copy " + std::string(source));
-    inner_.CopyFile(source, destination);
+    ForwardingFileServices::CopyFile(source, destination);
   }
-  void ReplaceFile(std::string_view source, std::string_view destination) override {
-    inner_.ReplaceFile(source, destination);
-  }
-  void DeleteFile(std::string_view path) override { inner_.DeleteFile(path); }
-  void CopyNewFile(std::string_view source, std::string_view destination) override {
-    inner_.CopyNewFile(source, destination);
-  }
-  void RemoveDirectory(std::string_view path) override { inner_.RemoveDirectory(path); }
-  int GetAttributes(std::string_view path) const override { return inner_.GetAttributes(path); }
   void SetAttributes(std::string_view path, int attributes) override {
     log.push_back("attributes " + std::string(path) + " " + std::to_string(attributes));
-    inner_.SetAttributes(path, attributes);
+    ForwardingFileServices::SetAttributes(path, attributes);
   }
-  std::vector<std::string> ReadTextLines(std::string_view path) const override { return inner_.ReadTextLines(path); }
   void WriteText(std::string_view path, std::string_view text, TextMode mode) override {
     log.push_back("write " + std::string(path));
-    inner_.WriteText(path, text, mode);
+    ForwardingFileServices::WriteText(path, text, mode);
   }
-  std::vector<std::string> ListFolder(std::string_view directory) const override {
-    return inner_.ListFolder(directory);
-  }
-  bool HostFileExists(const HostPath& path) const override { return inner_.HostFileExists(path); }
-  std::vector<std::string> ReadHostLines(const HostPath& path) const override { return inner_.ReadHostLines(path); }
-  void WriteHostText(const HostPath& path, std::string_view text, TextMode mode) override {
-    inner_.WriteHostText(path, text, mode);
-  }
-  std::vector<std::string> ListHostFolder(const HostPath& directory) const override {
-    return inner_.ListHostFolder(directory);
-  }
-  HostPath TempFolder() const override { return inner_.TempFolder(); }
 
   std::vector<std::string> log;
 
  private:
-  fs::LocalFileServices inner_;
+  fs::LocalFileServices local_;
 };
 
 class FileOperationsTest : public ::testing::Test {

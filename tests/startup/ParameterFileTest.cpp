@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "files/ForwardingFileServices.h"
+
 #include "WizardFixture.h"
 #include "TempDir.h"
 #include "startup/HandlerWiring.h"
@@ -29,46 +31,14 @@ std::string ReadBytes(const std::filesystem::path& file) {
 }
 
 // File services whose writes fail, as a full disk makes them.
-class FailingWrites : public FileServices {
+class FailingWrites : public ForwardingFileServices {
  public:
-  explicit FailingWrites(FileServices& inner) : inner_(inner) {}
-  bool FileExists(std::string_view path) const override { return inner_.FileExists(path); }
-  bool DirectoryExists(std::string_view path) const override { return inner_.DirectoryExists(path); }
-  void CreateDirectory(std::string_view path) override { inner_.CreateDirectory(path); }
-  void CopyFile(std::string_view source, std::string_view destination) override {
-    inner_.CopyFile(source, destination);
-  }
-  void ReplaceFile(std::string_view source, std::string_view destination) override {
-    inner_.ReplaceFile(source, destination);
-  }
-  void DeleteFile(std::string_view path) override { inner_.DeleteFile(path); }
-  void CopyNewFile(std::string_view source, std::string_view destination) override {
-    inner_.CopyNewFile(source, destination);
-  }
-  void RemoveDirectory(std::string_view path) override { inner_.RemoveDirectory(path); }
-  int GetAttributes(std::string_view path) const override { return inner_.GetAttributes(path); }
-  void SetAttributes(std::string_view path, int attributes) override { inner_.SetAttributes(path, attributes); }
-  std::vector<std::string> ReadTextLines(std::string_view path) const override { return inner_.ReadTextLines(path); }
+  using ForwardingFileServices::ForwardingFileServices;
   void WriteText(std::string_view path, std::string_view text, TextMode mode) override {
     // Half the text reaches the disk before it fills up.
-    inner_.WriteText(path, text.substr(0, text.size() / 2), mode);
+    Inner().WriteText(path, text.substr(0, text.size() / 2), mode);
     throw FileError(std::string(path) + ": No space left on device");
   }
-  std::vector<std::string> ListFolder(std::string_view directory) const override {
-    return inner_.ListFolder(directory);
-  }
-  bool HostFileExists(const HostPath& path) const override { return inner_.HostFileExists(path); }
-  std::vector<std::string> ReadHostLines(const HostPath& path) const override { return inner_.ReadHostLines(path); }
-  void WriteHostText(const HostPath& path, std::string_view text, TextMode mode) override {
-    inner_.WriteHostText(path, text, mode);
-  }
-  std::vector<std::string> ListHostFolder(const HostPath& directory) const override {
-    return inner_.ListHostFolder(directory);
-  }
-  HostPath TempFolder() const override { return inner_.TempFolder(); }
-
- private:
-  FileServices& inner_;
 };
 
 class ParameterFileTest : public ::testing::Test {

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/FileServices.h"
+
+namespace velmora {
+
+// File services that hand every call to other file services, after
+// BeforeEachCall. A wrapper that changes a few calls (a fault, a log, a kill
+// point) derives from it and overrides only those.
+class ForwardingFileServices : public FileServices {
+ public:
+  // inner must outlive this object; it may be a member of the derived class.
+  explicit ForwardingFileServices(FileServices& inner) : inner_(inner) {}
+
+  bool FileExists(std::string_view path) const override { return (BeforeEachCall(), inner_.FileExists(path)); }
+  bool DirectoryExists(std::string_view path) const override {
+    return (BeforeEachCall(), inner_.DirectoryExists(path));
+  }
+  void CreateDirectory(std::string_view path) override {
+    BeforeEachCall();
+    inner_.CreateDirectory(path);
+  }
+  void CopyFile(std::string_view source, std::string_view destination) override {
+    BeforeEachCall();
+    inner_.CopyFile(source, destination);
+  }
+  void CopyNewFile(std::string_view source, std::string_view destination) override {
+    BeforeEachCall();
+    inner_.CopyNewFile(source, destination);
+  }
+  void ReplaceFile(std::string_view source, std::string_view destination) override {
+    BeforeEachCall();
+    inner_.ReplaceFile(source, destination);
+  }
+  void DeleteFile(std::string_view path) override {
+    BeforeEachCall();
+    inner_.DeleteFile(path);
+  }
+  void RemoveDirectory(std::string_view path) override {
+    BeforeEachCall();
+    inner_.RemoveDirectory(path);
+  }
+  int GetAttributes(std::string_view path) const override { return (BeforeEachCall(), inner_.GetAttributes(path)); }
+  void SetAttributes(std::string_view path, int attributes) override {
+    BeforeEachCall();
+    inner_.SetAttributes(path, attributes);
+  }
+  std::vector<std::string> ReadTextLines(std::string_view path) const override {
+    return (BeforeEachCall(), inner_.ReadTextLines(path));
+  }
+  void WriteText(std::string_view path, std::string_view text, TextMode mode) override {
+    BeforeEachCall();
+    inner_.WriteText(path, text, mode);
+  }
+  std::vector<std::string> ListFolder(std::string_view directory) const override {
+    return (BeforeEachCall(), inner_.ListFolder(directory));
+  }
+  bool HostFileExists(const HostPath& path) const override { return (BeforeEachCall(), inner_.HostFileExists(path)); }
+  std::vector<std::string> ReadHostLines(const HostPath& path) const override {
+    return (BeforeEachCall(), inner_.ReadHostLines(path));
+  }
+  void WriteHostText(const HostPath& path, std::string_view text, TextMode mode) override {
+    BeforeEachCall();
+    inner_.WriteHostText(path, text, mode);
+  }
+  std::vector<std::string> ListHostFolder(const HostPath& directory) const override {
+    return (BeforeEachCall(), inner_.ListHostFolder(directory));
+  }
+  HostPath TempFolder() const override { return (BeforeEachCall(), inner_.TempFolder()); }
+
+ protected:
+  virtual void BeforeEachCall() const {}
+  FileServices& Inner() const { return inner_; }
+
+ private:
+  FileServices& inner_;
+};
+
+}  // namespace velmora
