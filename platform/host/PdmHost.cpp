@@ -95,7 +95,7 @@ bool PdmHost::OnSave(const std::string& documentPath, std::string& error) {
     document.script = ReadScriptFile(tempFolder_ / kScriptFile);
     document.user = Option("USER_NAME");
     document.shortExtensionsOff = Option("DONT_ASSOCIATE_PRT_ASM_DRW_EXTENSIONS_TO_SW") == "-1";
-    RegisterDocument(store_, document);
+    RegisterDocument(store_, document, pendingLinks_);
     return true;
   } catch (const std::exception& failure) {
     error = fmt::format("not registered in the PDM: {}", failure.what());

@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "cad/CadAddIn.h"
 #include "fs/DriveMap.h"
 #include "host/AnswerFile.h"
 #include "host/DocumentStore.h"
+#include "host/RegisterDocument.h"
 #include "install/InstallationConfig.h"
 #include "pdm/ConnectionValues.h"
 #include "pdm/Database.h"
@@ -85,6 +87,8 @@ class PdmHost : public cad::CadAddIn {
   std::map<std::string, std::string> sessionOptions_;
   int waitUnitMilliseconds_ = 0;
   DocumentStore store_;
+  // Parent-child rows of registered documents whose children are not yet.
+  std::vector<PendingLink> pendingLinks_;
   fs::DriveMap driveMap_;
   std::string selection_;
   std::filesystem::path statisticsFile_;

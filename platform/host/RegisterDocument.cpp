@@ -78,15 +78,15 @@ std::string TextOf(const Row& row, std::string_view column) {
 }
 
 struct Link {
-  std::int64_t child = 0;
+  std::int64_t child = 0;  // 0 while the child is not registered
+  std::string childKey;
   int index = 1;
 };
 
-// The parent-child rows: one per component and one per view reference. Every
-// referenced document must be registered.
+// The parent-child rows: one per component and one per view reference.
 std::vector<Link> Links(DocumentStore& store, const std::vector<cad::Reference>& references) {
   std::vector<Link> links;
-  std::map<std::string, std::int64_t> known;  // folded path -> unique ID
+  std::map<std::string, std::int64_t> known;  // folded path -> unique ID, 0 when not registered
   int views = 0;
   for (const cad::Reference& reference : references) {
     if (reference.kind == cad::ReferenceKind::InContext) continue;
@@ -95,12 +95,11 @@ std::vector<Link> Links(DocumentStore& store, const std::vector<cad::Reference>&
     if (found == known.end()) {
       const std::optional<std::int64_t> uid =
           store.FindUidByFile(FileNamePart(reference.path), DirectoryPart(reference.path));
-      if (!uid)
-        throw RegistrationRefused(fmt::format("it references {}, which is not a registered document", reference.path));
-      found = known.emplace(key, *uid).first;
+      found = known.emplace(key, uid.value_or(0)).first;
     }
     // A component row carries its occurrence; a view row its place among the views.
-    links.push_back({found->second, reference.kind == cad::ReferenceKind::Component ? reference.occurrence : views++});
+    links.push_back(
+        {found->second, key, reference.kind == cad::ReferenceKind::Component ? reference.occurrence : views++});
   }
   return links;
 }
@@ -122,7 +121,7 @@ std::string Placeholders(std::size_t count) {
 
 }  // namespace
 
-std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& document) {
+std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& document, std::vector<PendingLink>& pending) {
   Row row = ScriptFields(store, document.script);
   const std::string id = TextOf(row, schema::Id);
   if (id.empty())
@@ -164,8 +163,24 @@ std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& documen
     const std::string insertLink =
         fmt::format("INSERT INTO {} ({}, {}, {}) VALUES (?, ?, ?)", schema::ParentChildTable, schema::ParentUniqueId,
                     schema::ChildUniqueId, schema::ParentChildIndex);
-    for (const Link& link : links) connection.Execute(insertLink, {uid, link.child, std::int64_t{link.index}});
+    std::vector<PendingLink> stillPending;
+    for (const Link& link : links) {
+      if (link.child != 0) {
+        connection.Execute(insertLink, {uid, link.child, std::int64_t{link.index}});
+      } else {
+        stillPending.push_back({uid, link.childKey, link.index});
+      }
+    }
+    const std::string key = UpperCaseKey(document.path);
+    for (const PendingLink& waiting : pending) {
+      if (waiting.childKey == key) {
+        connection.Execute(insertLink, {waiting.parent, uid, std::int64_t{waiting.index}});
+      } else {
+        stillPending.push_back(waiting);
+      }
+    }
     connection.Commit();
+    pending = std::move(stillPending);
     return uid;
   } catch (...) {
     try {

@@ -16,6 +16,7 @@
 #include "DuplicationInstallation.h"
 #include "cad/DocumentLayout.h"
 #include "FileOverride.h"
+#include "install/Generator.h"
 #include "install/SampleProduct.h"
 
 namespace velmora {
@@ -383,6 +384,24 @@ TEST_F(DupwizDuplicate, ACopyThePdmRefusesIsReportedAndTheOthersAreRegistered) {
                            return d.stem == "PUMP-1000" && d.extension == ".SLDDRW" ? clash : Suffixed(d);
                          }));
   EXPECT_EQ(duplication["opened"], std::string(kPump) + "PUMP-1000_B.SLDASM") << "the duplication still ends";
+}
+
+// Sub-assemblies used under two parents: the assemblies are registered in
+// reverse list order, so the second parent is saved before the sub-assemblies
+// it shares with the first; every copy is registered all the same and the
+// installation's files and rows agree.
+TEST_F(DupwizDuplicate, AProductWithReusedSubAssembliesIsRegisteredWhole) {
+  install::GeneratorOptions options;
+  options.levels = {2, 3, 2};
+  options.reuse = 2;
+  DuplicationInstallation installation(install::GenerateManifest(options));
+  const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B", "--register"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json state = json::parse(run.out);
+  EXPECT_EQ(state["duplication"]["not_registered"], json::array());
+  EXPECT_EQ(state["duplication"]["registered"].size(), state["duplication"]["copies"].size());
+  const ProcessResult verify = installation.Vault("verify");
+  EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
 }
 
 TEST_F(DupwizDuplicate, PrintsWhatWasCopiedRegisteredAndOpened) {

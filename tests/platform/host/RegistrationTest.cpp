@@ -93,6 +93,24 @@ TEST_P(Registration, AnAssemblyAndADrawingGetTheirParentChildRows) {
             (std::vector<std::string>{"A|PUMP_Rev1.SLDASM", "D|PUMP_Rev1.SLDDRW"}));
 }
 
+// A sub-assembly used under two parents is saved after the first of them
+// when assemblies are registered in reverse list order: the parent's row for
+// it waits until it is registered, and is written with it.
+TEST_P(Registration, AReferenceToADocumentRegisteredLaterGetsItsRowThen) {
+  WriteDocument(kCopies + "FRAME_B.SLDASM", {{cad::ReferenceKind::Component, kCopies + "SUB_B.SLDASM", 1, ""},
+                                            {cad::ReferenceKind::Component, kFolder + "SHAFT.SLDPRT", 1, ""},
+                                            {cad::ReferenceKind::Component, kCopies + "sub_b.sldasm", 2, ""}});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=FRAME_B\r\n");
+  ASSERT_TRUE(Save(kCopies + "FRAME_B.SLDASM", 2)) << ::testing::PrintToString(vault().Messages());
+  EXPECT_EQ(Links("FRAME_B.SLDASM"), (std::vector<std::string>{"SHAFT|1"}));
+
+  WriteDocument(kCopies + "SUB_B.SLDASM", {{cad::ReferenceKind::Component, kFolder + "SHAFT.SLDPRT", 1, ""}});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=SUB_B\r\n");
+  ASSERT_TRUE(Save(kCopies + "SUB_B.SLDASM", 2)) << ::testing::PrintToString(vault().Messages());
+  EXPECT_EQ(Links("FRAME_B.SLDASM"), (std::vector<std::string>{"SHAFT|1", "SUB_B|1", "SUB_B|2"}));
+  EXPECT_EQ(Links("SUB_B.SLDASM"), (std::vector<std::string>{"SHAFT|1"}));
+}
+
 TEST_P(Registration, AnIdIsUniqueAmongDocumentsOfOneKind) {
   struct Case {
     std::string path;  // in the copies' folder
@@ -149,9 +167,6 @@ TEST_P(Registration, RefusalsWriteNothingAndSayWhy) {
     std::string reason;
   };
   const Case cases[] = {
-      {"unregistered reference", {{cad::ReferenceKind::Component, kFolder + "SHAFT.SLDPRT", 1, ""},
-                                  {cad::ReferenceKind::Component, kFolder + "NOWHERE.SLDPRT", 1, ""}},
-       "@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\n", "C:\\VAULT\\Pump Assembly\\NOWHERE.SLDPRT, which is not a registered"},
       {"unknown field", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\nCOLOUR=red\r\n", "\"COLOUR\""},
       {"field that is no name", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\nID) VALUES (1); --=x\r\n",
        "\"ID) VALUES (1); --\""},
