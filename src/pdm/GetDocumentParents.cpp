@@ -8,7 +8,8 @@ namespace velmora {
 
 namespace {
 
-// The query text; the unique ID is written bare, so it must be a number.
+// The query text; the unique ID is its one parameter, so one text serves
+// every document. It must be a number all the same.
 std::string ParentsQuery(const PhysicalNames& names, std::string_view uniqueId, std::string_view typeList) {
   const std::string& d = RequireTableName(names.documentTable, "NAME_DOCUMENT_TABLE");
   const std::string& pc = RequireTableName(names.parentChildTable, "NAME_PARENT_CHILD_TABLE");
@@ -19,7 +20,7 @@ std::string ParentsQuery(const PhysicalNames& names, std::string_view uniqueId, 
   if (!IsUniqueIdNumber(uniqueId)) throw DatabaseError(fmt::format("'{}' is not a document unique ID", uniqueId));
 
   std::string sql = "SELECT DISTINCT " + uid + "  , " + id + "  FROM " + d + "  INNER JOIN " + pc + " ON (  " + uid +
-                    "=" + parent + " ) WHERE " + child + "=" + std::string(uniqueId);
+                    "=" + parent + " ) WHERE " + child + "=?";
   if (!typeList.empty()) {
     const std::string kind = d + "." + RequireIdentifier(names.fieldT, "NAME_FIELD_T");
     sql += " AND " + kind + " IN (" + std::string(typeList) + ")";
@@ -32,7 +33,8 @@ std::string ParentsQuery(const PhysicalNames& names, std::string_view uniqueId, 
 std::string GetDocumentParents(DatabaseConnection& run, const PhysicalNames& names, std::string_view uniqueId,
                                std::string_view typeList, std::string& lastParentUid, int& counter,
                                std::vector<std::string>& list) {
-  const auto rows = run.Execute(ParentsQuery(names, uniqueId, typeList));
+  const std::string sql = ParentsQuery(names, uniqueId, typeList);
+  const auto rows = run.Execute(sql, {std::int64_t{*UniqueIdValue(uniqueId)}});
   std::string lastParentId;
   bool any = false;
   while (rows->Next()) {

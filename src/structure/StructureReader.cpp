@@ -35,7 +35,7 @@ StructureStatements BuildStatements(const PhysicalNames& names) {
   const std::string& i = RequireIdentifier(names.fieldId, "NAME_FIELD_ID");
   StructureStatements statements;
   statements.childrenHead = "SELECT " + c + "," + x + "," + "COUNT(" + c + ") AS QTY" + "," + i + " FROM " + pc +
-                            "," + d + " WHERE " + pc + "." + c + "=" + d + "." + u + " AND " + p + "=";
+                            "," + d + " WHERE " + pc + "." + c + "=" + d + "." + u + " AND " + p + "=?";
   statements.childrenTail = " GROUP BY " + c + "," + x + "," + i + " ORDER BY " + i;
   statements.recordHead = "SELECT " + i + "," + RequireIdentifier(names.fieldDescription, "NAME_FIELD_DESCRIPTION") +
                           "," + RequireIdentifier(names.fieldMaterial, "NAME_FIELD_MATERIAL") + "," +
@@ -43,15 +43,15 @@ StructureStatements BuildStatements(const PhysicalNames& names) {
                           RequireIdentifier(names.fieldConfiguration, "NAME_FIELD_CONFIGURATION") + "," +
                           RequireIdentifier(names.fieldFileName, "NAME_FIELD_FILE_NAME") + "," +
                           RequireIdentifier(names.fieldFileDirectory, "NAME_FIELD_FILE_DIRECTORY") + " FROM " + d +
-                          " WHERE " + u + "=";
+                          " WHERE " + u + "=?";
   return statements;
 }
 
 bool ReadRecord(DatabaseConnection& run, const StructureStatements& statements, const std::string& uid,
                 DocumentRecord& record) {
-  // The ID is written into the statement as a bare number, so nothing else may be.
+  // The ID is the statement's one parameter; anything but a number names no row.
   if (!IsUniqueIdNumber(uid)) return false;
-  const auto rows = run.Execute(statements.recordHead + uid);
+  const auto rows = run.Execute(statements.recordHead, {std::int64_t{*UniqueIdValue(uid)}});
   bool found = false;
   while (rows->Next()) {
     found = true;
@@ -106,7 +106,7 @@ class StructureWalk {
     const std::int32_t number = *UniqueIdValue(uid);
     if (onPath_.count(number) != 0) ThrowCycle(number);
 
-    auto rows = run_.Execute(statements_.childrenHead + uid + statements_.childrenTail);
+    auto rows = run_.Execute(statements_.childrenHead + statements_.childrenTail, {std::int64_t{number}});
     std::size_t nodeIndex = parentIndex;
     if (number != top_) nodeIndex = AddNodes(uid, parentIndex);
     path_.push_back(Frame{number, CycleMember{uid, ctx_.form.AsmTree.Node(nodeIndex).text}, std::move(rows), nodeIndex});

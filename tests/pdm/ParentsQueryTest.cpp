@@ -17,10 +17,11 @@ using test::LinkTableNames;
 class RecordingConnection : public DatabaseConnection {
  public:
   std::vector<std::string> statements;
+  std::vector<std::vector<SqlValue>> parameters;
 
   std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
     statements.emplace_back(sql);
-    EXPECT_TRUE(params.empty());
+    parameters.push_back(params);
     return std::make_unique<NoRows>();
   }
   std::vector<Column> TableColumns(std::string_view) override { return {}; }
@@ -48,10 +49,11 @@ TEST(ParentsQueryTest, QueryTextWithAndWithoutTypeList) {
   ASSERT_EQ(run.statements.size(), 2u);
   EXPECT_EQ(run.statements[0],
             "SELECT DISTINCT DOCS.UID  , DOCS.ID  FROM DOCS  INNER JOIN LINKS ON (  DOCS.UID=LINKS.PARENT ) "
-            "WHERE LINKS.CHILD=1000");
+            "WHERE LINKS.CHILD=?");
   EXPECT_EQ(run.statements[1],
             "SELECT DISTINCT DOCS.UID  , DOCS.ID  FROM DOCS  INNER JOIN LINKS ON (  DOCS.UID=LINKS.PARENT ) "
-            "WHERE LINKS.CHILD=-7 AND DOCS.T IN ('A','D','P')");
+            "WHERE LINKS.CHILD=? AND DOCS.T IN ('A','D','P')");
+  EXPECT_EQ(run.parameters, (std::vector<std::vector<SqlValue>>{{std::int64_t{1000}}, {std::int64_t{-7}}}));
 }
 
 TEST(ParentsQueryTest, NamesAndUniqueIdAreCheckedBeforeAnythingRuns) {

@@ -37,12 +37,18 @@ inline std::vector<std::string> TreeLines(const TreeView& tree) {
   return lines;
 }
 
-// The run's connection, keeping the text of every statement it runs.
+// The run's connection, keeping the text of every statement it runs, its
+// whole-number parameters after it in brackets.
 class RecordingConnection : public DatabaseConnection {
  public:
   explicit RecordingConnection(DatabaseConnection& inner) : inner_(inner) {}
   std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) override {
-    statements.emplace_back(sql);
+    std::string text(sql);
+    for (const SqlValue& param : params) {
+      const auto* number = std::get_if<std::int64_t>(&param);
+      text += number ? fmt::format(" [{}]", *number) : std::string(" [?]");
+    }
+    statements.push_back(text);
     return inner_.Execute(sql, params);
   }
   std::vector<Column> TableColumns(std::string_view table) override { return inner_.TableColumns(table); }

@@ -62,12 +62,12 @@ TEST(StructureReader, RunsOneRowStatementInTheParentsLoopAndOneChildrenStatement
 
   const auto row = [](const char* uid) {
     return std::string("SELECT ID,DESCRIPTION,MATERIAL,T,CONFIGURATION,FILE_NAME,FILE_DIRECTORY FROM DOCUMENTS "
-                       "WHERE UNIQUE_ID=") + uid;
+                       "WHERE UNIQUE_ID=? [") + uid + "]";
   };
   const auto children = [](const char* uid) {
     return std::string("SELECT CHILD_UNIQUE_ID,LINK_INDEX,COUNT(CHILD_UNIQUE_ID) AS QTY,ID FROM PARENT_CHILD,"
-                       "DOCUMENTS WHERE PARENT_CHILD.CHILD_UNIQUE_ID=DOCUMENTS.UNIQUE_ID AND PARENT_UNIQUE_ID=") +
-           uid + " GROUP BY CHILD_UNIQUE_ID,LINK_INDEX,ID ORDER BY ID";
+                       "DOCUMENTS WHERE PARENT_CHILD.CHILD_UNIQUE_ID=DOCUMENTS.UNIQUE_ID AND PARENT_UNIQUE_ID=?") +
+           " GROUP BY CHILD_UNIQUE_ID,LINK_INDEX,ID ORDER BY ID [" + uid + "]";
   };
   EXPECT_EQ(recording.statements, (Lines{row("1002"), children("1002"),                      // SUB
                                          row("1007"), row("1007"), children("1007"),         // PIN, occurrence 1
