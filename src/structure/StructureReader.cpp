@@ -18,7 +18,7 @@ namespace {
 // The kind of a document that is neither assembly, part nor drawing.
 constexpr const char* kOtherKind = "G";
 
-// The fixed parts of the two statements, around the unique ID written bare.
+// The fixed parts of the two statements; the unique ID is their parameter.
 struct StructureStatements {
   std::string childrenHead;
   std::string childrenTail;
