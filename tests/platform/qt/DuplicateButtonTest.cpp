@@ -3,7 +3,6 @@
 // handler does, closing on success and showing the report on failure.
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
@@ -20,32 +19,21 @@ namespace velmora {
 namespace {
 
 // A fresh sample for each test: a duplication changes it.
-class DuplicateButton : public ::testing::Test {
+class DuplicateButton : public test::QtWindowTest {
  protected:
   void SetUp() override {
     install::CreateInstallation(Sample(), install::SampleManifest());
-    wizard_ = std::make_unique<test::QtWizard>(Sample(), "1000");
-    ASSERT_EQ(wizard_->Open(), StartupOutcome::FormOpened);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard_->view.get()));
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(Sample()));
     QTest::mouseClick(Widget<QAbstractButton>("testcopy"), Qt::LeftButton);
     ASSERT_TRUE(Ctx().form.IsSimulationValid()) << Ctx().RunMessage;
   }
 
   std::filesystem::path Sample() const { return scratch_ / "sample installation"; }
-  qt::FormView& View() { return *wizard_->view; }
-  WizardContext& Ctx() { return wizard_->ctx; }
-  template <typename W>
-  W* Widget(const char* name) {
-    W* widget = View().WidgetAs<W>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
   std::filesystem::path Host(const std::string& windowsPath) {
     return *wizard_->platform.Drives().ToHost(windowsPath);
   }
 
   test::TempDir scratch_;
-  std::unique_ptr<test::QtWizard> wizard_;
 };
 
 TEST_F(DuplicateButton, DuplicatesAndClosesTheWindow) {

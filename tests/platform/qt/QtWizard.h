@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include <QTest>
+#include <gtest/gtest.h>
+
 #include "WizardFixture.h"
 #include "host/LocalPlatform.h"
 #include "qt/FormView.h"
@@ -37,6 +40,28 @@ struct QtWizard {
   WizardServices services;
   WizardContext ctx;
   std::unique_ptr<qt::FormView> view;
+};
+
+// A test on the window of a QtWizard: OpenWindow stands it up on an
+// installation, and Widget finds a widget of the window by its name.
+class QtWindowTest : public ::testing::Test {
+ protected:
+  void OpenWindow(const std::filesystem::path& installation) {
+    wizard_ = std::make_unique<QtWizard>(installation, "1000");
+    ASSERT_EQ(wizard_->Open(), StartupOutcome::FormOpened);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard_->view.get()));
+  }
+
+  qt::FormView& View() { return *wizard_->view; }
+  WizardContext& Ctx() { return wizard_->ctx; }
+  template <typename W>
+  W* Widget(const char* name) {
+    W* widget = View().WidgetAs<W>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+
+  std::unique_ptr<QtWizard> wizard_;
 };
 
 }  // namespace velmora::test

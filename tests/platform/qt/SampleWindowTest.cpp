@@ -29,7 +29,7 @@
 namespace velmora {
 namespace {
 
-class SampleWindow : public ::testing::Test {
+class SampleWindow : public test::QtWindowTest {
  protected:
   static void SetUpTestSuite() {
     scratch_ = new test::TempDir();
@@ -41,20 +41,7 @@ class SampleWindow : public ::testing::Test {
   }
   static std::filesystem::path Sample() { return *scratch_ / "sample installation"; }
 
-  void SetUp() override {
-    wizard_ = std::make_unique<test::QtWizard>(Sample(), "1000");
-    ASSERT_EQ(wizard_->Open(), StartupOutcome::FormOpened);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard_->view.get()));
-  }
-
-  qt::FormView& View() { return *wizard_->view; }
-  WizardContext& Ctx() { return wizard_->ctx; }
-  template <typename W>
-  W* Widget(const char* name) {
-    W* widget = View().WidgetAs<W>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
+  void SetUp() override { OpenWindow(Sample()); }
 
   // Brings a page of MultiPage1 to the front as the user does, by its tab.
   void ShowPage(int index) {
@@ -91,7 +78,6 @@ class SampleWindow : public ::testing::Test {
   }
 
   static test::TempDir* scratch_;
-  std::unique_ptr<test::QtWizard> wizard_;
 };
 
 test::TempDir* SampleWindow::scratch_ = nullptr;
