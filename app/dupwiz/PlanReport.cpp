@@ -99,9 +99,7 @@ class ReportWriter {
   // leaves it empty and its message box tells why instead.
   void Outcome() {
     std::string text = form_.ErrorBox.Text();
-    if (text.empty() && in_.failed) {
-      for (const std::string& message : in_.messages) text += (text.empty() ? "" : "\n") + message;
-    }
+    if (text.empty() && in_.failed) text = Joined(in_.messages, "\n");
     if (text.empty()) return;
     const Colour colour = in_.failed ? colours::Red : form_.ErrorBox.ForeColour();
     char style[48];
@@ -125,9 +123,16 @@ class ReportWriter {
 
   static std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
   static std::string YesNo(bool on) { return on ? "yes" : "no"; }
+  static std::string Joined(const std::vector<std::string>& values, std::string_view separator) {
+    std::string joined;
+    for (const std::string& value : values) {
+      if (!joined.empty()) joined += separator;
+      joined += value;
+    }
+    return joined;
+  }
   static std::string Lines(const std::vector<std::string>& values, std::string_view none) {
-    std::string lines;
-    for (const std::string& value : values) lines += (lines.empty() ? "" : "\n") + value;
+    const std::string lines = Joined(values, "\n");
     return lines.empty() ? std::string(none) : lines;
   }
 
@@ -138,9 +143,7 @@ class ReportWriter {
     OptionRow(form_.CopyLabel.Caption(), s.GLOBALCOPYCOMPLETE == copymode::kSelectedOnly
                                              ? form_.CopySelected.Caption()
                                              : form_.CopyComplete.Caption());
-    std::string selection;
-    for (const std::string& uid : in_.ctx.SelectionList) selection += (selection.empty() ? "" : ", ") + uid;
-    OptionRow("Selection (unique IDs)", selection);
+    OptionRow("Selection (unique IDs)", Joined(in_.ctx.SelectionList, ", "));
     std::string naming;
     if (s.GLOBALPREFIX == namingmode::kReplacement) {
       naming = form_.replace.Caption() + " " + Quoted(s.GLOBALREPLACETEXT) + " " + form_.WithLabel.Caption() + " " +
