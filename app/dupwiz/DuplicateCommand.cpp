@@ -28,7 +28,7 @@ int DuplicateCommand::Run(const GlobalOptions& options, std::ostream& out, std::
   if (*simulated == Simulated::Succeeded) {
     WizardForm& form = ctx.form;
     const bool openAsked = form.OpenAsm.Value();
-    const std::string topCopy = form.ListViewSel.RowCount() > 0 ? form.ListViewSel.Row(1).text : "";
+    const std::string topCopy = PlannedTopCopy(form);
     PressWithProgress(form, form.DupAssembly, err);
     facts = CollectDuplicationFacts(ctx, session.Platform().Cad(), openAsked, topCopy);
   }

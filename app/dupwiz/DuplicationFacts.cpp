@@ -20,6 +20,10 @@ RegisteredCopy LookUpCopy(WizardContext& ctx, const std::string& path) {
 
 }  // namespace
 
+std::string PlannedTopCopy(const WizardForm& form) {
+  return form.ListViewSel.RowCount() > 0 ? form.ListViewSel.Row(1).text : "";
+}
+
 DuplicationFacts CollectDuplicationFacts(WizardContext& ctx, const cad::LocalCadApplication& cad, bool openAsked,
                                          const std::string& topCopy) {
   const DuplicationReport& report = ctx.Duplication;

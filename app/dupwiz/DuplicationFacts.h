@@ -47,6 +47,9 @@ struct DuplicationFacts {
   bool Complete() const { return finished && notRegistered.empty() && notOpened.empty(); }
 };
 
+// The copy of the top document: the first row of the plan, "" for none.
+std::string PlannedTopCopy(const WizardForm& form);
+
 // The facts after a press of "Duplicate Document": the report the handler
 // left, each registered copy looked up in the database by its directory and
 // file name (a copy with no row there counts as not registered), and the

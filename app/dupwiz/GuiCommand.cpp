@@ -48,7 +48,7 @@ struct GuiSession {
 // prints it.
 int ReportDuplication(GuiSession& session, std::ostream& out) {
   WizardForm& form = session.ctx.form;
-  const std::string topCopy = form.ListViewSel.RowCount() > 0 ? form.ListViewSel.Row(1).text : "";
+  const std::string topCopy = PlannedTopCopy(form);
   const DuplicationFacts facts =
       CollectDuplicationFacts(session.ctx, session.platform.Cad(), form.OpenAsm.Value(), topCopy);
   session.ui->MessageBox(facts.opened.empty() ? "The copies are made; no document was opened."
