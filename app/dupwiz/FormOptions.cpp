@@ -101,12 +101,10 @@ void FormOptions::AddLocationAndPatterns(CLI::App& command) {
 }
 
 void FormOptions::AddFilterAndFields(CLI::App& command) {
-  auto* filter = command
-                     .add_option("--db-filter", dbFilter_,
-                                 "Filter: tick \"Filter on database value\" and type FIELD and VALUE (split at the "
-                                 "first \"=\")")
+  auto* filter = OneLine(command.add_option("--db-filter", dbFilter_,
+                                            "Filter: tick \"Filter on database value\" and type FIELD and VALUE "
+                                            "(split at the first \"=\")"))
                      ->type_name("FIELD=VALUE")
-                     ->check(CLI::Validator(CheckOneLine, ""))
                      ->check(CLI::Validator(CheckDbFilter, ""))
                      ->group(kGroup);
   command.add_flag("--no-db-filter", noDbFilter_, "Filter: clear \"Filter on database value\"")
