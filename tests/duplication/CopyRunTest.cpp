@@ -45,18 +45,10 @@ class CopyRun : public ::testing::Test {
     w.Simulate();
   }
 
-  // The form after a failed run: the message in red on the "Reports" page,
-  // a new simulation needed, nothing kept of the run.
+  // The form after a failed run, still open, with nothing kept of the run.
   static void ExpectFailedRun(DuplicationWizard& w, const std::string& message) {
-    WizardForm& form = w.form();
-    EXPECT_EQ(w.ctx().RunMessage, message);
-    EXPECT_EQ(form.ErrorBox.Text(), "Duplcation error  :\r\n" + message);
-    EXPECT_EQ(form.ErrorBox.ForeColour(), colours::Red);
-    EXPECT_FALSE(form.IsSimulationValid());
-    EXPECT_EQ(form.DupAssembly.BackColour(), colours::Red);
-    EXPECT_EQ(form.testcopy.BackColour(), colours::Green);
-    EXPECT_EQ(form.MultiPage2.Value(), 1u);
-    EXPECT_FALSE(form.IsClosed());
+    test::ExpectRunFailureShown(w.ctx(), message);
+    EXPECT_FALSE(w.form().IsClosed());
     EXPECT_TRUE(w.ctx().Duplication.copies.empty());
     EXPECT_FALSE(w.ctx().Duplication.finished);
     EXPECT_TRUE(w.host().CommandsStartingWith("MinimizeBrowser").empty());

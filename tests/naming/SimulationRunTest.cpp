@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "HostCommandRecorder.h"
 #include "SimulationWizard.h"
+#include "fs/HostTextFile.h"
 #include "structure/ComponentFilter.h"
 
 namespace velmora {
@@ -45,14 +45,7 @@ class SimulationRun : public ::testing::Test {
 };
 
 void ExpectFailureDisplay(SimulationWizard& w, const std::string& message) {
-  const WizardForm& form = w.form();
-  EXPECT_EQ(w.ctx().RunMessage, message);
-  EXPECT_EQ(form.ErrorBox.Text(), "Duplcation error  :\r\n" + message);
-  EXPECT_EQ(form.ErrorBox.ForeColour(), colours::Red);
-  EXPECT_FALSE(form.IsSimulationValid());
-  EXPECT_EQ(form.DupAssembly.BackColour(), colours::Red);
-  EXPECT_EQ(form.testcopy.BackColour(), colours::Green);
-  EXPECT_EQ(form.MultiPage2.Value(), 1u);
+  test::ExpectRunFailureShown(w.ctx(), message);
   EXPECT_EQ(w.database().open, 0) << "the run's connection is closed";
 }
 
@@ -89,11 +82,7 @@ TEST_F(SimulationRun, ASuccessfulRunShowsThePlanAndEnablesTheDuplication) {
 TEST_F(SimulationRun, TableNamesWithTheirSchemaFromTheMessageFilesAreUsed) {
   // The first definition of a key wins: these two lines name the tables.
   const std::filesystem::path mainFile = installation_.folder() / "velmora.msg";
-  std::string text;
-  {
-    std::ifstream in(mainFile, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string text = fs::ReadHostFile(mainFile);
   std::ofstream(mainFile, std::ios::binary)
       << "NAME_DOCUMENT_TABLE\t\"main.DOCUMENTS\"\r\nNAME_PARENT_CHILD_TABLE\t\"main.PARENT_CHILD\"\r\n" << text;
 
@@ -139,11 +128,7 @@ TEST_F(SimulationRun, ADamagedSourceFileFailsTheRunNamingIt) {
   };
   for (const char* path : {"C:\\P\\TOP.SLDASM", "C:\\P\\A.SLDPRT", "C:\\P\\A.SLDDRW"}) {
     const std::filesystem::path host = *w.platform().Drives().ToHost(path);
-    std::string whole;
-    {
-      std::ifstream in(host, std::ios::binary);
-      whole.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string whole = fs::ReadHostFile(host);
     for (const auto& [what, damage] : damages) {
       SCOPED_TRACE(std::string(path) + ": " + what);
       std::ofstream(host, std::ios::binary | std::ios::trunc) << damage(whole);
