@@ -13,6 +13,7 @@
 #include "HostCommandRecorder.h"
 #include "WizardFixture.h"
 #include "files/FileServices.h"
+#include "fs/HostTextFile.h"
 #include "pdm/CadApplication.h"
 #include "startup/Startup.h"
 #include "wizard/WizardContext.h"
@@ -185,8 +186,7 @@ inline std::map<std::string, std::string> TreeSnapshot(const std::filesystem::pa
     if (entry.is_directory()) {
       entries[name + "/"] = "";
     } else {
-      std::ifstream in(entry.path(), std::ios::binary);
-      entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
+      entries[name] = fs::ReadHostFile(entry.path());
     }
   }
   return entries;
