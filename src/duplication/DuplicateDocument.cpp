@@ -16,10 +16,6 @@ namespace velmora {
 
 namespace {
 
-
-// The copy run with its reference replacement, on the run's own connection.
-// A run that fails for any reason, the platform's included, removes every
-// file and directory it made.
 // The run is over: its journal goes. A journal that cannot be closed is
 // added to what the user is told.
 void EndJournalTelling(WizardContext& ctx, std::string& message) {
@@ -30,6 +26,9 @@ void EndJournalTelling(WizardContext& ctx, std::string& message) {
   }
 }
 
+// The copy run with its reference replacement, on the run's own connection.
+// A run that fails for any reason, the platform's included, removes every
+// file and directory it made.
 bool CopyAndReplace(WizardContext& ctx) {
   CreatedFiles created(ctx.services.files);
   bool ok = false;
@@ -43,7 +42,6 @@ bool CopyAndReplace(WizardContext& ctx) {
     }
   } catch (const std::exception& error) {
     ctx.RunMessage = error.what();
-    ok = false;
   }
   if (ok) return true;
   for (const std::string& problem : created.Undo()) ctx.RunMessage += "\r\n" + problem;
@@ -51,7 +49,6 @@ bool CopyAndReplace(WizardContext& ctx) {
   EndJournalTelling(ctx, ctx.RunMessage);
   return false;
 }
-
 
 // Opens the new top document, the first row's copy, and makes it active.
 void OpenNewDocument(WizardContext& ctx) {
