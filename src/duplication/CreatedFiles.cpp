@@ -8,8 +8,9 @@ namespace velmora {
 std::vector<std::string> CreatedFiles::Undo() {
   std::vector<std::string> problems;
   for (auto path = paths_.rbegin(); path != paths_.rend(); ++path) {
+    const bool level = !path->empty() && path->back() == '\\';
     try {
-      if (!path->empty() && path->back() == '\\') {
+      if (level) {
         // Only an empty level goes (the file services refuse any other):
         // whatever lies in it now is not ours to remove.
         if (files_.DirectoryExists(*path)) files_.RemoveDirectory(*path);
@@ -19,7 +20,7 @@ std::vector<std::string> CreatedFiles::Undo() {
       }
     } catch (const FileError& error) {
       // A level that is not empty is left quietly; a copy that stays must be named.
-      if (path->back() != '\\') problems.emplace_back(error.what());
+      if (!level) problems.emplace_back(error.what());
     }
   }
   paths_.clear();
