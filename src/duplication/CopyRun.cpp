@@ -8,6 +8,7 @@
 #include "duplication/ReferenceReplacement.h"
 #include "duplication/RunJournal.h"
 #include "naming/CopyChecks.h"
+#include "naming/ResultLists.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -29,7 +30,7 @@ struct PlannedCopy {
 };
 
 PlannedCopy PlannedCopyOfRow(const ListView& list, std::size_t k) {
-  return {list.SubItem(k, 2) + list.SubItem(k, 3), list.Row(k).text, list.SubItem(k, 4)};
+  return {SourcePathOfRow(list, k), list.Row(k).text, list.SubItem(k, 4)};
 }
 
 }  // namespace

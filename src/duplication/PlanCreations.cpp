@@ -7,6 +7,7 @@
 #include "files/FileServices.h"
 #include "files/PathParts.h"
 #include "form/ListView.h"
+#include "naming/ResultLists.h"
 
 namespace velmora {
 
@@ -36,7 +37,7 @@ std::vector<PlannedCreation> PlanCreations(const FileServices& files, const List
       planned.insert(level);
       plan.push_back({level, ""});
     }
-    plan.push_back({newPath, rows.SubItem(k, 2) + rows.SubItem(k, 3)});
+    plan.push_back({newPath, SourcePathOfRow(rows, k)});
   }
   return plan;
 }

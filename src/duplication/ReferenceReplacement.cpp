@@ -9,6 +9,7 @@
 #include "files/PathParts.h"
 #include "naming/InContextChildren.h"
 #include "naming/ReferenceWalk.h"
+#include "naming/ResultLists.h"
 #include "pdm/QuietCommands.h"
 #include "text/UpperCaseKey.h"
 #include "wizard/WizardContext.h"
@@ -69,7 +70,7 @@ class CopyReferences {
   void ReplaceInContextOfDrawings() {
     const std::size_t components = ctx_.ComponentTable.KeptUids.size();
     for (std::size_t k = components + 1; k <= list_.RowCount(); ++k) {
-      const std::string source = list_.SubItem(k, 2) + list_.SubItem(k, 3);
+      const std::string source = SourcePathOfRow(list_, k);
       const std::string newD = list_.Row(k).text;
       for (const std::string& child : InContextChildren(source)) RedirectToCopy(newD, child);
     }

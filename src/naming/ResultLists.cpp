@@ -30,6 +30,8 @@ ListRow SelectedRow(const RowAttributes& attributes, const std::string& uid, con
 
 }  // namespace
 
+std::string SourcePathOfRow(const ListView& list, std::size_t k) { return list.SubItem(k, 2) + list.SubItem(k, 3); }
+
 std::string DocumentLetter(WizardContext& ctx, std::string_view fileName) {
   return GetDocumentType(fileName, ctx.channel).code;
 }

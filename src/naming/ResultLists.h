@@ -20,6 +20,9 @@ ListRow SelectedComponentRow(WizardContext& ctx, const std::string& uid, const s
 // The ListViewSel row of a drawing: as a component row, with the icon "D"
 // whatever its file name.
 ListRow SelectedDrawingRow(WizardContext& ctx, const std::string& uid, const std::string& newPath);
+// The registered path of the document of ListViewSel row k (from 1): its
+// source directory and file name sub-items joined.
+std::string SourcePathOfRow(const ListView& list, std::size_t k);
 // A ListViewRem or ListViewCld row: ID, unique ID as tag, the letter alone,
 // then directory and file name.
 ListRow KeptOutRow(WizardContext& ctx, const std::string& uid);
