@@ -41,7 +41,7 @@ void ShowNewDirectoryControls(WizardForm& form, bool visible) {
 void TakeNamingMode(WizardContext& ctx, const OptionButton& button, int mode) {
   if (button.Value()) {
     ctx.Settings.GLOBALPREFIX = mode;
-    ShowReplaceTexts(ctx.form, mode == 3);
+    ShowReplaceTexts(ctx.form, mode == namingmode::kReplacement);
   }
   ctx.form.InvalidateSimulation();
 }
@@ -51,19 +51,23 @@ void TakeFilterMode(WizardContext& ctx, const OptionButton& button, int mode) {
   ctx.form.InvalidateSimulation();
 }
 
-int Ticked(const CheckBox& box) { return box.Value() ? 1 : 0; }
+int Ticked(const CheckBox& box) { return box.Value() ? kSettingOn : kSettingOff; }
 
 }  // namespace
 
 void CopyComplete_Change(WizardContext& ctx) { TakeCopyMode(ctx); }
 void CopySelected_Change(WizardContext& ctx) { TakeCopyMode(ctx); }
 
-void RemoveComponents_Click(WizardContext& ctx) { TakeFilterMode(ctx, ctx.form.RemoveComponents, 1); }
-void KeepComponents_Click(WizardContext& ctx) { TakeFilterMode(ctx, ctx.form.KeepComponents, 2); }
+void RemoveComponents_Click(WizardContext& ctx) {
+  TakeFilterMode(ctx, ctx.form.RemoveComponents, filtermatch::kRemoveMatching);
+}
+void KeepComponents_Click(WizardContext& ctx) {
+  TakeFilterMode(ctx, ctx.form.KeepComponents, filtermatch::kKeepMatching);
+}
 
-void Suffix_Change(WizardContext& ctx) { TakeNamingMode(ctx, ctx.form.Suffix, 1); }
-void Prefix_Change(WizardContext& ctx) { TakeNamingMode(ctx, ctx.form.Prefix, 2); }
-void replace_Change(WizardContext& ctx) { TakeNamingMode(ctx, ctx.form.replace, 3); }
+void Suffix_Change(WizardContext& ctx) { TakeNamingMode(ctx, ctx.form.Suffix, namingmode::kSuffix); }
+void Prefix_Change(WizardContext& ctx) { TakeNamingMode(ctx, ctx.form.Prefix, namingmode::kPrefix); }
+void replace_Change(WizardContext& ctx) { TakeNamingMode(ctx, ctx.form.replace, namingmode::kReplacement); }
 
 void SuffixPrefix_Change(WizardContext& ctx) { ctx.Settings.GLOBALPREFIXTEXT = ctx.form.SuffixPrefix.Text(); }
 
