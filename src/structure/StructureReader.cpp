@@ -18,11 +18,11 @@ namespace {
 // The kind of a document that is neither assembly, part nor drawing.
 constexpr const char* kOtherKind = "G";
 
-// The fixed parts of the two statements; the unique ID is their parameter.
+// The two statements, built once for a walk; the unique ID is their one
+// parameter.
 struct StructureStatements {
-  std::string childrenHead;
-  std::string childrenTail;
-  std::string recordHead;
+  std::string children;
+  std::string record;
 };
 
 StructureStatements BuildStatements(const PhysicalNames& names) {
@@ -34,24 +34,25 @@ StructureStatements BuildStatements(const PhysicalNames& names) {
   const std::string& u = RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
   const std::string& i = RequireIdentifier(names.fieldId, "NAME_FIELD_ID");
   StructureStatements statements;
-  statements.childrenHead = "SELECT " + c + "," + x + "," + "COUNT(" + c + ") AS QTY" + "," + i + " FROM " + pc +
-                            "," + d + " WHERE " + pc + "." + c + "=" + d + "." + u + " AND " + p + "=?";
-  statements.childrenTail = " GROUP BY " + c + "," + x + "," + i + " ORDER BY " + i;
-  statements.recordHead = "SELECT " + i + "," + RequireIdentifier(names.fieldDescription, "NAME_FIELD_DESCRIPTION") +
-                          "," + RequireIdentifier(names.fieldMaterial, "NAME_FIELD_MATERIAL") + "," +
-                          RequireIdentifier(names.fieldT, "NAME_FIELD_T") + "," +
-                          RequireIdentifier(names.fieldConfiguration, "NAME_FIELD_CONFIGURATION") + "," +
-                          RequireIdentifier(names.fieldFileName, "NAME_FIELD_FILE_NAME") + "," +
-                          RequireIdentifier(names.fieldFileDirectory, "NAME_FIELD_FILE_DIRECTORY") + " FROM " + d +
-                          " WHERE " + u + "=?";
+  statements.children = "SELECT " + c + "," + x + "," + "COUNT(" + c + ") AS QTY" + "," + i + " FROM " + pc + "," +
+                        d + " WHERE " + pc + "." + c + "=" + d + "." + u + " AND " + p + "=?" + " GROUP BY " + c +
+                        "," + x + "," + i + " ORDER BY " + i;
+  statements.record = "SELECT " + i + "," + RequireIdentifier(names.fieldDescription, "NAME_FIELD_DESCRIPTION") +
+                      "," + RequireIdentifier(names.fieldMaterial, "NAME_FIELD_MATERIAL") + "," +
+                      RequireIdentifier(names.fieldT, "NAME_FIELD_T") + "," +
+                      RequireIdentifier(names.fieldConfiguration, "NAME_FIELD_CONFIGURATION") + "," +
+                      RequireIdentifier(names.fieldFileName, "NAME_FIELD_FILE_NAME") + "," +
+                      RequireIdentifier(names.fieldFileDirectory, "NAME_FIELD_FILE_DIRECTORY") + " FROM " + d +
+                      " WHERE " + u + "=?";
   return statements;
 }
 
 bool ReadRecord(DatabaseConnection& run, const StructureStatements& statements, const std::string& uid,
                 DocumentRecord& record) {
   // The ID is the statement's one parameter; anything but a number names no row.
-  if (!IsUniqueIdNumber(uid)) return false;
-  const auto rows = run.Execute(statements.recordHead, {std::int64_t{*UniqueIdValue(uid)}});
+  const std::optional<std::int32_t> number = UniqueIdValue(uid);
+  if (!number) return false;
+  const auto rows = run.Execute(statements.record, {std::int64_t{*number}});
   bool found = false;
   while (rows->Next()) {
     found = true;
@@ -106,7 +107,7 @@ class StructureWalk {
     const std::int32_t number = *UniqueIdValue(uid);
     if (onPath_.count(number) != 0) ThrowCycle(number);
 
-    auto rows = run_.Execute(statements_.childrenHead + statements_.childrenTail, {std::int64_t{number}});
+    auto rows = run_.Execute(statements_.children, {std::int64_t{number}});
     std::size_t nodeIndex = parentIndex;
     if (number != top_) nodeIndex = AddNodes(uid, parentIndex);
     path_.push_back(Frame{number, CycleMember{uid, ctx_.form.AsmTree.Node(nodeIndex).text}, std::move(rows), nodeIndex});
