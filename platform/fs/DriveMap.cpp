@@ -29,13 +29,6 @@ std::size_t ServerEnd(std::string_view path) {
   return end;
 }
 
-// No host file name holds these: the host cuts a name at a NUL ("..\0x"
-// would climb above the root), and a line break would split the line of an
-// answer or script file that names the path.
-bool HoldsNoHostName(std::string_view path) {
-  return path.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos;
-}
-
 std::filesystem::path Comparable(const std::filesystem::path& path) {
   std::error_code ignored;
   std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
@@ -52,6 +45,13 @@ DriveMap::DriveMap(std::vector<DriveMapping> mappings) : mappings_(std::move(map
 }
 
 bool DriveMap::IsWindowsPath(std::string_view path) { return !PathRoot(path).empty() || IsUnc(path); }
+
+// The host cuts a name at a NUL ("..\0x" would climb above the root), and a
+// line break would split the line of an answer or script file that names the
+// path.
+bool DriveMap::HoldsNoHostName(std::string_view path) {
+  return path.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos;
+}
 
 const DriveMapping* DriveMap::FindRoot(std::string_view root) const {
   for (const DriveMapping& mapping : mappings_)

@@ -39,6 +39,8 @@ class DriveMap {
   bool IsMappedServer(std::string_view path) const;
   // Starts with a drive ("C:") or with "\\".
   static bool IsWindowsPath(std::string_view path);
+  // Holds a NUL, CR or LF, which no host file name may.
+  static bool HoldsNoHostName(std::string_view path);
 
   const std::vector<DriveMapping>& Mappings() const { return mappings_; }
 

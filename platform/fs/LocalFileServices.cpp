@@ -69,8 +69,7 @@ void CopyHostFile(const fsys::path& from, const fsys::path& to, CopyTarget targe
 // Why a document path names no host file, after the path or "it".
 std::string_view NoHostFile(std::string_view path) {
   if (PathRoot(path).empty()) return "is not a path on a drive or share";
-  if (path.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos)
-    return "holds a character that no file name may hold";
+  if (DriveMap::HoldsNoHostName(path)) return "holds a character that no file name may hold";
   return "is on a drive that is not mapped";
 }
 
