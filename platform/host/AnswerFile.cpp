@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "files/FileServices.h"
+#include "fs/HostDescriptor.h"
 
 namespace velmora::host {
 
@@ -25,29 +26,21 @@ namespace {
 // Only what the old answer had beyond the new one is cut: a truncation is a
 // journalled change even where it changes nothing.
 void OverwriteFile(const std::filesystem::path& file, std::string_view bytes) {
-  struct Descriptor {
-    int fd;
-    ~Descriptor() {
-      if (fd >= 0) ::close(fd);
-    }
-  } out{::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)};
-  if (out.fd < 0) ThrowErrno();
+  fs::HostDescriptor out(file, O_WRONLY | O_CREAT);
   struct stat before {};
-  if (::fstat(out.fd, &before) != 0) ThrowErrno();
+  if (::fstat(out.Get(), &before) != 0) ThrowErrno();
   off_t offset = 0;
   std::string_view rest = bytes;
   while (!rest.empty()) {
-    const ssize_t put = ::pwrite(out.fd, rest.data(), rest.size(), offset);
+    const ssize_t put = ::pwrite(out.Get(), rest.data(), rest.size(), offset);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) ThrowErrno();
     rest.remove_prefix(static_cast<std::size_t>(put));
     offset += put;
   }
   const auto length = static_cast<off_t>(bytes.size());
-  if (before.st_size > length && ::ftruncate(out.fd, length) != 0) ThrowErrno();
-  const int fd = out.fd;
-  out.fd = -1;
-  if (::close(fd) != 0) ThrowErrno();
+  if (before.st_size > length && ::ftruncate(out.Get(), length) != 0) ThrowErrno();
+  out.Close();
 }
 
 }  // namespace
