@@ -21,6 +21,14 @@ namespace fsys = std::filesystem;
 // How much of the target's name the sibling's name keeps.
 constexpr std::size_t kNameKept = 200;
 
+// A sibling's name is "." + the target's name (cut) + "." + the marks that
+// make it unique.
+constexpr std::string_view kMarks = "XXXXXX";
+
+std::string NamePrefix(const fsys::path& target) {
+  return "." + target.filename().string().substr(0, kNameKept) + ".";
+}
+
 // The most one kernel copy call is asked to move; it may move less.
 constexpr std::size_t kCopyChunk = std::size_t{1} << 30;
 
@@ -38,8 +46,7 @@ bool NoReplaceUnsupported(int error) { return error == EINVAL || error == ENOSYS
 
 SiblingFile::SiblingFile(const fsys::path& target) : target_(target) {
   // A name near the system's limit still leaves room for the marks.
-  const std::string stem = target.filename().string().substr(0, kNameKept);
-  std::string name = (target.parent_path() / ("." + stem + ".XXXXXX")).string();
+  std::string name = (target.parent_path() / (NamePrefix(target) + std::string(kMarks))).string();
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) Fail(errno);
   path_ = name;
@@ -103,6 +110,11 @@ void SiblingFile::CommitNew() {
   if (::link(path_.c_str(), target_.c_str()) != 0) Fail(errno);
   // The target is the new file now; the sibling's name goes when the object does.
   SyncDirectory();
+}
+
+bool SiblingFile::IsSiblingName(const fsys::path& target, std::string_view name) {
+  const std::string prefix = NamePrefix(target);
+  return name.size() == prefix.size() + kMarks.size() && name.substr(0, prefix.size()) == prefix;
 }
 
 void SiblingFile::SyncDirectory() const {

@@ -35,6 +35,10 @@ class SiblingFile {
   // throws std::errc::file_exists and the file that has the name is untouched.
   void CommitNew();
 
+  // Whether name is that of a sibling of target, the file of a write that
+  // never reached its commit.
+  static bool IsSiblingName(const std::filesystem::path& target, std::string_view name);
+
  private:
   // Makes the content and its permissions durable and closes the file.
   void Finish();

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "cad/DocumentFile.h"
+#include "fs/SiblingFile.h"
 #include "text/UpperCaseKey.h"
 
 namespace velmora::journal {
@@ -40,22 +41,14 @@ bool SameBytes(const fsys::path& a, const fsys::path& b) {
   return first.eof() && second.eof();
 }
 
-// How much of a target's name its siblings keep, as the file services name them.
-constexpr std::size_t kSiblingNameKept = 200;
-constexpr std::size_t kSiblingMarks = 6;
-
-// The siblings of a target: "." + its name (cut) + "." + six marks, the
-// temporary files of a write that did not reach its commit.
+// The siblings of a target: the temporary files of a write that did not
+// reach its commit.
 std::vector<fsys::path> Siblings(const fsys::path& target) {
-  const std::string prefix = "." + target.filename().string().substr(0, kSiblingNameKept) + ".";
   std::vector<fsys::path> siblings;
   std::error_code error;
-  for (fsys::directory_iterator it(target.parent_path(), error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() == prefix.size() + kSiblingMarks && name.compare(0, prefix.size(), prefix) == 0 &&
-        IsFile(it->path()))
+  for (fsys::directory_iterator it(target.parent_path(), error), end; !error && it != end; it.increment(error))
+    if (fs::SiblingFile::IsSiblingName(target, it->path().filename().string()) && IsFile(it->path()))
       siblings.push_back(it->path());
-  }
   return siblings;
 }
 
