@@ -1,6 +1,7 @@
 // The installation's message files: any bytes load as names, every name
 // looked up without its blanks and without a double quote.
 #include <string>
+#include <vector>
 
 #include "FuzzTarget.h"
 #include "fs/HostTextFile.h"
@@ -16,13 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const HostPath file = files.TempFolder().Join("velmora.msg");
   FieldNames names;
   LoadMessageFile(files, file, names);
-  fuzz::Check(names.Size() <= fs::SplitTextLines(bytes).size(), "one name at most a line");
+  const std::vector<std::string> lines = fs::SplitTextLines(bytes);
+  fuzz::Check(names.Size() <= lines.size(), "one name at most a line");
 
   // Loading a second time adds nothing: the first definition of a key wins.
   FieldNames twice = names;
   LoadMessageFile(files, file, twice);
   fuzz::Check(twice.Size() == names.Size(), "a key is defined once");
-  for (const std::string& line : fs::SplitTextLines(bytes)) {
+  for (const std::string& line : lines) {
     const std::string key = line.substr(0, line.find_first_of("\t "));
     if (!names.Contains(key)) continue;
     const std::string value = names.Lookup(key);
