@@ -35,13 +35,6 @@ std::string DataUri(const QImage& picture) {
 
 }  // namespace
 
-const std::string& ReportPictures::ForKey(std::string_view key) const {
-  static const std::string none;
-  if (key.empty()) return none;
-  const auto it = byKey.find(key);
-  return it == byKey.end() ? plainDocument : it->second;
-}
-
 void AppendPictureRules(std::string& html, const ReportPictures& pictures) {
   for (const auto& [key, uri] : pictures.byKey) AppendRule(html, "k-" + key, uri);
   AppendRule(html, kPlainClass, pictures.plainDocument);

@@ -14,9 +14,6 @@ namespace velmora::dupwiz {
 struct ReportPictures {
   std::map<std::string, std::string, std::less<>> byKey;  // every key of the image list
   std::string plainDocument;                              // for keys without an image
-
-  // The URI key shows: "" for the empty key or a build without pictures.
-  const std::string& ForKey(std::string_view key) const;
 };
 
 // The pictures of list; none when dupwiz is built without Qt's drawing.
