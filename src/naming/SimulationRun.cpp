@@ -142,7 +142,8 @@ void testcopy_Click(WizardContext& ctx) {
   form.testcopy.SetBackColour(colours::Red);
   form.ErrorBox.SetText("");
 
-  if (settings.GLOBALPREFIX == namingmode::kReplacement && (settings.GLOBALREPLACETEXT.empty() || settings.GLOBALREPLACEWITHTEXT.empty())) {
+  if (settings.GLOBALPREFIX == namingmode::kReplacement &&
+      (settings.GLOBALREPLACETEXT.empty() || settings.GLOBALREPLACEWITHTEXT.empty())) {
     form.ShowRunFailure("Please set the replacement string values");
     form.MultiPage1.SetValue(2);
     return;

@@ -54,7 +54,8 @@ bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& pat
   if (settings.FILTER.empty() && settings.GLOBALUSEDBFILTER == kSettingOff) return false;
 
   const std::string id = ctx.channel.FetchByUid(uid, ctx.physicalNames.fieldId);
-  if (settings.FILTERMATCH != filtermatch::kRemoveMatching && settings.FILTERMATCH != filtermatch::kKeepMatching) return false;
+  if (settings.FILTERMATCH != filtermatch::kRemoveMatching && settings.FILTERMATCH != filtermatch::kKeepMatching)
+    return false;
   const bool removeMatching = settings.FILTERMATCH == filtermatch::kRemoveMatching;
   if (!settings.FILTER.empty()) {
     const PatternVerdict verdict = TestPatterns(settings.FILTER, id, patterns);
