@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "DatabaseOptions.h"
-#include "host/RecoverDuplications.h"
 #include "DecimalNumber.h"
+#include "host/RecoverDuplications.h"
 #include "install/CreateInstallation.h"
 #include "install/Generator.h"
 #include "install/InstallationConfig.h"
