@@ -1,23 +1,14 @@
 #include "DuplicationInstallation.h"
 
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "Executables.h"
+#include "FileBytes.h"
 #include "install/CreateInstallation.h"
 #include "pdm/ConnectionValues.h"
 #include "text/UpperCaseKey.h"
 
 namespace velmora::test {
-namespace {
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
 
 void PrintTo(const Copy& copy, std::ostream* out) { *out << copy.source << " -> " << copy.copy; }
 

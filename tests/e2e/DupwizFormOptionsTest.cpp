@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Executables.h"
+#include "FileBytes.h"
 #include "RunProcess.h"
 #include "TempDir.h"
 #include "install/CreateInstallation.h"
@@ -20,6 +20,7 @@ namespace {
 
 using nlohmann::json;
 using test::ProcessResult;
+using test::ReadBytes;
 
 // A top assembly with one part, two projects and a column of the
 // installation's own; local check-out is on and the user has a folder.
@@ -41,11 +42,6 @@ constexpr const char* kBareManifest = R"json({
     {"uid": 1001, "id": "A", "path": "C:\\P\\A.SLDPRT"}
   ]
 })json";
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class DupwizFormOptions : public ::testing::Test {
  protected:

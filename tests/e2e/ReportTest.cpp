@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Executables.h"
+#include "FileBytes.h"
 #include "RunProcess.h"
 #include "TempDir.h"
 #include "install/CreateInstallation.h"
@@ -45,11 +46,6 @@ std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t count = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
   return count;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The report box's text as the page holds it: HTML keeps lines with LF.
@@ -117,7 +113,7 @@ TEST_F(PlanReport, TheSamplePageHoldsTheJsonPlanAndNothingFromOutside) {
   const json plan = json::parse(run.out);
   const json& controls = plan["controls"];
 
-  const std::string html = ReadFile(page);
+  const std::string html = test::ReadBytes(page);
   EXPECT_EQ(Count(html, "<script"), 0u);
   EXPECT_EQ(Count(html, "<link"), 0u);
   EXPECT_EQ(Count(html, "<img"), 0u);
@@ -154,7 +150,7 @@ TEST_F(PlanReport, TheSamplePageHoldsTheJsonPlanAndNothingFromOutside) {
   std::filesystem::remove(shot);
   const ProcessResult taken = Chromium({"--window-size=1330,1400", "--screenshot=" + shot.string()}, page);
   EXPECT_EQ(taken.status, 0) << taken.err;
-  const std::string png = ReadFile(shot);
+  const std::string png = test::ReadBytes(shot);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_GT(png.size(), 20000u) << "a page with its texts and icons drawn";
 }
@@ -203,7 +199,7 @@ TEST_F(PlanReport, ARefusedStartIsReportedInRed) {
   const std::filesystem::path page = home_ / "refused.html";
   const ProcessResult run = Dupwiz(Sample(), "", {"simulate", "--report", page.string()});
   EXPECT_EQ(run.status, 3);
-  const std::string html = ReadFile(page);
+  const std::string html = test::ReadBytes(page);
   EXPECT_NE(html.find("class=\"box failed\" id=\"ErrorBox\" style=\"color:rgb(255,0,0)\">Please select an "
                       "assembly,part or drawing</pre>"),
             std::string::npos)
@@ -236,7 +232,7 @@ TEST_F(PlanReport, ADuplicationReportsThePlanItCarriedOutAndWhatItDid) {
   EXPECT_NE(facts.find("PUMP-1000_D1.SLDASM"), std::string::npos) << facts;
   EXPECT_EQ(Count(Between(dom, "id=\"ListViewSel\"", "</table>"), "<tr") - 1, 12u);
   // Written whole beside the target, then put in its place: no sibling is left.
-  EXPECT_EQ(Count(ReadFile(page), "an older report"), 0u);
+  EXPECT_EQ(Count(test::ReadBytes(page), "an older report"), 0u);
   for (const auto& entry : std::filesystem::directory_iterator(home_.path())) {
     EXPECT_NE(entry.path().filename().string().rfind(".duplicated.html", 0), 0u) << entry.path();
   }
