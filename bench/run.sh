@@ -85,10 +85,7 @@ simulated=("${sizes[@]}" 10k-unrelated)
 # The duplication, when the command exists: a fresh product of 2,042
 # documents (top -> 40 assemblies -> 49 parts each, a drawing of every
 # assembly) in files of 256 KB each round, and cp -r of the same files to the
-# same disk. Its sub-assemblies are not shared: registration refuses a parent
-# saved before a sub-assembly it shares with an earlier one.
-duplicate=false
-if "$dupwiz" duplicate --help >/dev/null 2>&1; then duplicate=true; fi
+# same disk.
 duplication_round() {
   rm -rf "$work/dup" "$work/copy"
   generate dup --levels 40x49 --payload 262144
@@ -103,7 +100,7 @@ duplication_round() {
 # simulation alone, and headless Chromium taking a screenshot of the page
 # beside the same of a page of one line (the browser's own start).
 report=false
-if command -v chromium >/dev/null && "$dupwiz" simulate --help 2>/dev/null | grep -q -- --report; then report=true; fi
+if command -v chromium >/dev/null; then report=true; fi
 shot=(chromium --headless --disable-gpu --no-first-run --user-data-dir="$work/chromium" --window-size=1200,900
       --screenshot="$work/shot.png")
 [ "$(id -u)" -eq 0 ] && shot+=(--no-sandbox)
@@ -118,7 +115,7 @@ for ((round = 1; round <= runs; ++round)); do
   for size in "${sizes[@]}"; do simulate "$size"; done
   simulate 10k-unrelated
   if [ -n "$ram" ]; then XDG_RUNTIME_DIR=$ram simulate 50k-ram 50k; fi
-  if $duplicate; then duplication_round; fi
+  duplication_round
   if [ -x "$window" ]; then
     QT_QPA_PLATFORM=offscreen measure window "$window" "$work/50k" 1000
     grep -E '^filled ' "$work/window.out" | awk '{ print $2 }' >>"$work/window.fill"
@@ -148,13 +145,9 @@ printf -- '- time per occurrence, 50k against 1k: %+.0f %%; without the start (d
   "$(calc "(($t50 - $s50) / ${occurrences[50k]}) / (($t1 - $s1) / ${occurrences[1k]}) * 100 - 100")"
 printf -- '- 10k with 1,000,000 unrelated rows against without: %.2f\n' \
   "$(calc "$(figure sim-10k-unrelated time) / $(figure sim-10k time)")"
-if $duplicate; then
-  printf -- '- duplication with registration of %s documents (256 KB files): %.2f s, cp -r of the files: %.2f s, ratio %.2f\n' \
-    "${documents[dup]}" "$(figure duplicate time)" "$(figure copy time)" \
-    "$(calc "$(figure duplicate time) / $(figure copy time)")"
-else
-  echo "- duplication: not measured, dupwiz has no duplicate command yet"
-fi
+printf -- '- duplication with registration of %s documents (256 KB files): %.2f s, cp -r of the files: %.2f s, ratio %.2f\n' \
+  "${documents[dup]}" "$(figure duplicate time)" "$(figure copy time)" \
+  "$(calc "$(figure duplicate time) / $(figure copy time)")"
 if [ -x "$window" ]; then
   printf -- '- window (offscreen) filling the 50k plan after the simulation: %.3f s\n' "$(figure window fill)"
 else
@@ -165,7 +158,7 @@ if $report; then
     "$(figure report-write time)" "$(calc "$(figure report-write time) - $(figure sim-50k time)")" \
     "$(calc "$(stat -c %s "$work/50k.html") / 1048576")" "$(figure report-open time)" "$(figure report-blank time)"
 else
-  echo "- report: not measured (no chromium, or dupwiz has no --report)"
+  echo "- report: not measured (no chromium)"
 fi
 echo "- median of $runs runs each; $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
   "$(findmnt -no FSTYPE -T "$work") on $(findmnt -no SOURCE -T "$work")"
