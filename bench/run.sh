@@ -82,7 +82,7 @@ fi
 simulated=("${sizes[@]}" 10k-unrelated)
 [ -n "$ram" ] && simulated+=(50k-ram)
 
-# The duplication, when the command exists: a fresh product of 2,042
+# The duplication: a fresh product of 2,042
 # documents (top -> 40 assemblies -> 49 parts each, a drawing of every
 # assembly) in files of 256 KB each round, and cp -r of the same files to the
 # same disk.
@@ -91,6 +91,12 @@ duplication_round() {
   generate dup --levels 40x49 --payload 262144
   sync
   measure copy cp -r "$work/dup/vault" "$work/copy"
+  sync
+  # The same copy made durable, as the duplication makes its copies before it
+  # registers them.
+  rm -rf "$work/copy"
+  sync
+  measure copy-sync sh -c 'cp -r "$1" "$2" && sync' copy "$work/dup/vault" "$work/copy"
   sync
   measure duplicate "$dupwiz" --installation "$work/dup" --select 1000 duplicate --suffix _B --register
   sync
@@ -148,6 +154,8 @@ printf -- '- 10k with 1,000,000 unrelated rows against without: %.2f\n' \
 printf -- '- duplication with registration of %s documents (256 KB files): %.2f s, cp -r of the files: %.2f s, ratio %.2f\n' \
   "${documents[dup]}" "$(figure duplicate time)" "$(figure copy time)" \
   "$(calc "$(figure duplicate time) / $(figure copy time)")"
+printf -- '- the same beside cp -r followed by sync (the copies on the disk, as the duplication has them before it registers them): %.2f s, ratio %.2f\n' \
+  "$(figure copy-sync time)" "$(calc "$(figure duplicate time) / $(figure copy-sync time)")"
 if [ -x "$window" ]; then
   printf -- '- window (offscreen) filling the 50k plan after the simulation: %.3f s\n' "$(figure window fill)"
 else
