@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 #include <system_error>
 
 #include "files/WindowsPath.h"
@@ -46,7 +47,8 @@ enum class CopyTarget { Replace, New };
 // Copies a host file with the kernel's copy into a sibling of the destination,
 // gives it the source's permissions and stored attributes, and only then puts
 // it in the destination's place: a copy that fails at any step leaves no file
-// of its own. Throws std::system_error.
+// of its own. A new file is not synced here: MakeDurable syncs many at once.
+// Throws std::system_error.
 void CopyHostFile(const fsys::path& from, const fsys::path& to, CopyTarget target) {
   HostDescriptor source(from, O_RDONLY);
   struct stat info {};
@@ -54,7 +56,7 @@ void CopyHostFile(const fsys::path& from, const fsys::path& to, CopyTarget targe
   if (!S_ISREG(info.st_mode))
     throw std::system_error(std::make_error_code(S_ISDIR(info.st_mode) ? std::errc::is_a_directory
                                                                        : std::errc::invalid_argument));
-  SiblingFile copy(to);
+  SiblingFile copy(to, target == CopyTarget::New ? SiblingFile::Durability::Deferred : SiblingFile::Durability::Synced);
   copy.CopyFrom(source.Get());
   // Extended attributes need a writable file: stored before the permissions,
   // which may make the copy read-only, apply at the commit.
@@ -172,6 +174,28 @@ void LocalFileServices::RemoveDirectory(std::string_view path) {
   // rmdir removes only an empty directory, and never what a link points at.
   if (::rmdir(host.c_str()) != 0)
     Fail(fmt::format("Cannot remove the directory {}", path), std::error_code(errno, std::generic_category()));
+}
+
+void LocalFileServices::MakeDurable(const std::vector<std::string>& paths) {
+  // One sync of each file system the paths lie on writes everything they
+  // hold, names included, in one go; it costs far less than a sync of each
+  // file and its directory. Every path is still looked at, so that one that
+  // names no file is an error.
+  std::set<dev_t> synced;
+  for (const std::string& path : paths) {
+    const std::string what = fmt::format("Cannot write {} through to the disk", path);
+    const fsys::path host = HostForReading(path, what);
+    struct stat info {};
+    if (::stat(host.c_str(), &info) != 0) Fail(what, std::error_code(errno, std::generic_category()));
+    if (synced.count(info.st_dev) > 0) continue;
+    Guarded(what, [&] {
+      // The descriptor opened here is told of every write error of its file
+      // system that no one has heard of yet.
+      HostDescriptor file(host, O_RDONLY);
+      if (::syncfs(file.Get()) != 0) throw std::system_error(errno, std::generic_category());
+    });
+    synced.insert(info.st_dev);
+  }
 }
 
 void LocalFileServices::DeleteFile(std::string_view path) {

@@ -35,11 +35,16 @@ class LocalFileServices : public FileServices {
   // copy leaves an earlier destination file whole.
   void CopyFile(std::string_view source, std::string_view destination) override;
   // Gives the sibling the destination's name only while no file has it.
+  // CopyFile syncs the copy and its directory; CopyNewFile leaves that to
+  // MakeDurable.
   void CopyNewFile(std::string_view source, std::string_view destination) override;
   void ReplaceFile(std::string_view source, std::string_view destination) override;
   void DeleteFile(std::string_view path) override;
   // Only an empty directory; never what a link points at.
   void RemoveDirectory(std::string_view path) override;
+  // Syncs each file system the paths lie on once (syncfs), which the kernel
+  // answers with the write errors of that file system no one was told of.
+  void MakeDurable(const std::vector<std::string>& paths) override;
 
   // A missing file is an error for both.
   int GetAttributes(std::string_view path) const override;

@@ -44,7 +44,8 @@ bool NoReplaceUnsupported(int error) { return error == EINVAL || error == ENOSYS
 
 }  // namespace
 
-SiblingFile::SiblingFile(const fsys::path& target) : target_(target) {
+SiblingFile::SiblingFile(const fsys::path& target, Durability durability)
+    : target_(target), durability_(durability) {
   // A name near the system's limit still leaves room for the marks.
   std::string name = (target.parent_path() / (NamePrefix(target) + std::string(kMarks))).string();
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
@@ -86,7 +87,7 @@ void SiblingFile::SetPermissions(fsys::perms permissions) { permissions_ = permi
 
 void SiblingFile::Finish() {
   if (::fchmod(fd_, static_cast<mode_t>(permissions_)) != 0) Fail(errno);
-  if (::fsync(fd_) != 0) Fail(errno);
+  if (durability_ == Durability::Synced && ::fsync(fd_) != 0) Fail(errno);
   const int closing = ::close(fd_);
   fd_ = -1;
   if (closing != 0) Fail(errno);
@@ -118,6 +119,7 @@ bool SiblingFile::IsSiblingName(const fsys::path& target, std::string_view name)
 }
 
 void SiblingFile::SyncDirectory() const {
+  if (durability_ == Durability::Deferred) return;
   const fsys::path directory = target_.parent_path().empty() ? fsys::path(".") : target_.parent_path();
   if (const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
     ::fsync(dir);

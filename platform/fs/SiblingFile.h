@@ -12,7 +12,12 @@ namespace velmora::fs {
 // std::system_error with the system's reason; the caller names the file.
 class SiblingFile {
  public:
-  explicit SiblingFile(const std::filesystem::path& target);
+  // Whether a commit makes the file and its new name durable itself, or
+  // leaves that to the caller, who makes many files durable at once later
+  // (the copies of a run that recovery removes until then).
+  enum class Durability { Synced, Deferred };
+
+  explicit SiblingFile(const std::filesystem::path& target, Durability durability = Durability::Synced);
   ~SiblingFile();
   SiblingFile(const SiblingFile&) = delete;
   SiblingFile& operator=(const SiblingFile&) = delete;
@@ -40,12 +45,14 @@ class SiblingFile {
   static bool IsSiblingName(const std::filesystem::path& target, std::string_view name);
 
  private:
-  // Makes the content and its permissions durable and closes the file.
+  // Sets the permissions, makes the content durable (unless deferred) and
+  // closes the file.
   void Finish();
-  // The rename itself must survive a crash too.
+  // The rename itself must survive a crash too (unless deferred).
   void SyncDirectory() const;
 
   std::filesystem::path target_;
+  Durability durability_;
   std::filesystem::path path_;
   std::filesystem::perms permissions_ = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                         std::filesystem::perms::group_read | std::filesystem::perms::others_read;

@@ -34,8 +34,9 @@ std::vector<RecoveredRun> RecoverDeadRuns(const std::filesystem::path& folder, c
 // installation's journal folder, locked while the session lives. The plan
 // and the start of each phase are synced to disk; the steps between are
 // written, which a killed process cannot lose, and a power loss only loses
-// records of copies that RecoverRun knows by their bytes. Steps and End
-// outside a run do nothing.
+// records of copies that RecoverRun knows by their bytes (the copies
+// themselves are synced all at once before the registration's mark). Steps
+// and End outside a run do nothing.
 class InstallationJournal : public DuplicationJournal {
  public:
   InstallationJournal(std::filesystem::path folder, const fs::DriveMap& drives, RegisteredUid registered,

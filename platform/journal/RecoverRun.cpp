@@ -25,20 +25,27 @@ bool IsFile(const fsys::path& path) {
   return fsys::is_regular_file(fsys::symlink_status(path, ignored));
 }
 
-bool SameBytes(const fsys::path& a, const fsys::path& b) {
+// Whether copy holds the bytes of source, or what a power loss left of them:
+// the copies are not synced one by one, so the file system may keep the name
+// of a copy with its content cut short, or with blocks it never wrote read as
+// zeros.
+bool CopyOfBytes(const fsys::path& copy, const fsys::path& source) {
   std::error_code error;
-  if (!IsFile(b) || fsys::file_size(a, error) != fsys::file_size(b, error) || error) return false;
-  std::ifstream first(a, std::ios::binary);
-  std::ifstream second(b, std::ios::binary);
+  if (!IsFile(source) || fsys::file_size(copy, error) > fsys::file_size(source, error) || error) return false;
+  std::ifstream first(copy, std::ios::binary);
+  std::ifstream second(source, std::ios::binary);
   char x[65536];
   char y[65536];
-  while (first && second) {
+  while (first) {
     first.read(x, sizeof x);
     second.read(y, sizeof y);
-    if (first.gcount() != second.gcount() || std::memcmp(x, y, static_cast<std::size_t>(first.gcount())) != 0)
-      return false;
+    const std::size_t n = static_cast<std::size_t>(first.gcount());
+    if (static_cast<std::size_t>(second.gcount()) < n) return false;
+    if (std::memcmp(x, y, n) == 0) continue;
+    for (std::size_t i = 0; i < n; ++i)
+      if (x[i] != y[i] && x[i] != 0) return false;
   }
-  return first.eof() && second.eof();
+  return first.eof();
 }
 
 // The siblings of a target: the temporary files of a write that did not
@@ -128,7 +135,7 @@ class Recovery {
       const bool exists = IsFile(*host);
       const bool stays = kept_.count(UpperCaseKey(entry->path)) > 0;
       const std::optional<fsys::path> source = Host(entry->source);
-      const bool ours = record_.copied.count(entry->path) > 0 || (exists && source && SameBytes(*host, *source));
+      const bool ours = record_.copied.count(entry->path) > 0 || (exists && source && CopyOfBytes(*host, *source));
       if (exists && !ours && !stays) {
         Line(fmt::format("left {}: that run did not make it", entry->path));
         continue;

@@ -25,8 +25,10 @@ struct RecoveryOutcome {
 // temporary siblings a write cut short left beside it, and then every
 // directory level it planned that is empty by then. A copy counts as made by
 // the run when the journal records it as copied, or, for one the crash (or a
-// power loss) kept from being recorded, when it holds exactly its source's
-// bytes; any other file at a planned path is someone else's and stays.
+// power loss) kept from being recorded, when it holds its source's bytes, or
+// a start of them with what a power loss never wrote read as zeros (the
+// copies are synced only when registration is about to begin); any other
+// file at a planned path is someone else's and stays.
 //
 // Once registration had begun, a copy registered in the database stays, and
 // so does every copy that a copy which stays references (an in-context

@@ -10,6 +10,7 @@
 #include "duplication/RegisterCopies.h"
 #include "duplication/RunJournal.h"
 #include "files/DocumentType.h"
+#include "files/FileServices.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -28,7 +29,10 @@ void EndJournalTelling(WizardContext& ctx, std::string& message) {
 
 // The copy run with its reference replacement, on the run's own connection.
 // A run that fails for any reason, the platform's included, removes every
-// file and directory it made.
+// file and directory it made. Its copies are not synced one by one (until
+// registration begins, the recovery of a run that died removes them): they
+// are made durable together once the run succeeded, before anything may
+// register or keep them.
 bool CopyAndReplace(WizardContext& ctx) {
   CreatedFiles created(ctx.services.files);
   bool ok = false;
@@ -38,7 +42,10 @@ bool CopyAndReplace(WizardContext& ctx) {
     } else {
       // The connection is closed when it goes out of scope, on every path.
       const std::unique_ptr<DatabaseConnection> run = OpenConnection(ctx.services.database, ctx.connection);
-      ok = CopyRun(ctx, *run, created);
+      if (CopyRun(ctx, *run, created)) {
+        ctx.services.files.MakeDurable(created.Paths());
+        ok = true;
+      }
     }
   } catch (const std::exception& error) {
     ctx.RunMessage = error.what();

@@ -54,12 +54,20 @@ class FileServices {
   // Copies a file to a destination that must not exist yet; the destination is
   // created exclusively, so a file that appears there meanwhile is never
   // overwritten (FileExistsError). A copy that fails part-way leaves no file.
+  // The copy is not made durable one by one: a crash of the machine may lose
+  // it until MakeDurable names it.
   virtual void CopyNewFile(std::string_view source, std::string_view destination) = 0;
   // Renames source over destination in one step (both in one directory).
   virtual void ReplaceFile(std::string_view source, std::string_view destination) = 0;
   virtual void DeleteFile(std::string_view path) = 0;
   // Removes a directory that is empty; one that is not stays and is an error.
   virtual void RemoveDirectory(std::string_view path) = 0;
+  // Makes the files and directories at paths (directories ending with "\"
+  // or not) durable in one go: their contents and their names in their
+  // directories survive a crash of the machine once it returns. Many new
+  // files made durable at once cost far less than a sync of each as it is
+  // made. A path that names no file, or a sync that fails, is an error.
+  virtual void MakeDurable(const std::vector<std::string>& paths) = 0;
 
   // Attribute word of a file: FileAttribute bits.
   virtual int GetAttributes(std::string_view path) const = 0;

@@ -44,6 +44,10 @@ class ForwardingFileServices : public FileServices {
     BeforeEachCall();
     inner_.RemoveDirectory(path);
   }
+  void MakeDurable(const std::vector<std::string>& paths) override {
+    BeforeEachCall();
+    inner_.MakeDurable(paths);
+  }
   int GetAttributes(std::string_view path) const override { return (BeforeEachCall(), inner_.GetAttributes(path)); }
   void SetAttributes(std::string_view path, int attributes) override {
     BeforeEachCall();

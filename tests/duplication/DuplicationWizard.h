@@ -21,13 +21,14 @@
 namespace velmora::test {
 
 // The platform's file services with a hook before every exclusive copy (a
-// test puts a file in the way there, or fails the copy as a full disk would)
-// and one before every deletion.
+// test puts a file in the way there, or fails the copy as a full disk would),
+// one before every deletion and one before the copies are made durable.
 class HookedFiles : public FileServices {
  public:
   void SetTarget(FileServices& target) { target_ = &target; }
   std::function<void(std::string_view source, std::string_view destination)> beforeCopy;
   std::function<void(std::string_view path)> beforeDelete;
+  std::function<void(const std::vector<std::string>& paths)> beforeMakeDurable;
 
   bool FileExists(std::string_view path) const override { return target_->FileExists(path); }
   bool DirectoryExists(std::string_view path) const override { return target_->DirectoryExists(path); }
@@ -47,6 +48,10 @@ class HookedFiles : public FileServices {
     target_->DeleteFile(path);
   }
   void RemoveDirectory(std::string_view path) override { target_->RemoveDirectory(path); }
+  void MakeDurable(const std::vector<std::string>& paths) override {
+    if (beforeMakeDurable) beforeMakeDurable(paths);
+    target_->MakeDurable(paths);
+  }
   int GetAttributes(std::string_view path) const override { return target_->GetAttributes(path); }
   void SetAttributes(std::string_view path, int attributes) override { target_->SetAttributes(path, attributes); }
   std::vector<std::string> ReadTextLines(std::string_view path) const override {

@@ -91,25 +91,37 @@ TEST_F(RecoverRunTest, BeforeRegistrationRemovesOnlyWhatTheRunMade) {
                  {"C:\\NEW\\P.SLDPRT", "C:\\S\\P.SLDPRT"},
                  {"C:\\OTHER\\", ""},
                  {"C:\\OTHER\\Q.SLDPRT", "C:\\S\\Q.SLDPRT"},
-                 {"C:\\NEW\\R.SLDPRT", "C:\\S\\R.SLDPRT"}};
+                 {"C:\\OTHER\\W.SLDPRT", "C:\\S\\Q.SLDPRT"},
+                 {"C:\\NEW\\R.SLDPRT", "C:\\S\\R.SLDPRT"},
+                 {"C:\\NEW\\E.SLDPRT", "C:\\S\\P.SLDPRT"},
+                 {"C:\\NEW\\Z.SLDASM", "C:\\S\\A.SLDASM"}};
   // Recorded as copied, its references changed since.
   Document("NEW/A.SLDASM", "assembly", {{cad::ReferenceKind::Component, "C:\\NEW\\P.SLDPRT", 1, ""}});
   record.copied.insert("C:\\NEW\\A.SLDASM");
   // Made, but the crash came before its record: it holds its source's bytes.
   fsys::copy_file(Host("S/P.SLDPRT"), Host("NEW/P.SLDPRT"));
   dir_.Write("C/NEW/.P.SLDPRT.a1B2c3", "half a copy");
-  // Someone else's file at a planned path.
+  // Made and not recorded, and then a power loss took what was not written
+  // through to the disk: the content is gone, or its end reads as zeros.
+  dir_.Write("C/NEW/E.SLDPRT", "");
+  const std::string assembly = dir_.Read("C/S/A.SLDASM");
+  dir_.Write("C/NEW/Z.SLDASM", assembly.substr(0, assembly.size() / 2) + std::string(assembly.size() / 4, '\0'));
+  // Someone else's files at planned paths, longer than the source and shorter.
   Document("OTHER/Q.SLDPRT", "not the source's bytes");
+  dir_.Write("C/OTHER/W.SLDPRT", "someone's");
 
   const journal::RecoveryOutcome outcome = Recover(record);
   EXPECT_TRUE(outcome.complete);
   EXPECT_EQ(outcome.report,
+            "removed C:\\NEW\\Z.SLDASM\r\n"
+            "removed C:\\NEW\\E.SLDPRT\r\n"
+            "left C:\\OTHER\\W.SLDPRT: that run did not make it\r\n"
             "left C:\\OTHER\\Q.SLDPRT: that run did not make it\r\n"
             "removed C:\\NEW\\P.SLDPRT\r\n"
             "removed C:\\NEW\\A.SLDASM\r\n"
             "removed the directory C:\\NEW\\");
   EXPECT_FALSE(Exists("NEW"));
-  EXPECT_TRUE(Exists("OTHER/Q.SLDPRT"));
+  EXPECT_TRUE(Exists("OTHER/Q.SLDPRT") && Exists("OTHER/W.SLDPRT"));
   EXPECT_TRUE(Exists("S/A.SLDASM") && Exists("S/P.SLDPRT") && Exists("S/Q.SLDPRT"));
 }
 

@@ -2,17 +2,23 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace velmora::test {
 
@@ -76,6 +82,23 @@ inline void DropFileOverrides() {
   for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
     data[capability / 32].effective &= ~(1u << (capability % 32));
   ::syscall(SYS_capset, &header, data);
+}
+
+// In a child: every later call of the given system calls fails with error,
+// as syncs fail on a disk that can no longer write. False where the system
+// allows no such filter. The child makes only native calls, so the numbers
+// are not checked against the architecture.
+inline bool FailSystemCalls(std::initializer_list<int> calls, int error) {
+  std::vector<sock_filter> program{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+  // Each match jumps over the matches after it and the allowing return.
+  unsigned remaining = static_cast<unsigned>(calls.size());
+  for (const int call : calls)
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call),
+                               static_cast<unsigned char>(remaining--), 0));
+  program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)));
+  const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
 }  // namespace velmora::test

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 
 #include <algorithm>
 #include <atomic>
@@ -195,6 +196,45 @@ TEST_F(FileCopyTest, AFullFileSystemLeavesNoPartialFile) {
   if (outcome == "no tmpfs") GTEST_SKIP() << "this system lets the test mount no tmpfs";
   EXPECT_EQ(outcome, R"(Cannot copy C:\big.bin to C:\small\big.bin: No space left on device|)"
                      R"(Cannot copy C:\big.bin to C:\small\old.bin: No space left on device|old.bin|old)");
+}
+
+// A new copy is synced only when it is made durable, together with the
+// others: on a disk whose syncs fail, CopyNewFile succeeds, and CopyFile and
+// MakeDurable fail with the system's reason.
+TEST_F(FileCopyTest, NewCopiesAreSyncedWhenMadeDurable) {
+  dir_.Write("C/src.txt", "x");
+  dir_.Write("C/old.txt", "old");
+  files_.CreateDirectory(R"(C:\NEW\)");
+  files_.CopyNewFile(R"(C:\src.txt)", R"(C:\NEW\first.txt)");
+  files_.MakeDurable({R"(C:\NEW\)", R"(C:\NEW)", R"(C:\NEW\first.txt)"});
+  files_.MakeDurable({});
+
+  const std::string outcome = test::InChildProcess([&] {
+    if (!test::FailSystemCalls({SYS_fsync, SYS_fdatasync, SYS_syncfs, SYS_sync}, EIO)) return std::string("no filter");
+    const std::string fresh = ErrorOf([&] { files_.CopyNewFile(R"(C:\src.txt)", R"(C:\NEW\copy.txt)"); });
+    const std::string replacing = ErrorOf([&] { files_.CopyFile(R"(C:\src.txt)", R"(C:\old.txt)"); });
+    const std::string durable = ErrorOf([&] { files_.MakeDurable({R"(C:\NEW\)", R"(C:\NEW\copy.txt)"}); });
+    return fresh + "|" + replacing + "|" + durable + "|" + dir_.Read("C/NEW/copy.txt");
+  });
+  if (outcome == "no filter") GTEST_SKIP() << "this system lets the test filter no system calls";
+  EXPECT_EQ(outcome, R"(|Cannot copy C:\src.txt to C:\old.txt: Input/output error|)"
+                     R"(Cannot write C:\NEW\ through to the disk: Input/output error|x)");
+  EXPECT_EQ(dir_.Read("C/old.txt"), "old");
+}
+
+// Every path is looked at, the first one that names no file is the error.
+TEST_F(FileCopyTest, MakeDurableNamesAPathThatNamesNoFile) {
+  dir_.Write("C/NEW/copy.txt", "x");
+  struct Case {
+    std::vector<std::string> paths;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{R"(C:\NEW\copy.txt)", R"(C:\NEW\gone.txt)"},
+       R"(Cannot write C:\NEW\gone.txt through to the disk: No such file or directory)"},
+      {{R"(C:\GONE\)", R"(C:\NEW\copy.txt)"}, R"(Cannot write C:\GONE\ through to the disk: No such file or directory)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { files_.MakeDurable(c.paths); }), c.message);
 }
 
 TEST_F(FileCopyTest, AReadOnlyTargetFolderRefusesTheCopy) {

@@ -18,7 +18,8 @@ TEST_F(LocalFileServicesTest, AnUnmappedDriveNamesNoFileAndRefusesChanges) {
   for (const std::string& message :
        {ErrorOf([&] { files_.WriteText(path, "x", TextMode::Write); }), ErrorOf([&] { files_.CreateDirectory(R"(E:\A\)"); }),
         ErrorOf([&] { files_.CopyFile(R"(E:\A\x.txt)", R"(C:\x.txt)"); }),
-        ErrorOf([&] { files_.ReadTextLines(path); }), ErrorOf([&] { files_.GetAttributes(path); })}) {
+        ErrorOf([&] { files_.ReadTextLines(path); }), ErrorOf([&] { files_.GetAttributes(path); }),
+        ErrorOf([&] { files_.MakeDurable({path}); })}) {
     EXPECT_NE(message.find(R"(E:\A\)"), std::string::npos) << message;
     EXPECT_NE(message.find("not mapped"), std::string::npos) << message;
   }
@@ -176,7 +177,7 @@ TEST_F(LocalFileServicesTest, AHostPathGivenAsADocumentPathNamesNoFileAndRefuses
           ErrorOf([&] { files_.DeleteFile(c.path); }), ErrorOf([&] { files_.CreateDirectory(c.path); }),
           ErrorOf([&] { files_.RemoveDirectory(c.path); }), ErrorOf([&] { files_.SetAttributes(c.path, 0); }),
           ErrorOf([&] { files_.GetAttributes(c.path); }), ErrorOf([&] { files_.ReadTextLines(c.path); }),
-          ErrorOf([&] { files_.ListFolder(c.path); })}) {
+          ErrorOf([&] { files_.ListFolder(c.path); }), ErrorOf([&] { files_.MakeDurable({c.path}); })}) {
       EXPECT_NE(message.find(c.path), std::string::npos) << message;
       EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     }

@@ -1,0 +1,125 @@
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DuplicationWizard.h"
+#include "fs/HostTextFile.h"
+#include "journal/InstallationJournal.h"
+#include "journal/JournalRecord.h"
+
+namespace velmora {
+namespace {
+
+using test::DuplicationWizard;
+using Lines = std::vector<std::string>;
+
+// An assembly with a part beside it and one in a sub-directory: the copies
+// go below C:\NEW\, whose directory levels the run makes too.
+constexpr char kManifest[] = R"json({
+  "documents": [
+    {"uid": 1000, "id": "TOP", "path": "C:\\S\\TOP.SLDASM", "components": ["C:\\S\\P1.SLDPRT", "C:\\S\\SUB\\P2.SLDPRT"]},
+    {"uid": 1001, "id": "P1", "path": "C:\\S\\P1.SLDPRT"},
+    {"uid": 1002, "id": "P2", "path": "C:\\S\\SUB\\P2.SLDPRT"}
+  ]
+})json";
+
+class DurableCopies : public ::testing::Test {
+ protected:
+  // The plan of the whole structure below C:\NEW\ with the sources'
+  // sub-directories, not opened afterwards.
+  static void Plan(DuplicationWizard& w, bool registered) {
+    w.form().Register.SetValue(registered);
+    w.form().OpenAsm.SetValue(false);
+    w.form().NewDir.Click();
+    w.form().NewDirectory.SetText("C:\\NEW\\");
+    w.form().Flat_Structure.SetValue(true);
+    w.Simulate();
+  }
+
+  // What the journals of an installation hold now.
+  static std::string JournalText(const std::filesystem::path& installation) {
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(journal::JournalFolder(installation)))
+      text += fs::ReadHostFile(entry.path());
+    return text;
+  }
+
+  // The Windows paths of what is on drive C: now and was not when the wizard
+  // opened, sorted.
+  static Lines Made(const DuplicationWizard& w) {
+    Lines made;
+    const auto before = w.DriveBefore();
+    for (const auto& [name, bytes] : w.Drive()) {
+      if (before.count(name) > 0) continue;
+      std::string path = "C:\\" + name;
+      std::replace(path.begin(), path.end(), '/', '\\');
+      made.push_back(path);
+    }
+    return made;
+  }
+};
+
+// Every file and directory the run made is made durable in one call, after
+// the copies were pointed at each other and before registration begins: no
+// save has happened and the journal has no registration mark yet. Copies
+// that are not registered stay as the run's result, so they are made
+// durable too.
+TEST_F(DurableCopies, EveryCopyAndDirectoryIsMadeDurableOnceBeforeRegistration) {
+  for (const bool registered : {true, false}) {
+    SCOPED_TRACE(registered ? "registered" : "not registered");
+    const test::ManifestInstallation installation{kManifest};
+    DuplicationWizard w(installation.folder(), "1000");
+    Plan(w, registered);
+    std::vector<Lines> calls;
+    std::size_t savesBefore = 99;
+    std::string journal;
+    w.files().beforeMakeDurable = [&](const std::vector<std::string>& paths) {
+      Lines sorted = paths;
+      std::sort(sorted.begin(), sorted.end());
+      calls.push_back(sorted);
+      savesBefore = w.host().saved.size();
+      journal = JournalText(installation.folder());
+    };
+    w.Duplicate();
+
+    ASSERT_EQ(calls.size(), 1u);
+    const Lines made = Made(w);
+    EXPECT_EQ(calls[0], made);
+    EXPECT_EQ(made, (Lines{"C:\\NEW\\", "C:\\NEW\\S\\", "C:\\NEW\\S\\P1_Rev1.SLDPRT", "C:\\NEW\\S\\SUB\\",
+                           "C:\\NEW\\S\\SUB\\P2_Rev1.SLDPRT", "C:\\NEW\\S\\TOP_Rev1.SLDASM"}));
+    EXPECT_EQ(savesBefore, 0u);
+    EXPECT_NE(journal.find(journal::StepLine(JournalStep::References, "")), std::string::npos) << journal;
+    EXPECT_EQ(journal.find(journal::StepLine(JournalStep::Registration, "")), std::string::npos) << journal;
+    EXPECT_EQ(w.host().saved.size(), registered ? 3u : 0u);
+    EXPECT_TRUE(w.form().IsClosed());
+  }
+}
+
+// Copies that cannot be made durable are not registered: the run is undone
+// as a failed copy run, and the form says why.
+TEST_F(DurableCopies, ACopyRunWhoseCopiesCannotBeMadeDurableIsUndone) {
+  const test::ManifestInstallation installation{kManifest};
+  DuplicationWizard w(installation.folder(), "1000");
+  Plan(w, true);
+  const auto before = w.Drive();
+  w.files().beforeMakeDurable = [](const std::vector<std::string>&) {
+    throw FileError("Cannot write C:\\NEW\\ through to the disk: Input/output error");
+  };
+  w.Duplicate();
+
+  test::ExpectRunFailureShown(w.ctx(), "Cannot write C:\\NEW\\ through to the disk: Input/output error");
+  EXPECT_EQ(w.Drive(), before);
+  EXPECT_TRUE(w.host().saved.empty());
+  EXPECT_TRUE(w.host().CommandsStartingWith("MinimizeBrowser").empty());
+  EXPECT_TRUE(w.ctx().Duplication.copies.empty());
+  EXPECT_FALSE(w.ctx().Duplication.finished);
+  EXPECT_FALSE(w.form().IsClosed());
+  EXPECT_TRUE(std::filesystem::is_empty(journal::JournalFolder(installation.folder())));
+}
+
+}  // namespace
+}  // namespace velmora
