@@ -1,7 +1,10 @@
 #include "structure/StructureReader.h"
 
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "files/DocumentType.h"
@@ -62,10 +65,32 @@ bool ReadRecord(DatabaseConnection& run, const StructureStatements& statements, 
   return found;
 }
 
-// The walk keeps its own stack of open children row sets in place of the
-// call stack, so a deep structure cannot exhaust it; the order of statements,
-// nodes and entries is that of the recursive walk. The stack is also the
-// current path from the top, which is how a cycle is seen.
+// What the walk has learnt of one document, kept for the rest of the walk:
+// nothing a walk reads changes while it runs, so a document met again is
+// answered from here, and the whole subtree of a reused sub-assembly is
+// replayed from its first finished occurrence.
+struct DocumentReading {
+  bool recordRead = false;
+  bool hasRecord = false;
+  std::string kind;  // of the row kept
+  bool childrenRead = false;
+  std::vector<std::string> children;  // the unique IDs of the children rows, in row order
+  // Host answers that succeeded; a failed command is sent again next time,
+  // as the channel itself does.
+  std::optional<std::string> fileName;
+  std::optional<std::string> image;
+  // The nodes of a finished occurrence whose every host answer succeeded:
+  // [firstNode, firstNode + nodeCount) of both trees, the document's own
+  // node first and its subtree after it in walk order.
+  bool replayable = false;
+  std::size_t firstNode = 0;
+  std::size_t nodeCount = 0;
+};
+
+// The walk keeps its own stack of documents being walked in place of the call
+// stack, so a deep structure cannot exhaust it; the order of nodes and entries
+// is that of the recursive walk. The stack is also the current path from the
+// top, which is how a cycle is seen.
 class StructureWalk {
  public:
   StructureWalk(WizardContext& ctx, DatabaseConnection& run)
@@ -73,20 +98,20 @@ class StructureWalk {
         top_(UniqueIdValue(ctx.TopDocumentUid)) {}
 
   void Walk(const std::string& uid, std::size_t parentIndex) {
-    Enter(uid, parentIndex);
+    const auto [key, reading] = Read(uid);
+    if (!reading->hasRecord) return;
+    Enter(*key, *reading, parentIndex);
     while (!path_.empty()) {
       Frame& frame = path_.back();
-      if (!frame.rows->Next()) {
-        onPath_.erase(frame.number);
-        path_.pop_back();
+      if (frame.next == frame.reading->children.size()) {
+        Leave();
         continue;
       }
-      const std::string child = frame.rows->Value(std::size_t{0});
       const std::size_t parent = frame.nodeIndex;
-      DocumentRecord record;
-      if (ReadRecord(run_, statements_, child, record) && record.kind != kOtherKind) {
-        AddStructureUid(ctx_.StructureUids, child);
-        Enter(child, parent);
+      const auto [childKey, child] = Read(frame.reading->children[frame.next++]);
+      if (child->hasRecord && child->kind != kOtherKind) {
+        AddStructureUid(ctx_.StructureUids, *childKey);
+        Enter(*childKey, *child, parent);
       }
     }
   }
@@ -94,35 +119,96 @@ class StructureWalk {
  private:
   struct Frame {
     std::int32_t number;
-    CycleMember member;
-    std::unique_ptr<RowSet> rows;
+    const std::string* uid;
+    DocumentReading* reading;
+    std::size_t next;       // the next of the reading's children
     std::size_t nodeIndex;  // the node the components go under
+    bool answered;          // every host answer of the subtree so far succeeded
   };
 
-  // The start of one document's walk: its row, its children statement and
-  // its nodes. False when it has no row.
-  bool Enter(const std::string& uid, std::size_t parentIndex) {
-    DocumentRecord record;
-    if (!ReadRecord(run_, statements_, uid, record)) return false;
-    const std::int32_t number = *UniqueIdValue(uid);
-    if (onPath_.count(number) != 0) ThrowCycle(number);
-
-    auto rows = run_.Execute(statements_.children, {std::int64_t{number}});
-    std::size_t nodeIndex = parentIndex;
-    if (number != top_) nodeIndex = AddNodes(uid, parentIndex);
-    path_.push_back(Frame{number, CycleMember{uid, ctx_.form.AsmTree.Node(nodeIndex).text}, std::move(rows), nodeIndex});
-    onPath_.insert(number);
-    return true;
+  // The reading of uid, with its document row read.
+  std::pair<const std::string*, DocumentReading*> Read(const std::string& uid) {
+    auto& [key, reading] = *readings_.try_emplace(uid).first;
+    if (!reading.recordRead) {
+      DocumentRecord record;
+      reading.hasRecord = ReadRecord(run_, statements_, uid, record);
+      reading.kind = std::move(record.kind);
+      reading.recordRead = true;
+    }
+    return {&key, &reading};
   }
 
-  std::size_t AddNodes(const std::string& uid, std::size_t parentIndex) {
-    CommandChannel& channel = ctx_.channel;
+  // The start of one document's walk, the document having a row: its
+  // children and its nodes, or the replay of a subtree finished before.
+  void Enter(const std::string& uid, DocumentReading& reading, std::size_t parentIndex) {
+    const std::int32_t number = *UniqueIdValue(uid);
+    if (onPath_.count(number) != 0) ThrowCycle(number);
+    // A finished subtree holds no document of the path above it (that would
+    // have been a cycle within it), so it is the same under every parent.
+    if (reading.replayable) {
+      Replay(reading, parentIndex);
+      return;
+    }
+    if (!reading.childrenRead) {
+      const auto rows = run_.Execute(statements_.children, {std::int64_t{number}});
+      while (rows->Next()) reading.children.push_back(rows->Value(std::size_t{0}));
+      reading.childrenRead = true;
+    }
+    std::size_t nodeIndex = parentIndex;
+    bool answered = true;
+    if (number != top_) nodeIndex = AddNodes(uid, reading, parentIndex, answered);
+    path_.push_back(Frame{number, &uid, &reading, 0, nodeIndex, answered});
+    onPath_.insert(number);
+  }
+
+  void Leave() {
+    const Frame frame = path_.back();
+    path_.pop_back();
+    onPath_.erase(frame.number);
+    if (!path_.empty()) path_.back().answered = path_.back().answered && frame.answered;
+    if (frame.number == top_ || !frame.answered || frame.reading->replayable) return;
+    frame.reading->replayable = true;
+    frame.reading->firstNode = frame.nodeIndex;
+    frame.reading->nodeCount = ctx_.form.AsmTree.NodeCount() - frame.nodeIndex + 1;
+  }
+
+  std::size_t AddNodes(const std::string& uid, DocumentReading& reading, std::size_t parentIndex, bool& answered) {
     const std::string& fileNameField = ctx_.physicalNames.fieldFileName;
-    const std::size_t index = ctx_.form.AsmTree.AddNode(parentIndex, channel.FetchByUid(uid, fileNameField), uid);
-    std::string text = channel.FetchByUid(uid, fileNameField);
-    std::string image = channel.FetchByUid(uid, ctx_.physicalNames.fieldT);
+    std::string name = Answer(uid, fileNameField, reading.fileName, answered);
+    const std::size_t index = ctx_.form.AsmTree.AddNode(parentIndex, std::move(name), uid);
+    std::string text = Answer(uid, fileNameField, reading.fileName, answered);
+    std::string image = Answer(uid, ctx_.physicalNames.fieldT, reading.image, answered);
     ctx_.form.AsmTree1.AddNode(parentIndex, std::move(text), uid, std::move(image));
     return index;
+  }
+
+  // The host's value of field, asked only until it answered once.
+  std::string Answer(const std::string& uid, const std::string& field, std::optional<std::string>& known,
+                     bool& answered) {
+    if (known) return *known;
+    CommandChannel& channel = ctx_.channel;
+    std::string value = channel.FetchByUid(uid, field);
+    if (channel.LastCommandOk()) {
+      known = value;
+    } else {
+      answered = false;
+    }
+    return value;
+  }
+
+  // The nodes of the reading's first finished occurrence, added again under
+  // parentIndex in the same order with the same texts, tags and images.
+  void Replay(const DocumentReading& reading, std::size_t parentIndex) {
+    TreeView& tree = ctx_.form.AsmTree;
+    TreeView& tree1 = ctx_.form.AsmTree1;
+    const std::size_t first = reading.firstNode;
+    const std::size_t shift = tree.NodeCount() + 1 - first;
+    for (std::size_t i = first; i < first + reading.nodeCount; ++i) {
+      const std::size_t parent = i == first ? parentIndex : tree.Node(i).parent + shift;
+      tree.AddNode(parent, tree.Node(i).text, tree.Node(i).tag);
+      const TreeNode& node1 = tree1.Node(i);
+      tree1.AddNode(parent, node1.text, node1.tag, node1.image);
+    }
   }
 
   [[noreturn]] void ThrowCycle(std::int32_t number) const {
@@ -130,7 +216,7 @@ class StructureWalk {
     bool inCycle = false;
     for (const Frame& frame : path_) {
       inCycle = inCycle || frame.number == number;
-      if (inCycle) members.push_back(frame.member);
+      if (inCycle) members.push_back(CycleMember{*frame.uid, ctx_.form.AsmTree.Node(frame.nodeIndex).text});
     }
     members.push_back(members.front());
     throw StructureCycle(std::move(members));
@@ -140,6 +226,7 @@ class StructureWalk {
   DatabaseConnection& run_;
   const StructureStatements statements_;
   const std::optional<std::int32_t> top_;
+  std::unordered_map<std::string, DocumentReading> readings_;  // by the unique ID as read
   std::vector<Frame> path_;
   std::unordered_set<std::int32_t> onPath_;
 };

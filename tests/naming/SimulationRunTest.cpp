@@ -79,6 +79,42 @@ TEST_F(SimulationRun, ASuccessfulRunShowsThePlanAndEnablesTheDuplication) {
   EXPECT_EQ(host.CommandsStartingWith("GetInContextChildren"), Lines{});
 }
 
+// S is used by TOP and by A, one level deeper, and has a drawing; Q, which
+// only S uses, is filtered out.
+TEST(SimulationRunReuse, AReusedSubAssemblyIsPlannedOnceAndRenamedUnderEveryParent) {
+  const test::ManifestInstallation installation(R"json({"documents": [
+    {"uid": 1000, "id": "TOP", "path": "C:\\R\\TOP.SLDASM", "components": ["C:\\R\\S.SLDASM", "C:\\R\\A.SLDASM"]},
+    {"uid": 1001, "id": "A", "path": "C:\\R\\A.SLDASM", "components": ["C:\\R\\S.SLDASM", "C:\\R\\P.SLDPRT"]},
+    {"uid": 1002, "id": "S", "path": "C:\\R\\S.SLDASM", "components": ["C:\\R\\Q.SLDPRT", "C:\\R\\P.SLDPRT"]},
+    {"uid": 1003, "id": "P", "path": "C:\\R\\P.SLDPRT"},
+    {"uid": 1004, "id": "Q", "path": "C:\\R\\Q.SLDPRT"},
+    {"uid": 1005, "id": "S-DRW", "path": "C:\\R\\S.SLDDRW", "views": ["C:\\R\\S.SLDASM"]}]})json");
+  SimulationWizard w(installation.folder(), "1000");
+  w.form().FilterEditBox.SetText("^Q$");
+  w.Simulate();
+
+  const WizardForm& form = w.form();
+  ASSERT_TRUE(form.IsSimulationValid()) << form.ErrorBox.Text();
+  EXPECT_EQ(RowLines(form.ListViewSel),
+            (Lines{"C:\\R\\TOP_Rev1.SLDASM | 1000 | AB | TOP | C:\\R\\ | TOP.SLDASM | 1000",
+                   "C:\\R\\A_Rev1.SLDASM | 1001 | AB | A | C:\\R\\ | A.SLDASM | 1001",
+                   "C:\\R\\P_Rev1.SLDPRT | 1003 | PB | P | C:\\R\\ | P.SLDPRT | 1003",
+                   "C:\\R\\S_Rev1.SLDASM | 1002 | AB | S | C:\\R\\ | S.SLDASM | 1002",
+                   "C:\\R\\S_Rev1.SLDDRW | 1005 | D | S-DRW | C:\\R\\ | S.SLDDRW | 1005"}));
+  EXPECT_EQ(RowLines(form.ListViewRem), Lines{"Q | 1004 | P | C:\\R\\ | Q.SLDPRT"});
+  EXPECT_EQ(NodeLines(form.AsmTree1), (Lines{"TOP_Rev1.SLDASM (AB)", "  A_Rev1.SLDASM (AB)", "    P_Rev1.SLDPRT (PB)",
+                                             "    S_Rev1.SLDASM (AB)", "      P_Rev1.SLDPRT (PB)",
+                                             "      Q.SLDPRT (P)", "  S_Rev1.SLDASM (AB)", "    P_Rev1.SLDPRT (PB)",
+                                             "    Q.SLDPRT (P)"}));
+  EXPECT_EQ(NodeLines(form.AsmTree), (Lines{"TOP.SLDASM ()", "  A.SLDASM ()", "    P.SLDPRT ()", "    S.SLDASM ()",
+                                            "      P.SLDPRT ()", "      Q.SLDPRT ()", "  S.SLDASM ()",
+                                            "    P.SLDPRT ()", "    Q.SLDPRT ()"}));
+  for (std::size_t i = 1; i <= form.AsmTree1.NodeCount(); ++i) {
+    EXPECT_EQ(form.AsmTree1.Node(i).parent, form.AsmTree.Node(i).parent) << i;
+    EXPECT_EQ(form.AsmTree1.Node(i).tag, form.AsmTree.Node(i).tag.empty() ? "1000" : form.AsmTree.Node(i).tag) << i;
+  }
+}
+
 TEST_F(SimulationRun, TableNamesWithTheirSchemaFromTheMessageFilesAreUsed) {
   // The first definition of a key wins: these two lines name the tables.
   const std::filesystem::path mainFile = installation_.folder() / "velmora.msg";
