@@ -23,17 +23,20 @@ QtSqlConnection::~QtSqlConnection() {
 
 std::unique_ptr<RowSet> QtSqlConnection::Execute(std::string_view sql, const std::vector<SqlValue>& params) {
   std::string text(sql);
-  if (params.empty()) {
-    // Not prepared: PostgreSQL prepares no DDL, and a text without parameters
-    // gains nothing from it.
-    std::unique_ptr<QSqlQuery> query = session_->NewStatement();
-    if (!query->exec(FromBytes(text))) throw DatabaseError(session_->StatementError(query->lastError(), text));
-    return std::make_unique<QtSqlRowSet>(session_, std::move(query), std::string());
+  if (params.empty() && !session_->IsSqlite()) {
+    // Not prepared: PostgreSQL prepares no DDL. SQLite prepares every text
+    // it runs anyway, so there a text without parameters is kept as well (the
+    // next unique ID and the write transaction's begin come at every
+    // registration).
+    PreparedQuery statement{session_->NewStatement(), nullptr};
+    if (!statement.query->exec(FromBytes(text)))
+      throw DatabaseError(session_->StatementError(statement.query->lastError(), text));
+    return std::make_unique<QtSqlRowSet>(session_, std::move(statement), std::string());
   }
-  std::unique_ptr<QSqlQuery> query = session_->PreparedStatement(text);
-  for (std::size_t i = 0; i < params.size(); ++i) query->bindValue(static_cast<int>(i), ToVariant(params[i]));
-  if (!query->exec()) throw DatabaseError(session_->StatementError(query->lastError(), text));
-  return std::make_unique<QtSqlRowSet>(session_, std::move(query), std::move(text));
+  PreparedQuery statement = session_->PreparedStatement(text);
+  for (std::size_t i = 0; i < params.size(); ++i) statement.query->bindValue(static_cast<int>(i), ToVariant(params[i]));
+  if (!statement.query->exec()) throw DatabaseError(session_->StatementError(statement.query->lastError(), text));
+  return std::make_unique<QtSqlRowSet>(session_, std::move(statement), std::move(text));
 }
 
 std::vector<Column> QtSqlConnection::TableColumns(std::string_view table) {
@@ -151,8 +154,7 @@ void QtSqlConnection::BeginWrite() {
   if (!session_->IsSqlite()) return Begin();
   // BEGIN IMMEDIATE takes the write lock at once, waiting out another writer
   // with the busy timeout; the driver's commit and rollback end it as theirs.
-  const std::unique_ptr<QSqlQuery> begin = session_->NewStatement();
-  if (!begin->exec("BEGIN IMMEDIATE")) throw DatabaseError(session_->StatementError(begin->lastError(), "BEGIN IMMEDIATE"));
+  Execute("BEGIN IMMEDIATE");
   inTransaction_ = true;
 }
 

@@ -18,14 +18,15 @@ namespace velmora::sql {
 class QtSqlRowSet : public RowSet {
  public:
   // keepAs: the statement text under which a prepared statement is kept for
-  // reuse; empty for a statement that is not kept.
-  QtSqlRowSet(std::shared_ptr<SqlSession> session, std::unique_ptr<QSqlQuery> query, std::string keepAs);
+  // reuse; empty for a statement that is not kept. statement.columns, when
+  // given, are those of the statement's earlier result.
+  QtSqlRowSet(std::shared_ptr<SqlSession> session, PreparedQuery statement, std::string keepAs);
   ~QtSqlRowSet() override;
   QtSqlRowSet(const QtSqlRowSet&) = delete;
   QtSqlRowSet& operator=(const QtSqlRowSet&) = delete;
 
   bool Next() override;
-  const std::vector<Column>& Columns() const override { return columns_; }
+  const std::vector<Column>& Columns() const override { return columns_->columns; }
   std::string Value(std::size_t column) const override;
   std::string Value(std::string_view columnName) const override;
 
@@ -35,8 +36,7 @@ class QtSqlRowSet : public RowSet {
   std::shared_ptr<SqlSession> session_;
   std::unique_ptr<QSqlQuery> query_;
   std::string keepAs_;
-  std::vector<Column> columns_;
-  std::vector<QString> foldedNames_;  // for lookups without regard to case
+  std::shared_ptr<const ResultColumns> columns_;
   bool onRow_ = false;
 };
 

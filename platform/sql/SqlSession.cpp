@@ -113,6 +113,7 @@ SqlSession::~SqlSession() { Close(); }
 
 void SqlSession::Close() {
   statements_.clear();
+  keptStatements_ = 0;
   if (connectionName_.isEmpty()) return;
   db_.close();
   db_ = QSqlDatabase();  // the last handle must be gone before the name is removed
@@ -135,20 +136,30 @@ std::unique_ptr<QSqlQuery> SqlSession::NewStatement() {
   return statement;
 }
 
-std::unique_ptr<QSqlQuery> SqlSession::PreparedStatement(const std::string& sql) {
-  if (const auto kept = statements_.find(sql); kept != statements_.end()) {
-    std::unique_ptr<QSqlQuery> statement = std::move(kept->second);
-    statements_.erase(kept);
+PreparedQuery SqlSession::PreparedStatement(std::string_view sql) {
+  if (const auto kept = statements_.find(sql); kept != statements_.end() && !kept->second.empty()) {
+    PreparedQuery statement = std::move(kept->second.back());
+    kept->second.pop_back();
+    --keptStatements_;
     return statement;
   }
-  std::unique_ptr<QSqlQuery> statement = NewStatement();
-  if (!statement->prepare(FromBytes(sql))) throw DatabaseError(StatementError(statement->lastError(), sql));
+  PreparedQuery statement{NewStatement(), nullptr};
+  if (!statement.query->prepare(FromBytes(sql))) throw DatabaseError(StatementError(statement.query->lastError(), sql));
   return statement;
 }
 
-void SqlSession::KeepStatement(std::string sql, std::unique_ptr<QSqlQuery> statement) {
-  statement->finish();
-  if (statements_.size() < kMaxKeptStatements) statements_.emplace(std::move(sql), std::move(statement));
+void SqlSession::KeepStatement(std::string sql, PreparedQuery statement) {
+  statement.query->finish();
+  if (keptStatements_ >= kMaxKeptStatements) return;
+  // The idle list of a text stays when it empties, so that taking and giving
+  // back a statement allocates nothing; texts are kept up to the same limit.
+  auto kept = statements_.find(sql);
+  if (kept == statements_.end()) {
+    if (statements_.size() >= kMaxKeptStatements) return;
+    kept = statements_.emplace(std::move(sql), std::vector<PreparedQuery>()).first;
+  }
+  kept->second.push_back(std::move(statement));
+  ++keptStatements_;
 }
 
 std::string SqlSession::StatementError(const QSqlError& error, std::string_view sql) {

@@ -17,6 +17,20 @@
 
 namespace velmora::sql {
 
+// The columns of a statement's result as its rows report them, with their
+// names as the driver gives them and folded for lookups without regard to case.
+struct ResultColumns {
+  std::vector<Column> columns;
+  std::vector<QString> driverNames;
+  std::vector<QString> foldedNames;
+};
+
+// A prepared statement and, when it ran before, the columns its result had.
+struct PreparedQuery {
+  std::unique_ptr<QSqlQuery> query;
+  std::shared_ptr<const ResultColumns> columns;  // nullptr before its first run
+};
+
 // One login to a database under a connection name of its own, with the
 // statements it has prepared. Handles come and go; a session lives in the pool
 // between them. Used from one thread, as Qt SQL requires.
@@ -41,9 +55,10 @@ class SqlSession {
   std::unique_ptr<QSqlQuery> NewStatement();
   // A prepared statement for this text: one kept from before, or a new one.
   // Throws DatabaseError when the database refuses the text.
-  std::unique_ptr<QSqlQuery> PreparedStatement(const std::string& sql);
-  // Keeps a prepared statement for the next use of the same text.
-  void KeepStatement(std::string sql, std::unique_ptr<QSqlQuery> statement);
+  PreparedQuery PreparedStatement(std::string_view sql);
+  // Keeps a prepared statement, with the columns of its result, for the next
+  // use of the same text.
+  void KeepStatement(std::string sql, PreparedQuery statement);
 
   // The error of a statement, for the user: driver text and statement text.
   std::string StatementError(const QSqlError& error, std::string_view sql);
@@ -73,7 +88,10 @@ class SqlSession {
   std::vector<std::string> secrets_;  // the password as given and as sent, kept only to blot it out of messages
   QString connectionName_;
   QSqlDatabase db_;
-  std::multimap<std::string, std::unique_ptr<QSqlQuery>, std::less<>> statements_;
+  // Idle statements by text; a text run while its statement is out gets
+  // another one, and both are kept.
+  std::map<std::string, std::vector<PreparedQuery>, std::less<>> statements_;
+  std::size_t keptStatements_ = 0;
   std::shared_ptr<LockWait> lockWait_;  // the busy handler's; outlives the login, closed first
   bool broken_ = false;
   bool postgresServer_ = false;
