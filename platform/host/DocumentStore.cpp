@@ -51,40 +51,48 @@ std::optional<Column> DocumentStore::FindColumn(std::string_view name) {
 }
 
 std::optional<std::string> DocumentStore::FetchField(std::int64_t uniqueId, const Column& column) {
-  const std::string sql = fmt::format("SELECT {} FROM {} WHERE {} = ?", RequireIdentifier(column.name, "The field"),
-                                      schema::DocumentTable, schema::UniqueId);
-  const auto rows = Connection().Execute(sql, {uniqueId});
+  auto text = fieldStatements_.find(column.name);
+  if (text == fieldStatements_.end())
+    text = fieldStatements_
+               .emplace(column.name, fmt::format("SELECT {} FROM {} WHERE {} = ?",
+                                                 RequireIdentifier(column.name, "The field"), schema::DocumentTable,
+                                                 schema::UniqueId))
+               .first;
+  const auto rows = Connection().Execute(text->second, {uniqueId});
   if (!rows->Next()) return std::nullopt;
   return rows->Value(std::size_t{0});
 }
 
 std::optional<std::string> DocumentStore::IdHolder(const std::string& id, const std::string& kind) {
-  const auto rows = Connection().Execute(fmt::format("SELECT {0} FROM {1} WHERE {2} = ? AND ({0} = ? OR {0} = ?)",
-                                                     schema::Kind, schema::DocumentTable, schema::Id),
-                                         {id, kind, std::string(kProjectKind)});
+  static const std::string text = fmt::format("SELECT {0} FROM {1} WHERE {2} = ? AND ({0} = ? OR {0} = ?)",
+                                              schema::Kind, schema::DocumentTable, schema::Id);
+  const auto rows = Connection().Execute(text, {id, kind, std::string(kProjectKind)});
   if (!rows->Next()) return std::nullopt;
   return rows->Value(std::size_t{0});
 }
 
 std::optional<std::int64_t> DocumentStore::FindUidByFile(const std::string& fileName, const std::string& directory) {
+  // The exact spelling is the usual case and can use the index; letter case
+  // differences need the slower comparison.
+  static const std::string exactText =
+      fmt::format("SELECT {0} FROM {1} WHERE {2} = ? AND {3} = ? ORDER BY {0}", schema::UniqueId,
+                  schema::DocumentTable, schema::FileName, schema::FileDirectory);
+  static const std::string foldedText =
+      fmt::format("SELECT {0} FROM {1} WHERE UPPER({2}) = ? AND UPPER({3}) = ? ORDER BY {0}", schema::UniqueId,
+                  schema::DocumentTable, schema::FileName, schema::FileDirectory);
   auto first = [this](const std::string& sql, const std::string& name, const std::string& folder) {
     const auto rows = Connection().Execute(sql, {name, folder});
     return rows->Next() ? std::optional<std::int64_t>(StoredUid(rows->Value(std::size_t{0}))) : std::nullopt;
   };
-  // The exact spelling is the usual case and can use the index; letter case
-  // differences need the slower comparison.
-  const auto exact = first(fmt::format("SELECT {0} FROM {1} WHERE {2} = ? AND {3} = ? ORDER BY {0}",
-                                       schema::UniqueId, schema::DocumentTable, schema::FileName,
-                                       schema::FileDirectory),
-                           fileName, directory);
+  const auto exact = first(exactText, fileName, directory);
   if (exact) return exact;
-  return first(fmt::format("SELECT {0} FROM {1} WHERE UPPER({2}) = ? AND UPPER({3}) = ? ORDER BY {0}",
-                           schema::UniqueId, schema::DocumentTable, schema::FileName, schema::FileDirectory),
-               UpperCaseKey(fileName), UpperCaseKey(directory));
+  return first(foldedText, UpperCaseKey(fileName), UpperCaseKey(directory));
 }
 
 std::int64_t DocumentStore::NextUniqueId() {
-  const auto rows = Connection().Execute(fmt::format("SELECT MAX({}) FROM {}", schema::UniqueId, schema::DocumentTable));
+  // The unique ID is the table's key: its highest is read from the index.
+  static const std::string text = fmt::format("SELECT MAX({}) FROM {}", schema::UniqueId, schema::DocumentTable);
+  const auto rows = Connection().Execute(text);
   const std::string highest = rows->Next() ? rows->Value(std::size_t{0}) : "";
   return highest.empty() ? 1 : StoredUid(highest) + 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,7 @@ class DocumentStore {
   ConnectionValues connection_;
   std::unique_ptr<DatabaseConnection> open_;
   std::vector<Column> columns_;
+  std::map<std::string, std::string, std::less<>> fieldStatements_;  // column name -> FetchField's text
 };
 
 }  // namespace velmora::host

@@ -13,6 +13,8 @@ namespace velmora::host {
 PdmHost::PdmHost(const install::InstallationConfig& config, Database& database, ConnectionValues connection,
                  fs::DriveMap driveMap, std::string selection)
     : tempFolder_(config.tempFolder),
+      resultFile_(tempFolder_ / kResultFile),
+      queryFile_(tempFolder_ / kQueryFile),
       configOptions_(config.pdmOptions),
       waitUnitMilliseconds_(config.waitUnitMilliseconds),
       store_(database, std::move(connection)),
@@ -46,6 +48,12 @@ const PdmHost::Command* PdmHost::FindCommand(std::string_view word) {
   return nullptr;
 }
 
+AnswerFile* PdmHost::AnswerFileNamed(std::string_view name) {
+  if (name == kResultFile) return &resultFile_;
+  if (name == kQueryFile) return &queryFile_;
+  return nullptr;
+}
+
 std::optional<long> PdmHost::Call(const std::string& function, const std::string& argument) {
   if (function != kFunction) return std::nullopt;
   ++commands_;
@@ -62,21 +70,21 @@ std::optional<long> PdmHost::Call(const std::string& function, const std::string
 
   // A command that fails leaves its answer file empty, so that no earlier
   // answer can pass for its own.
-  const std::filesystem::path answerFile = command->answerFile.empty() ? "" : tempFolder_ / command->answerFile;
+  AnswerFile* const answerFile = AnswerFileNamed(command->answerFile);
   Outcome outcome;
   try {
     outcome = (this->*command->handler)(hasArguments ? text.substr(blank + 1) : std::string_view());
   } catch (...) {
-    if (!answerFile.empty()) {
+    if (answerFile != nullptr) {
       try {
-        WriteAnswerFile(answerFile, {});
+        answerFile->Write({});
       } catch (...) {
         // The command's own failure is the one to report.
       }
     }
     throw;
   }
-  if (!answerFile.empty()) WriteAnswerFile(answerFile, outcome.done ? outcome.lines : std::vector<AnswerLine>{});
+  if (answerFile != nullptr) answerFile->Write(outcome.done ? outcome.lines : std::vector<AnswerLine>{});
   return outcome.done ? 1 : 0;
 }
 

@@ -73,6 +73,8 @@ class PdmHost : public cad::CadAddIn {
     Handler handler;
   };
   static const Command* FindCommand(std::string_view word);
+  // The answer file of that name; nullptr for "".
+  AnswerFile* AnswerFileNamed(std::string_view name);
 
   Outcome GetSelection(std::string_view arguments);
   Outcome GetOption(std::string_view arguments);
@@ -83,6 +85,8 @@ class PdmHost : public cad::CadAddIn {
   Outcome Wait(std::string_view arguments);
 
   std::filesystem::path tempFolder_;
+  AnswerFile resultFile_;
+  AnswerFile queryFile_;
   std::map<std::string, std::string> configOptions_;
   std::map<std::string, std::string> sessionOptions_;
   int waitUnitMilliseconds_ = 0;

@@ -43,6 +43,22 @@ TEST_F(HostCommands, AnswerEachCommandInItsFileWithCrLfLines) {
   }
 }
 
+// The host keeps its answer files open between answers; one that was
+// removed or replaced meanwhile is written again, and a shorter answer leaves
+// nothing of a longer one behind.
+TEST_F(HostCommands, AnAnswerFileRemovedOrReplacedIsWrittenAgain) {
+  ASSERT_EQ(vault.Call("FetchByUid 1001 DESCRIPTION"), 1);
+  ASSERT_EQ(vault.TempFileBytes(PdmHost::kQueryFile), "DESCRIPTION=Drive shaft\r\n");
+  std::filesystem::remove(vault.TempFile(PdmHost::kQueryFile));
+  ASSERT_EQ(vault.Call("FetchByUid 1001 ID"), 1);
+  EXPECT_EQ(vault.TempFileBytes(PdmHost::kQueryFile), "ID=SHAFT\r\n");
+
+  vault.WriteTempFile("other", "ID=FORGED\r\nDESCRIPTION=x\r\n");
+  std::filesystem::rename(vault.TempFile("other"), vault.TempFile(PdmHost::kQueryFile));
+  ASSERT_EQ(vault.Call("FetchByUid 1001 cost"), 1);
+  EXPECT_EQ(vault.TempFileBytes(PdmHost::kQueryFile), "cost=12.5\r\n");
+}
+
 TEST_F(HostCommands, CommandsWithoutAnswerSucceed) {
   for (const std::string command : {"MinimizeBrowser", "Wait 50", "Wait 0", "Option PROJECT_ID PRJ-2"}) {
     SCOPED_TRACE(command);
