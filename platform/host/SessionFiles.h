@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "files/ForwardingFileServices.h"
+
+namespace velmora::fs {
+class HostDescriptor;
+}
+
+namespace velmora::host {
+
+// The file services of a CAD application session: the platform's own, except
+// that the script file of the session's temporary folder is kept open from
+// its first line on. The wizard writes it a line at a time (a document's
+// project and fields before each save), and an open, two looks and a close
+// for every line, and the file emptied for every document, cost more than
+// the lines. Every line is in the file when its call returns, as before: the
+// host may read it at any time. The wizard is the file's only writer.
+class SessionFiles : public ForwardingFileServices {
+ public:
+  explicit SessionFiles(std::unique_ptr<FileServices> files);
+  ~SessionFiles() override;
+
+  void WriteHostText(const HostPath& path, std::string_view text, TextMode mode) override;
+
+ private:
+  // Writes through the kept descriptor; false when there is none fit for it.
+  bool WriteKept(std::string_view text, TextMode mode);
+  void Keep(const HostPath& path);
+
+  std::unique_ptr<FileServices> files_;
+  HostPath scriptFile_;
+  std::unique_ptr<fs::HostDescriptor> open_;
+  off_t end_ = 0;  // where the next line goes
+};
+
+}  // namespace velmora::host
