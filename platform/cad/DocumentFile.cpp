@@ -1,6 +1,7 @@
 #include "cad/DocumentFile.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <limits>
@@ -17,6 +18,12 @@ namespace {
 
 namespace fsys = std::filesystem;
 
+// The write bits are the file's read-only attribute; they bind even where the
+// process could write anyway.
+[[noreturn]] void RefuseReadOnly(const fsys::path& file) {
+  throw DocumentFileError(fmt::format("Cannot write {}: the file is read-only", file.string()));
+}
+
 // The permissions of the file a whole-file write replaces, which the new file
 // keeps; a new document gets owner read and write, read for the others.
 std::optional<fsys::perms> PermissionsToKeep(const fsys::path& file) {
@@ -25,10 +32,7 @@ std::optional<fsys::perms> PermissionsToKeep(const fsys::path& file) {
   if (error || !fsys::exists(status)) return std::nullopt;
   if (!fsys::is_regular_file(status))
     throw DocumentFileError(fmt::format("Cannot write {}: it is not a regular file", file.string()));
-  // The write bits are the file's read-only attribute; they bind even where
-  // the process could write anyway.
-  if ((status.permissions() & fsys::perms::owner_write) == fsys::perms::none)
-    throw DocumentFileError(fmt::format("Cannot write {}: the file is read-only", file.string()));
+  if ((status.permissions() & fsys::perms::owner_write) == fsys::perms::none) RefuseReadOnly(file);
   return status.permissions();
 }
 
@@ -45,7 +49,7 @@ struct TableInForce {
 
 TableInForce ReadTableInForce(const fsys::path& file, const RandomAccessFile& input) {
   try {
-    const std::uint64_t size = input.Size();
+    const std::uint64_t size = input.Opened().size;
     TableInForce table;
     table.header = layout::DecodeHeader(input.ReadAt(0, std::min(size, layout::HeaderSize)), size);
     table.slot = layout::ActiveSlot(table.header, size);
@@ -71,14 +75,7 @@ bool IsDocumentFile(const fsys::path& file) {
   }
 }
 
-DocumentFile ReadDocumentFile(const fsys::path& file) {
-  RandomAccessFile input(file, RandomAccessFile::Mode::Read);
-  TableInForce table = ReadTableInForce(file, input);
-  DocumentFile document;
-  document.payload = input.ReadAt(layout::PayloadOffset, table.header.payloadLength);
-  document.references = std::move(table.references);
-  return document;
-}
+DocumentFile ReadDocumentFile(const fsys::path& file) { return HeldDocumentFile(file).Content(); }
 
 std::vector<Reference> ReadReferences(const fsys::path& file) {
   RandomAccessFile input(file, RandomAccessFile::Mode::Read);
@@ -138,15 +135,44 @@ std::size_t ReplaceReferences(const fsys::path& file, std::string_view oldPath, 
   const std::uint64_t offset =
       payloadEnd + bytes.size() <= current.offset ? payloadEnd : current.offset + current.length;
   io.WriteAt(offset, bytes);
-  io.Sync();
   // Only now does the other slot point at the new table: until this write is
   // whole, the table in force stays the old one.
   const int next = 1 - table.slot;
   io.WriteAt(layout::SlotOffsets[static_cast<std::size_t>(next)],
              layout::EncodeSlot({current.sequence + 1, offset, bytes.size(), layout::Crc32(bytes)}));
-  io.Sync();
-  io.Truncate(offset + bytes.size());
+  // A table written after the one in force ends the file already.
+  if (io.Opened().size > offset + bytes.size()) io.Truncate(offset + bytes.size());
   return changed;
+}
+
+HeldDocumentFile::HeldDocumentFile(const fsys::path& file)
+    : file_(file), held_(std::make_unique<RandomAccessFile>(file, RandomAccessFile::Mode::Read)) {
+  TableInForce table = ReadTableInForce(file_, *held_);
+  payloadLength_ = table.header.payloadLength;
+  references_ = std::move(table.references);
+}
+
+HeldDocumentFile::~HeldDocumentFile() = default;
+
+DocumentFile HeldDocumentFile::Content() const {
+  // The payload is read from the file as it was opened; a writer that changed
+  // that file in place since may have changed the payload too.
+  const FileVersion now = held_->Current();
+  if (now.size != held_->Opened().size || now.modified != held_->Opened().modified)
+    throw DocumentFileError(
+        fmt::format("Cannot read {}: the file was changed by another program since it was opened", file_.string()));
+  return {held_->ReadAt(layout::PayloadOffset, payloadLength_), references_};
+}
+
+void HeldDocumentFile::Save() {
+  if (VersionAt(file_) == held_->Opened()) {
+    if ((held_->Opened().mode & S_IWUSR) == 0) RefuseReadOnly(file_);
+    return;
+  }
+  const DocumentFile document = Content();
+  WriteDocumentFile(file_, document);
+  held_ = std::make_unique<RandomAccessFile>(file_, RandomAccessFile::Mode::Read);
+  payloadLength_ = document.payload.size();
 }
 
 }  // namespace velmora::cad

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,6 +47,39 @@ void WriteDocumentFile(const std::filesystem::path& file, const DocumentFile& do
 // reference table, never to the payload; an interrupted replacement leaves the
 // old table in force. A read-only file is refused. Returns the number of
 // references changed (0: the file was not written).
+// Writes in the order that keeps the file whole when the process is cut short
+// anywhere, but flushes nothing: making the file durable is the caller's.
 std::size_t ReplaceReferences(const std::filesystem::path& file, std::string_view oldPath, std::string_view newPath);
+
+class RandomAccessFile;
+
+// A document file held open, as the application holds the file of an open
+// document: its header and reference table are read and checked at once
+// (refused as ReadDocumentFile refuses), its payload stays in the file until a
+// save needs it.
+class HeldDocumentFile {
+ public:
+  explicit HeldDocumentFile(const std::filesystem::path& file);
+  ~HeldDocumentFile();
+  HeldDocumentFile(const HeldDocumentFile&) = delete;
+  HeldDocumentFile& operator=(const HeldDocumentFile&) = delete;
+
+  const std::vector<Reference>& References() const { return references_; }
+  // The document as it was read.
+  DocumentFile Content() const;
+  // Saves the document as it was read. While the file at its path is the one
+  // read (or last saved) and nobody touched it, it holds that document
+  // already and nothing is written; otherwise the document is written whole
+  // as WriteDocumentFile does, and the new file is held. A read-only file is
+  // refused either way; so is a save whose payload was changed in the held
+  // file by another writer since, which would be lost.
+  void Save();
+
+ private:
+  std::filesystem::path file_;
+  std::unique_ptr<RandomAccessFile> held_;
+  std::uint64_t payloadLength_ = 0;
+  std::vector<Reference> references_;
+};
 
 }  // namespace velmora::cad

@@ -89,7 +89,7 @@ bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: e
   std::error_code error;
   if (!std::filesystem::exists(*hostPath, error)) return refuse("the file does not exist");
   try {
-    openDocuments_.push_back(std::make_unique<LocalCadDocument>(*this, path, *hostPath, ReadDocumentFile(*hostPath)));
+    openDocuments_.push_back(std::make_unique<LocalCadDocument>(*this, path, *hostPath));
   } catch (const DocumentFileError& failure) {
     return refuse(failure.what());
   }

@@ -8,7 +8,7 @@ namespace velmora::cad {
 
 bool LocalCadDocument::Save2(bool /*silent: the local application never asks*/) {
   try {
-    WriteDocumentFile(hostPath_, content_);
+    file_.Save();
   } catch (const DocumentFileError& error) {
     application_.ReportFailure(fmt::format("Cannot save {}: {}", path_, error.what()));
     return false;

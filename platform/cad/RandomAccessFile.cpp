@@ -11,6 +11,25 @@
 #include "cad/DocumentFile.h"
 
 namespace velmora::cad {
+namespace {
+
+std::int64_t Nanoseconds(const timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+FileVersion VersionOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::uint64_t>(info.st_size),  Nanoseconds(info.st_mtim),
+          Nanoseconds(info.st_ctim),                 static_cast<std::uint32_t>(info.st_mode)};
+}
+
+}  // namespace
+
+std::optional<FileVersion> VersionAt(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+  return VersionOf(info);
+}
 
 RandomAccessFile::RandomAccessFile(const std::filesystem::path& file, Mode mode) : file_(file) {
   const int flags = (mode == Mode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
@@ -24,6 +43,7 @@ RandomAccessFile::RandomAccessFile(const std::filesystem::path& file, Mode mode)
     if (statError != 0) Fail("inspect", statError);
     throw DocumentFileError(fmt::format("Cannot open {}: it is not a regular file", file_.string()));
   }
+  opened_ = VersionOf(info);
   // The write bits are the file's read-only attribute; they bind even where the
   // process could write anyway.
   if (mode == Mode::ReadWrite && (info.st_mode & S_IWUSR) == 0) {
@@ -36,10 +56,10 @@ RandomAccessFile::~RandomAccessFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::uint64_t RandomAccessFile::Size() const {
+FileVersion RandomAccessFile::Current() const {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) Fail("inspect", errno);
-  return static_cast<std::uint64_t>(info.st_size);
+  return VersionOf(info);
 }
 
 std::string RandomAccessFile::ReadAt(std::uint64_t offset, std::uint64_t length) const {
@@ -63,10 +83,6 @@ void RandomAccessFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
     if (n < 0) Fail("write", errno);
     done += static_cast<std::uint64_t>(n);
   }
-}
-
-void RandomAccessFile::Sync() {
-  if (::fdatasync(fd_) != 0) Fail("flush", errno);
 }
 
 void RandomAccessFile::Truncate(std::uint64_t size) {

@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 
 #include "DocumentBytes.h"
 #include "TempDir.h"
 #include "cad/DocumentFile.h"
+#include "cad/DocumentLayout.h"
 #include "cad/LocalCadApplication.h"
+#include "cad/RandomAccessFile.h"
 
 namespace velmora::cad {
 namespace {
@@ -178,6 +181,91 @@ TEST_F(LocalCadApplicationTest, Save2WritesTheOpenedContentThenTellsEveryAddIn) 
   EXPECT_EQ(host.saves.size(), 2u);
   EXPECT_THAT(messages_, ElementsAre(AllOf(HasSubstr("C:\\Vault\\top.sldasm"), HasSubstr("read-only"))));
   EXPECT_EQ(app_.LastFailure(), messages_.back());
+}
+
+TEST_F(LocalCadApplicationTest, Save2OfADocumentNobodyTouchedWritesNothingAndStillTellsTheAddIns) {
+  RecordingAddIn host;
+  host.hostFile = Host("top.sldasm");
+  app_.RegisterAddIn("VELMORA", host);
+  // A replaced reference leaves the file as no whole-file write lays it out:
+  // the second slot in force, an older table before the one in force.
+  ASSERT_EQ(ReplaceReferences(Host("top.sldasm"), "C:\\Vault\\bolt.sldprt", "C:\\Vault\\bolt-longer.sldprt"), 1u);
+  const std::string before = test::Bytes(Host("top.sldasm"));
+  const std::optional<FileVersion> version = VersionAt(Host("top.sldasm"));
+  ASSERT_TRUE(version);
+
+  app_.OpenDoc("C:\\Vault\\top.sldasm", 2);
+  for (int save = 1; save <= 2; ++save) {
+    SCOPED_TRACE(save);
+    ASSERT_TRUE(app_.ActivateDoc("C:\\Vault\\top.sldasm")->Save2(true));
+    EXPECT_EQ(host.saves.size(), static_cast<std::size_t>(save));
+    EXPECT_EQ(host.payloadDuringSave, "assembly");
+    EXPECT_EQ(VersionAt(Host("top.sldasm")), version) << "the file was written";
+    EXPECT_EQ(test::Bytes(Host("top.sldasm")), before);
+  }
+  EXPECT_EQ(test::EntryCount(drive_ / "Vault"), 2);
+  EXPECT_THAT(messages_, IsEmpty());
+  app_.CloseDoc("C:\\Vault\\top.sldasm");
+
+  // Read-only before it was opened: refused as a save that writes is, and
+  // the add-ins do not hear of it.
+  fsys::permissions(Host("bolt.sldprt"), fsys::perms::owner_read);
+  app_.OpenDoc("C:\\Vault\\bolt.sldprt", 1);
+  EXPECT_FALSE(app_.ActivateDoc("C:\\Vault\\bolt.sldprt")->Save2(true));
+  EXPECT_EQ(host.saves.size(), 2u);
+  EXPECT_THAT(messages_, ElementsAre(AllOf(HasSubstr("C:\\Vault\\bolt.sldprt"), HasSubstr("read-only"))));
+  EXPECT_EQ(app_.LastFailure(), messages_.back());
+}
+
+TEST_F(LocalCadApplicationTest, OpenDocAndSave2LeaveThePayloadInTheFile) {
+  // A terabyte of payload that no disk holds: the file is sparse. Reading
+  // the payload would need a terabyte of memory.
+  const std::vector<Reference> references{{ReferenceKind::Component, "C:\\Vault\\bolt.sldprt", 1, "M6"}};
+  const std::string table = layout::EncodeTable(references);
+  layout::Header header;
+  header.payloadLength = std::uint64_t{1} << 40;
+  header.slots[0] = {1, header.PayloadEnd(), table.size(), layout::Crc32(table)};
+  {
+    std::ofstream out(Host("huge.sldasm"), std::ios::binary | std::ios::trunc);
+    out << layout::EncodeHeader(header);
+    out.seekp(static_cast<std::streamoff>(header.PayloadEnd())) << table;
+    ASSERT_TRUE(out.flush());
+  }
+  RecordingAddIn host;
+  app_.RegisterAddIn("VELMORA", host);
+
+  ASSERT_TRUE(app_.OpenDoc("C:\\Vault\\huge.sldasm", 2)) << app_.LastFailure();
+  const std::optional<FileVersion> version = VersionAt(Host("huge.sldasm"));
+  ASSERT_TRUE(app_.ActivateDoc("C:\\Vault\\huge.sldasm")->Save2(true)) << app_.LastFailure();
+  EXPECT_THAT(host.saves, ElementsAre("C:\\Vault\\huge.sldasm"));
+  EXPECT_EQ(VersionAt(Host("huge.sldasm")), version);
+  EXPECT_EQ(ReadReferences(Host("huge.sldasm")), references);
+}
+
+TEST_F(LocalCadApplicationTest, Save2PutsTheOpenedDocumentBackUnlessItsPayloadMayBeGone) {
+  RecordingAddIn host;
+  host.hostFile = Host("top.sldasm");
+  app_.RegisterAddIn("VELMORA", host);
+  const DocumentFile opened = ReadDocumentFile(Host("top.sldasm"));
+
+  // Another file put in its place: the document as opened is written over it.
+  app_.OpenDoc("C:\\Vault\\top.sldasm", 2);
+  WriteDocumentFile(Host("top.sldasm"), {"someone else's", {}});
+  ASSERT_TRUE(app_.ActivateDoc("C:\\Vault\\top.sldasm")->Save2(true)) << app_.LastFailure();
+  EXPECT_EQ(host.payloadDuringSave, "assembly");
+  EXPECT_EQ(ReadDocumentFile(Host("top.sldasm")).references, opened.references);
+  app_.CloseDoc("C:\\Vault\\top.sldasm");
+
+  // The opened file changed in place: the payload as opened may be lost, so
+  // the save is refused and the file stays as the other writer left it.
+  app_.OpenDoc("C:\\Vault\\top.sldasm", 2);
+  ASSERT_EQ(ReplaceReferences(Host("top.sldasm"), "C:\\Vault\\bolt.sldprt", "C:\\Vault\\b.sldprt"), 1u);
+  const std::string changed = test::Bytes(Host("top.sldasm"));
+  EXPECT_FALSE(app_.ActivateDoc("C:\\Vault\\top.sldasm")->Save2(true));
+  EXPECT_EQ(host.saves.size(), 1u);
+  EXPECT_THAT(messages_,
+              ElementsAre(AllOf(HasSubstr("C:\\Vault\\top.sldasm"), HasSubstr("changed by another program"))));
+  EXPECT_EQ(test::Bytes(Host("top.sldasm")), changed);
 }
 
 TEST_F(LocalCadApplicationTest, TogglesAreOffUntilSet) {
