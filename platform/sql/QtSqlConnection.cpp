@@ -23,11 +23,9 @@ QtSqlConnection::~QtSqlConnection() {
 
 std::unique_ptr<RowSet> QtSqlConnection::Execute(std::string_view sql, const std::vector<SqlValue>& params) {
   std::string text(sql);
-  if (params.empty() && !session_->IsSqlite()) {
-    // Not prepared: PostgreSQL prepares no DDL. SQLite prepares every text
-    // it runs anyway, so there a text without parameters is kept as well (the
-    // next unique ID and the write transaction's begin come at every
-    // registration).
+  if (params.empty()) {
+    // Not prepared: PostgreSQL prepares no DDL, and a text without parameters
+    // gains little from it.
     PreparedQuery statement{session_->NewStatement(), nullptr};
     if (!statement.query->exec(FromBytes(text)))
       throw DatabaseError(session_->StatementError(statement.query->lastError(), text));
@@ -154,7 +152,11 @@ void QtSqlConnection::BeginWrite() {
   if (!session_->IsSqlite()) return Begin();
   // BEGIN IMMEDIATE takes the write lock at once, waiting out another writer
   // with the busy timeout; the driver's commit and rollback end it as theirs.
-  Execute("BEGIN IMMEDIATE");
+  // Kept prepared: it comes at every registration.
+  static constexpr const char* kBegin = "BEGIN IMMEDIATE";
+  PreparedQuery begin = session_->PreparedStatement(kBegin);
+  if (!begin.query->exec()) throw DatabaseError(session_->StatementError(begin.query->lastError(), kBegin));
+  session_->KeepStatement(kBegin, std::move(begin));
   inTransaction_ = true;
 }
 

@@ -77,6 +77,32 @@ TEST(QtSqlDatabaseTest, TableColumnsFollowEveryChangeOfTheSchema) {
   EXPECT_EQ(mine.LoginCount(), 1u);
 }
 
+// A statement run again is the one kept from before, with the columns of
+// its last result, unless a change of the schema changed what it selects.
+TEST(QtSqlDatabaseTest, AStatementRunAgainGivesTheColumnsOfTheSchemaAsItIsNow) {
+  TempDir dir;
+  std::ofstream(dir / "velmora.db");
+  const std::map<std::string, sql::DataSource> sources{{"VELMORA", {"QSQLITE", "velmora.db", "", 0, "", dir.path()}}};
+  sql::QtSqlDatabase mine(sources);
+  sql::QtSqlDatabase theirs(sources);
+  mine.Open("VELMORA", "DBA", "")->Execute("CREATE TABLE T (A INTEGER, B TEXT)");
+  mine.Open("VELMORA", "DBA", "")->Execute("INSERT INTO T VALUES (1, 'x')");
+  const auto columns = [&mine](const std::string& value) {
+    std::vector<std::string> found;
+    const auto rows = mine.Open("VELMORA", "DBA", "")->Execute("SELECT * FROM T WHERE A = ?", {std::int64_t{1}});
+    for (const Column& column : rows->Columns())
+      found.push_back(column.name + (column.kind == ColumnKind::Numeric ? ":n" : ":t"));
+    EXPECT_TRUE(rows->Next());
+    EXPECT_EQ(rows->Value(found.size() == 2 && found[1] == "B:t" ? "b" : "c"), value);
+    return found;
+  };
+  EXPECT_EQ(columns("x"), (std::vector<std::string>{"A:n", "B:t"}));
+  EXPECT_EQ(columns("x"), (std::vector<std::string>{"A:n", "B:t"}));
+  theirs.Open("VELMORA", "DBA", "")->Execute("ALTER TABLE T RENAME COLUMN B TO C");
+  EXPECT_EQ(columns("x"), (std::vector<std::string>{"A:n", "C:t"}));
+  EXPECT_EQ(mine.LoginCount(), 1u);
+}
+
 TEST(QtSqlDatabaseTest, AnUnknownDriverIsNamed) {
   sql::QtSqlDatabase database({{"VELMORA", {"QMYSQL9", "x", "", 0, "", {}}}});
   EXPECT_THAT(OpenError(database, "VELMORA", "DBA", ""), HasSubstr("QMYSQL9"));
