@@ -1,6 +1,7 @@
 #include "host/DocumentStore.h"
 
 #include <charconv>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -91,8 +92,12 @@ std::optional<std::int64_t> DocumentStore::FindUidByFile(const std::string& file
 
 std::int64_t DocumentStore::NextUniqueId() {
   // The unique ID is the table's key: its highest is read from the index.
-  static const std::string text = fmt::format("SELECT MAX({}) FROM {}", schema::UniqueId, schema::DocumentTable);
-  const auto rows = Connection().Execute(text);
+  // The bound lowest value takes in every unique ID the 32-bit column holds;
+  // it is there so that the statement is prepared once a connection and not
+  // parsed again at every registration.
+  static const std::string text =
+      fmt::format("SELECT MAX({0}) FROM {1} WHERE {0} >= ?", schema::UniqueId, schema::DocumentTable);
+  const auto rows = Connection().Execute(text, {std::int64_t{std::numeric_limits<std::int32_t>::min()}});
   const std::string highest = rows->Next() ? rows->Value(std::size_t{0}) : "";
   return highest.empty() ? 1 : StoredUid(highest) + 1;
 }
