@@ -9,6 +9,7 @@
 #include "duplication/RunJournal.h"
 #include "naming/CopyChecks.h"
 #include "naming/ResultLists.h"
+#include "pdm/RunSnapshot.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -36,6 +37,9 @@ PlannedCopy PlannedCopyOfRow(const ListView& list, std::size_t k) {
 }  // namespace
 
 bool CopyRun(WizardContext& ctx, DatabaseConnection& run, CreatedFiles& created) {
+  // The run writes nothing to the database: its checks and its reference
+  // walk read one snapshot, each statement once.
+  RunSnapshot snapshot(run);
   WizardForm& form = ctx.form;
   const ListView& list = form.ListViewSel;
   form.SetProgress(0, kCopyingFiles);
@@ -46,7 +50,7 @@ bool CopyRun(WizardContext& ctx, DatabaseConnection& run, CreatedFiles& created)
   std::string failure;
   for (std::size_t k = 1; k <= n; ++k) {
     const PlannedCopy copy = PlannedCopyOfRow(list, k);
-    const std::string status = CheckNewCopy(ctx, copy.newPath, copy.sourcePath);
+    const std::string status = CheckNewCopy(ctx, snapshot, copy.newPath, copy.sourcePath);
     if (status != "0") failure = status;  // the last failing row's message is the run's
   }
   if (!failure.empty()) {
@@ -69,7 +73,7 @@ bool CopyRun(WizardContext& ctx, DatabaseConnection& run, CreatedFiles& created)
     AdvanceCopyProgress(form, k, n);
   }
   MarkJournal(ctx, JournalStep::References);
-  return ReplaceReferences(ctx, run, false);
+  return ReplaceReferences(ctx, snapshot, false);
 }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "files/FileOperations.h"
@@ -33,6 +34,9 @@ class CopyReferences {
       if (row.subItems.size() < 3) continue;
       copiesBySource_.emplace(UpperCaseKey(row.subItems[1] + row.subItems[2]), row.text);
     }
+    // The copies this run has just made are there: only the run has written
+    // to them since.
+    for (const CopiedDocument& copy : ctx.Duplication.copies) madeByRun_.insert(copy.newPath);
   }
 
   // Every parent of component that is duplicated gets its reference to the
@@ -47,7 +51,7 @@ class CopyReferences {
         check.ParentNotDuplicated(component);
         continue;
       }
-      if (FileExists(ctx_.services.files, newY)) Replace(newY, component.oldPath, newX);
+      if (CopyExists(newY)) Replace(newY, component.oldPath, newX);
     }
   }
 
@@ -60,7 +64,7 @@ class CopyReferences {
       if (child.empty()) continue;  // an empty entry names no document
       const std::size_t row = list_.FindBySubItem(FileNamePart(child));
       const std::string newC = row == 0 ? std::string() : list_.Row(row).text;
-      if (!newC.empty() && FileExists(ctx_.services.files, newX)) Replace(newC, component.oldPath, newX);
+      if (!newC.empty() && CopyExists(newX)) Replace(newC, component.oldPath, newX);
       RedirectToCopy(newX, child);
     }
   }
@@ -85,17 +89,22 @@ class CopyReferences {
     return children;
   }
 
+  bool CopyExists(const std::string& copy) {
+    return madeByRun_.contains(copy) || FileExists(ctx_.services.files, copy);
+  }
+
   // In copy, the reference to the document at referenced becomes its copy,
   // when it has one.
   void RedirectToCopy(const std::string& copy, const std::string& referenced) {
     if (referenced.empty()) return;
     const auto found = copiesBySource_.find(UpperCaseKey(referenced));
-    if (found == copiesBySource_.end() || !FileExists(ctx_.services.files, copy)) return;
+    if (found == copiesBySource_.end() || !CopyExists(copy)) return;
     Replace(copy, referenced, found->second);
   }
 
   void Replace(const std::string& copy, const std::string& referenced, const std::string& newReference) {
-    ClearReadOnly(ctx_.services.files, copy);
+    // Once made writable, a copy stays so: the run alone changes it.
+    if (writable_.insert(copy).second) ClearReadOnly(ctx_.services.files, copy);
     CadApplication& cad = *ctx_.CadApplication;
     if (cad.ReplaceReferencedDocument(copy, referenced, newReference)) return;
     std::string reason = cad.LastFailure();
@@ -107,17 +116,20 @@ class CopyReferences {
   WizardContext& ctx_;
   const ListView& list_;
   std::unordered_map<std::string, std::string> copiesBySource_;
+  std::unordered_set<std::string> madeByRun_;
+  std::unordered_set<std::string> writable_;
 };
 
 bool PointCopiesAtCopies(WizardContext& ctx, DatabaseConnection& run) {
   if (!ctx.CadApplication) throw std::logic_error("The CAD application is not attached");
   MissingParentCheck check(ctx);
   CopyReferences references(ctx);
+  const auto replace = [&](const WalkedComponent& component) {
+    references.ReplaceInParents(component, check);
+    references.ReplaceInContext(component);
+  };
   try {
-    WalkKeptComponents(ctx, run, ReferenceParentTypes(ctx, false), [&](const WalkedComponent& component) {
-      references.ReplaceInParents(component, check);
-      references.ReplaceInContext(component);
-    });
+    WalkKeptComponents(ctx, run, ReferenceParentTypes(ctx, false), replace);
     references.ReplaceInContextOfDrawings();
   } catch (const ReplacementRefused& refused) {
     ctx.RunMessage = refused.what();

@@ -39,15 +39,15 @@ std::string CheckNewFileName(std::string_view fileName, int namingMode) {
          ", which no file name may hold .\r\nPlease check the " + text;
 }
 
-std::string CheckNewCopy(WizardContext& ctx, std::string_view newPath, std::string_view sourcePath) {
+std::string CheckNewCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view newPath,
+                         std::string_view sourcePath) {
   const PhysicalNames& names = ctx.physicalNames;
   FileServices& files = ctx.services.files;
   if (const std::string target = CheckTargetPath(files, newPath); target != "0") return target;
   if (FileExists(files, newPath)) return AlreadyExists(newPath);
   const std::string baseName = FileBaseName(newPath);
   std::string takenId;
-  if (LookupFieldValue(ctx.services.database, ctx.connection, names.documentTable, names.fieldId, names.fieldId,
-                       baseName, takenId)) {
+  if (LookupFieldValue(run, names.documentTable, names.fieldId, names.fieldId, baseName, takenId)) {
     return "The " + names.fieldId + "  " + baseName + "  already exists in the database ";
   }
   if (!FileExists(files, sourcePath)) return "The file :  " + std::string(sourcePath) + "  does not exist ";

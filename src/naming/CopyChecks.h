@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+class DatabaseConnection;
 class FileServices;
 struct WizardContext;
 
@@ -30,8 +31,9 @@ std::string CheckNewFileName(std::string_view fileName, int namingMode);
 // the ID the copy will carry (FileBaseName of newPath), a file at sourcePath.
 // "0" when all pass, else the failing check's message. The simulation makes
 // them when it names a component, the copy run again for every row before it
-// copies (a row the user renamed included). The database check opens a
-// connection of its own.
-std::string CheckNewCopy(WizardContext& ctx, std::string_view newPath, std::string_view sourcePath);
+// copies (a row the user renamed included). The database is read on the
+// run's connection.
+std::string CheckNewCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view newPath,
+                         std::string_view sourcePath);
 
 }  // namespace velmora

@@ -31,7 +31,7 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
 
   if (planned.fileName.empty()) return std::string(kNoNewFileName);
   if (const std::string name = CheckNewFileName(planned.fileName, namingMode); name != "0") return name;
-  const std::string status = CheckNewCopy(ctx, planned.path, sourcePath);
+  const std::string status = CheckNewCopy(ctx, run, planned.path, sourcePath);
   if (status != "0") return status;
   if (!ctx.CadApplication->IsDocumentFile(sourcePath)) return NotADocument(sourcePath);
 

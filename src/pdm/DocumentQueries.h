@@ -15,9 +15,12 @@ struct PhysicalNames;
 
 // Whether a row of table has keyField equal to keyValue; value gets readField of
 // the first such row ("" when none). A numeric key field compares the value as a
-// number (a value that is not a number matches no row), any other as text. Opens
-// a connection of its own for the call. Throws DatabaseError for a name that is
-// not a plain identifier or a failing statement.
+// number (a value that is not a number matches no row), any other as text. Runs
+// on the run's open connection. Throws DatabaseError for a name that is not a
+// plain identifier or a failing statement.
+bool LookupFieldValue(DatabaseConnection& run, std::string_view table, std::string_view readField,
+                      std::string_view keyField, std::string_view keyValue, std::string& value);
+// The same on a connection of its own, opened for the call.
 bool LookupFieldValue(Database& database, const ConnectionValues& connection, std::string_view table,
                       std::string_view readField, std::string_view keyField, std::string_view keyValue,
                       std::string& value);

@@ -41,30 +41,41 @@ std::optional<SqlValue> NumericKey(std::string_view keyValue) {
   return std::nullopt;
 }
 
+// The names go into the statement's text: each must be a plain name.
+void RequirePlainNames(std::string_view table, std::string_view readField, std::string_view keyField) {
+  RequireTableName(std::string(table), "The table");
+  RequireIdentifier(std::string(readField), "The field to read");
+  RequireIdentifier(std::string(keyField), "The key field");
+}
+
 }  // namespace
+
+bool LookupFieldValue(DatabaseConnection& run, std::string_view table, std::string_view readField,
+                      std::string_view keyField, std::string_view keyValue, std::string& value) {
+  value.clear();
+  RequirePlainNames(table, readField, keyField);
+  const std::string tableName(table);
+  const std::string readName(readField);
+  const std::string keyName(keyField);
+  SqlValue key = std::string(keyValue);
+  if (KeyColumnKind(run, tableName, keyName) == ColumnKind::Numeric) {
+    const auto number = NumericKey(keyValue);
+    if (!number) return false;  // no number equals it
+    key = *number;
+  }
+  const auto rows = run.Execute("select " + readName + " from " + tableName + " WHERE " + keyName + " = ?", {key});
+  if (!rows->Next()) return false;
+  value = rows->Value(0);
+  return true;
+}
 
 bool LookupFieldValue(Database& database, const ConnectionValues& connection, std::string_view table,
                       std::string_view readField, std::string_view keyField, std::string_view keyValue,
                       std::string& value) {
   value.clear();
-  const std::string tableName(table);
-  const std::string readName(readField);
-  const std::string keyName(keyField);
-  RequireTableName(tableName, "The table");
-  RequireIdentifier(readName, "The field to read");
-  RequireIdentifier(keyName, "The key field");
-
+  RequirePlainNames(table, readField, keyField);  // before a connection is opened for them
   const auto open = OpenConnection(database, connection);
-  SqlValue key = std::string(keyValue);
-  if (KeyColumnKind(*open, tableName, keyName) == ColumnKind::Numeric) {
-    const auto number = NumericKey(keyValue);
-    if (!number) return false;  // no number equals it
-    key = *number;
-  }
-  const auto rows = open->Execute("select " + readName + " from " + tableName + " WHERE " + keyName + " = ?", {key});
-  if (!rows->Next()) return false;
-  value = rows->Value(0);
-  return true;
+  return LookupFieldValue(*open, table, readField, keyField, keyValue, value);
 }
 
 }  // namespace velmora

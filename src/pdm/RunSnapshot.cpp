@@ -101,8 +101,8 @@ std::vector<Column> RunSnapshot::TableColumns(std::string_view table) {
   return tables_.emplace(name, run_.TableColumns(table)).first->second;
 }
 
-void RunSnapshot::Begin() { throw DatabaseError("A simulation run writes nothing: no transaction of its own"); }
-void RunSnapshot::Commit() { throw DatabaseError("A simulation run writes nothing: nothing to commit"); }
-void RunSnapshot::Rollback() { throw DatabaseError("A simulation run writes nothing: nothing to roll back"); }
+void RunSnapshot::Begin() { throw DatabaseError("A run on a snapshot writes nothing: no transaction of its own"); }
+void RunSnapshot::Commit() { throw DatabaseError("A run on a snapshot writes nothing: nothing to commit"); }
+void RunSnapshot::Rollback() { throw DatabaseError("A run on a snapshot writes nothing: nothing to roll back"); }
 
 }  // namespace velmora

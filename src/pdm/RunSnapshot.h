@@ -10,14 +10,15 @@
 
 namespace velmora {
 
-// The run's connection as a run that writes nothing reads it: in one read
-// transaction, so the run sees one snapshot of the database and pays for one
-// transaction instead of one a statement, and every statement read once: a
-// statement given again with the same text and parameters answers with the
-// rows it gave the first time (a sub-assembly used many times, the parents of
-// a document asked for by several steps). The rows are the same as the
-// database's, in the same order; the first reading of a statement reads all
-// its rows at once. Column names are compared without regard to ASCII case.
+// The run's connection as a run that writes nothing to the database (the
+// simulation, the copy run) reads it: in one read transaction, so the run
+// sees one snapshot of the database and pays for one transaction instead of
+// one a statement, and every statement read once: a statement given again
+// with the same text and parameters answers with the rows it gave the first
+// time (a sub-assembly used many times, the parents of a document asked for
+// by several steps). The rows are the same as the database's, in the same
+// order; the first reading of a statement reads all its rows at once. Column
+// names are compared without regard to ASCII case.
 class RunSnapshot : public DatabaseConnection {
  public:
   // Begins the read transaction on run, which must outlive the snapshot. A

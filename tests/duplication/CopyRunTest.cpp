@@ -1,5 +1,6 @@
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,80 @@ TEST_F(CopyRun, MovesTheBarRowByRowThenAgainThroughTheReferenceWalk) {
   // Four rows: 25, 50, 75 and never 100; then the walk over three components from 0.
   EXPECT_EQ(values, (std::vector<int>{0, 25, 50, 75, 0, 33, 66}));
   EXPECT_EQ(w.form().PBarText.Caption(), "Copying files  ..... ");
+}
+
+// The platform's database, with the connections opened on it and the
+// transactions begun and ended on them.
+class CountedDatabase : public Database {
+ public:
+  void SetTarget(Database& target) { target_ = &target; }
+  std::unique_ptr<DatabaseConnection> Open(const std::string& source, const std::string& user,
+                                           const std::string& password) override {
+    ++opened;
+    return std::make_unique<Connection>(target_->Open(source, user, password), transactions);
+  }
+  int opened = 0;
+  Lines transactions;
+
+ private:
+  class Connection : public DatabaseConnection {
+   public:
+    Connection(std::unique_ptr<DatabaseConnection> inner, Lines& transactions)
+        : inner_(std::move(inner)), transactions_(transactions) {}
+    std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
+      return inner_->Execute(sql, params);
+    }
+    std::vector<Column> TableColumns(std::string_view table) override { return inner_->TableColumns(table); }
+    void Begin() override {
+      Note("begin");
+      inner_->Begin();
+    }
+    void BeginWrite() override {
+      Note("begin write");
+      inner_->BeginWrite();
+    }
+    void Commit() override {
+      Note("commit");
+      inner_->Commit();
+    }
+    void Rollback() override {
+      Note("rollback");
+      inner_->Rollback();
+    }
+
+   private:
+    void Note(const char* what) { transactions_.emplace_back(what); }
+    std::unique_ptr<DatabaseConnection> inner_;
+    Lines& transactions_;
+  };
+  Database* target_ = nullptr;
+};
+
+// The simulation and the copy run each read the database on one connection
+// in one read transaction, however many rows they check.
+TEST_F(CopyRun, EachRunReadsOneSnapshotOnOneConnection) {
+  CountedDatabase database;
+  test::LocalWizard wizard(Installation(), "1000", test::WizardOverrides{.database = &database});
+  database.SetTarget(wizard.platform.SqlDatabase());
+  ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
+  WizardForm& form = wizard.ctx.form;
+  form.Register.SetValue(false);
+  form.OpenAsm.SetValue(false);
+
+  database.opened = 0;
+  database.transactions.clear();
+  form.testcopy.Click();
+  ASSERT_TRUE(form.IsSimulationValid()) << wizard.ctx.RunMessage;
+  EXPECT_EQ(database.opened, 1);
+  EXPECT_EQ(database.transactions, (Lines{"begin", "rollback"}));
+
+  database.opened = 0;
+  database.transactions.clear();
+  form.DupAssembly.Click();
+  ASSERT_TRUE(wizard.ctx.Duplication.finished) << wizard.ctx.RunMessage;
+  EXPECT_EQ(wizard.ctx.Duplication.copies.size(), 4u);
+  EXPECT_EQ(database.opened, 1);
+  EXPECT_EQ(database.transactions, (Lines{"begin", "rollback"}));
 }
 
 // A plan that no longer holds when "Duplicate Document" is pressed: every row

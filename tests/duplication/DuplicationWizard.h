@@ -22,15 +22,20 @@ namespace velmora::test {
 
 // The platform's file services with a hook before every exclusive copy (a
 // test puts a file in the way there, or fails the copy as a full disk would),
-// one before every deletion and one before the copies are made durable.
+// one before every deletion, one before the copies are made durable and one
+// at every look whether a file exists.
 class HookedFiles : public FileServices {
  public:
   void SetTarget(FileServices& target) { target_ = &target; }
   std::function<void(std::string_view source, std::string_view destination)> beforeCopy;
   std::function<void(std::string_view path)> beforeDelete;
   std::function<void(const std::vector<std::string>& paths)> beforeMakeDurable;
+  std::function<void(std::string_view path)> onFileExists;
 
-  bool FileExists(std::string_view path) const override { return target_->FileExists(path); }
+  bool FileExists(std::string_view path) const override {
+    if (onFileExists) onFileExists(path);
+    return target_->FileExists(path);
+  }
   bool DirectoryExists(std::string_view path) const override { return target_->DirectoryExists(path); }
   void CreateDirectory(std::string_view path) override { target_->CreateDirectory(path); }
   void CopyFile(std::string_view source, std::string_view destination) override {

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -107,6 +109,36 @@ TEST_F(ReferenceReplacement, EveryReferenceToADuplicatedDocumentNamesItsCopy) {
   // The in-context queries report nothing to the user, and leave the reports on.
   EXPECT_TRUE(w.ui().messages.empty()) << w.ui().messages.front();
   EXPECT_TRUE(w.ctx().channel.ShowCommandErrors());
+}
+
+// The walk knows the copies it has just made are there and stay writable:
+// each is looked at once more, before its first change, besides the look
+// that clears its attribute after the copy. The sources, which the run did
+// not make, are looked at again.
+TEST_F(ReferenceReplacement, LooksAgainOnlyAtFilesTheRunDidNotMake) {
+  DuplicationWizard w(installation_.folder(), "1000");
+  w.form().Register.SetValue(false);
+  w.form().OpenAsm.SetValue(false);
+  w.Simulate();
+  std::vector<std::string> looks;
+  std::map<std::string, std::size_t> copiedAt;  // the copy's path, the looks before its copy
+  w.files().beforeCopy = [&](std::string_view, std::string_view destination) {
+    copiedAt[std::string(destination)] = looks.size();
+  };
+  w.files().onFileExists = [&](std::string_view path) { looks.emplace_back(path); };
+  w.Duplicate();
+  ASSERT_TRUE(w.ctx().Duplication.finished) << w.ctx().RunMessage;
+
+  std::size_t lastCopy = 0;
+  for (const auto& [copy, at] : copiedAt) lastCopy = std::max(lastCopy, at);
+  ASSERT_EQ(copiedAt.size(), 4u);
+  for (const CopiedDocument& copy : w.ctx().Duplication.copies) {
+    const std::size_t at = copiedAt.at(copy.newPath);
+    EXPECT_EQ(std::count(looks.begin() + static_cast<std::ptrdiff_t>(at), looks.end(), copy.newPath), 2)
+        << copy.newPath;
+    EXPECT_GE(std::count(looks.begin() + static_cast<std::ptrdiff_t>(lastCopy), looks.end(), copy.sourcePath), 1)
+        << copy.sourcePath;
+  }
 }
 
 class SampleDuplication : public ::testing::TestWithParam<test::Backend> {};
