@@ -44,11 +44,11 @@ std::vector<Reference> ReadReferences(const std::filesystem::path& file);
 void WriteDocumentFile(const std::filesystem::path& file, const DocumentFile& document);
 // Points every reference whose path equals oldPath (Windows paths, compared
 // without regard to case) at newPath, in place. Costs in proportion to the
-// reference table, never to the payload; an interrupted replacement leaves the
-// old table in force. A read-only file is refused. Returns the number of
-// references changed (0: the file was not written).
-// Writes in the order that keeps the file whole when the process is cut short
-// anywhere, but flushes nothing: making the file durable is the caller's.
+// reference table, never to the payload. The writes go in an order that leaves
+// the old table in force wherever the process is cut short, but nothing is
+// flushed: making the file durable is the caller's. A read-only file is
+// refused. Returns the number of references changed (0: the file was not
+// written).
 std::size_t ReplaceReferences(const std::filesystem::path& file, std::string_view oldPath, std::string_view newPath);
 
 class RandomAccessFile;
@@ -64,8 +64,8 @@ class HeldDocumentFile {
   HeldDocumentFile(const HeldDocumentFile&) = delete;
   HeldDocumentFile& operator=(const HeldDocumentFile&) = delete;
 
-  const std::vector<Reference>& References() const { return references_; }
-  // The document as it was read.
+  // The document as it was read; refused when the held file was changed in
+  // place since, as its payload may be another's.
   DocumentFile Content() const;
   // Saves the document as it was read. While the file at its path is the one
   // read (or last saved) and nobody touched it, it holds that document
