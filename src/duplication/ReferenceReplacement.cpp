@@ -129,7 +129,9 @@ bool PointCopiesAtCopies(WizardContext& ctx, DatabaseConnection& run) {
     references.ReplaceInContext(component);
   };
   try {
-    WalkKeptComponents(ctx, run, ReferenceParentTypes(ctx, false), replace);
+    // The copies were made from the sources the rows name: the walk takes
+    // them from there instead of asking the host again.
+    WalkKeptComponents(ctx, run, ReferenceParentTypes(ctx, false), ComponentNames::FromRows, replace);
     references.ReplaceInContextOfDrawings();
   } catch (const ReplacementRefused& refused) {
     ctx.RunMessage = refused.what();

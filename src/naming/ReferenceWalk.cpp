@@ -16,14 +16,16 @@ constexpr const char* kAssembliesDrawingsAndParts = "'A','D','P'";
 }  // namespace
 
 std::string ReferenceParentTypes(WizardContext& ctx, bool simulate) {
+  if (!simulate) return kAssembliesDrawingsAndParts;  // the top document's kind does not matter
   const std::string topFileName = ctx.channel.FetchByUid(ctx.TopDocumentUid, ctx.physicalNames.fieldFileName);
-  if (!simulate || DocumentLetter(ctx, topFileName) == "D") return kAssembliesDrawingsAndParts;
+  if (DocumentLetter(ctx, topFileName) == "D") return kAssembliesDrawingsAndParts;
   return kAssembliesAndParts;
 }
 
-void WalkKeptComponents(WizardContext& ctx, DatabaseConnection& run, std::string_view parentTypes,
+void WalkKeptComponents(WizardContext& ctx, DatabaseConnection& run, std::string_view parentTypes, ComponentNames from,
                         const std::function<void(const WalkedComponent&)>& visit) {
   const PhysicalNames& names = ctx.physicalNames;
+  const ListView& rows = ctx.form.ListViewSel;
   const auto& kept = ctx.ComponentTable.KeptUids;
   const std::size_t n = kept.size();
   for (std::size_t k = 0; k < n; ++k) {
@@ -36,8 +38,13 @@ void WalkKeptComponents(WizardContext& ctx, DatabaseConnection& run, std::string
     GetDocumentParents(run, names, component.uid, parentTypes, lastParentUid, count, list);
     // The query leaves position 0 of its list unwritten.
     if (count > 0) component.parents.assign(list.begin() + 1, list.begin() + 1 + count);
-    component.fileName = ctx.channel.FetchByUid(component.uid, names.fieldFileName);
-    component.oldPath = ctx.channel.FetchByUid(component.uid, names.fieldFileDirectory) + component.fileName;
+    if (from == ComponentNames::FromRows) {
+      component.fileName = rows.SubItem(k + 1, 3);
+      component.oldPath = SourcePathOfRow(rows, k + 1);
+    } else {
+      component.fileName = ctx.channel.FetchByUid(component.uid, names.fieldFileName);
+      component.oldPath = ctx.channel.FetchByUid(component.uid, names.fieldFileDirectory) + component.fileName;
+    }
     visit(component);
     ctx.form.AdvanceProgress(k, n);
   }
@@ -66,9 +73,10 @@ bool CheckParentsDuplicated(WizardContext& ctx, DatabaseConnection& run) {
   MissingParentCheck check(ctx);
   // In simulation no parent's copy is changed: each parent leads to the check,
   // so a missing parent is named once for every parent row.
-  WalkKeptComponents(ctx, run, ReferenceParentTypes(ctx, true), [&](const WalkedComponent& component) {
+  const auto checkParents = [&](const WalkedComponent& component) {
     for (std::size_t j = 0; j < component.parents.size(); ++j) check.ParentNotDuplicated(component);
-  });
+  };
+  WalkKeptComponents(ctx, run, ReferenceParentTypes(ctx, true), ComponentNames::FromHost, checkParents);
   return check.Result();
 }
 

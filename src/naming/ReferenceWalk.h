@@ -27,10 +27,15 @@ struct WalkedComponent {
 // a drawing. The text goes into the parent query's type restriction.
 std::string ReferenceParentTypes(WizardContext& ctx, bool simulate);
 
+// Where the walk takes a component's file name and source path from: the
+// PDM host, or the component's row of ListViewSel (KeptUids[k] is row k + 1),
+// which is what the copy run copied.
+enum class ComponentNames { FromHost, FromRows };
+
 // Walks KeptUids in order and hands each component with its parents to
 // visit, then advances the progress bar. The walk never stops early. Parents
 // are read on the run's connection; database and host failures propagate.
-void WalkKeptComponents(WizardContext& ctx, DatabaseConnection& run, std::string_view parentTypes,
+void WalkKeptComponents(WizardContext& ctx, DatabaseConnection& run, std::string_view parentTypes, ComponentNames from,
                         const std::function<void(const WalkedComponent&)>& visit);
 
 // Collects the parents that are left out of the duplication. Only while part

@@ -114,12 +114,13 @@ TEST_F(ReferenceReplacement, EveryReferenceToADuplicatedDocumentNamesItsCopy) {
 // The walk knows the copies it has just made are there and stay writable:
 // each is looked at once more, before its first change, besides the look
 // that clears its attribute after the copy. The sources, which the run did
-// not make, are looked at again.
+// not make, are looked at again; their names are not asked for again.
 TEST_F(ReferenceReplacement, LooksAgainOnlyAtFilesTheRunDidNotMake) {
   DuplicationWizard w(installation_.folder(), "1000");
   w.form().Register.SetValue(false);
   w.form().OpenAsm.SetValue(false);
   w.Simulate();
+  w.host().commands.clear();
   std::vector<std::string> looks;
   std::map<std::string, std::size_t> copiedAt;  // the copy's path, the looks before its copy
   w.files().beforeCopy = [&](std::string_view, std::string_view destination) {
@@ -128,6 +129,9 @@ TEST_F(ReferenceReplacement, LooksAgainOnlyAtFilesTheRunDidNotMake) {
   w.files().onFileExists = [&](std::string_view path) { looks.emplace_back(path); };
   w.Duplicate();
   ASSERT_TRUE(w.ctx().Duplication.finished) << w.ctx().RunMessage;
+
+  // Nor are the sources' names asked for again: the rows hold them.
+  EXPECT_THAT(w.host().commands, ::testing::Not(::testing::Contains(::testing::StartsWith("FetchByUid "))));
 
   std::size_t lastCopy = 0;
   for (const auto& [copy, at] : copiedAt) lastCopy = std::max(lastCopy, at);
