@@ -23,7 +23,7 @@ std::size_t TreeView::AddNode(std::size_t parent, std::string text, std::string 
         fmt::format("{}: no node {} to add a child to (the tree holds {})", Name(), parent, nodes_.size()));
   }
   const std::size_t index = nodes_.size() + 1;
-  byText_.Add(UpperCaseKey(text), index);
+  if (textsIndexed_) byText_.Add(UpperCaseKey(text), index);
   nodes_.push_back(TreeNode{index, parent, std::move(text), std::move(tag), std::move(image), false});
   Notify(Aspect::NodeAdded, index);
   return index;
@@ -32,9 +32,9 @@ std::size_t TreeView::AddNode(std::size_t parent, std::string text, std::string 
 void TreeView::SetNodeText(std::size_t i, std::string text) {
   auto& node = MutableNode(i);
   if (node.text == text) return;
-  byText_.Remove(UpperCaseKey(node.text), i);
+  if (textsIndexed_) byText_.Remove(UpperCaseKey(node.text), i);
   node.text = std::move(text);
-  byText_.Add(UpperCaseKey(node.text), i);
+  if (textsIndexed_) byText_.Add(UpperCaseKey(node.text), i);
   Notify(Aspect::NodeChanged, i);
 }
 
@@ -63,11 +63,16 @@ void TreeView::Clear() {
   if (nodes_.empty()) return;
   nodes_.clear();
   byText_.Clear();
+  textsIndexed_ = false;
   selected_ = 0;
   Notify(Aspect::NodesCleared);
 }
 
 const std::vector<std::size_t>& TreeView::NodesWithText(const std::string& text) const {
+  if (!textsIndexed_) {
+    for (const TreeNode& node : nodes_) byText_.Add(UpperCaseKey(node.text), node.index);
+    textsIndexed_ = true;
+  }
   return byText_.All(UpperCaseKey(text));
 }
 

@@ -58,7 +58,11 @@ class TreeView : public Control {
  private:
   TreeNode& MutableNode(std::size_t i);
   std::vector<TreeNode> nodes_;
-  RowIndex byText_;
+  // The index of the texts is made at the first look-up and kept up to date
+  // from then on: a tree that is only filled and shown (a structure of tens
+  // of thousands of nodes) never pays for it.
+  mutable RowIndex byText_;
+  mutable bool textsIndexed_ = false;
   std::size_t selected_ = 0;
   std::string imageList_;
 };

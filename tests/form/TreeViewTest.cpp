@@ -44,8 +44,18 @@ TEST(TreeView, NodesWithTextIgnoreLetterCaseAndFollowRenames) {
   EXPECT_EQ(tree.NodesWithText("bolt.sldprt"), (std::vector<std::size_t>{4}));
   EXPECT_EQ(tree.NodesWithText("BOLT_B.SLDPRT"), (std::vector<std::size_t>{2}));
   EXPECT_TRUE(tree.NodesWithText("missing").empty());
+  tree.AddNode(3, "Bolt_b.SLDPRT");
+  EXPECT_EQ(tree.NodesWithText("BOLT_B.SLDPRT"), (std::vector<std::size_t>{2, 5})) << "a node added after a look-up";
   tree.Clear();
   EXPECT_TRUE(tree.NodesWithText("top.SLDASM").empty());
+
+  // Texts set before the first look-up are found as they are then.
+  tree.AddNode(0, "top.SLDASM");
+  tree.AddNode(1, "nut.SLDPRT");
+  tree.AddNode(1, "nut.SLDPRT");
+  tree.SetNodeText(2, "nut_B.SLDPRT");
+  EXPECT_EQ(tree.NodesWithText("NUT.SLDPRT"), (std::vector<std::size_t>{3}));
+  EXPECT_EQ(tree.NodesWithText("nut_b.sldprt"), (std::vector<std::size_t>{2}));
 }
 
 TEST(TreeView, ClickingANodeSelectsItBeforeTheClickFires) {
