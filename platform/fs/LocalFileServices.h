@@ -43,7 +43,8 @@ class LocalFileServices : public FileServices {
   // Only an empty directory; never what a link points at.
   void RemoveDirectory(std::string_view path) override;
   // Syncs each file system the paths lie on once (syncfs), which the kernel
-  // answers with the write errors of that file system no one was told of.
+  // (since Linux 5.8) answers with the write errors of that file system that
+  // no one was told of. Other processes' unwritten data there is written too.
   void MakeDurable(const std::vector<std::string>& paths) override;
 
   // A missing file is an error for both.
