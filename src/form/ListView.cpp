@@ -35,13 +35,13 @@ const std::string& ListView::SubItem(std::size_t k, std::size_t n) const {
 }
 
 void ListView::IndexSubItem(const std::string& text, std::size_t k) {
-  bySubItem_.Add(text, k);
-  bySubItemFolded_.Add(UpperCaseKey(text), k);
+  if (subItemsIndexed_) bySubItem_.Add(text, k);
+  if (subItemsFoldedIndexed_) bySubItemFolded_.Add(UpperCaseKey(text), k);
 }
 
 void ListView::UnindexSubItem(const std::string& text, std::size_t k) {
-  bySubItem_.Remove(text, k);
-  bySubItemFolded_.Remove(UpperCaseKey(text), k);
+  if (subItemsIndexed_) bySubItem_.Remove(text, k);
+  if (subItemsFoldedIndexed_) bySubItemFolded_.Remove(UpperCaseKey(text), k);
 }
 
 std::size_t ListView::AddRow(ListRow row) {
@@ -97,13 +97,24 @@ void ListView::ClearRows() {
   byTag_.Clear();
   bySubItem_.Clear();
   bySubItemFolded_.Clear();
+  subItemsIndexed_ = false;
+  subItemsFoldedIndexed_ = false;
   Notify(Aspect::RowsCleared);
 }
 
 std::size_t ListView::FindByTag(const std::string& tag) const { return byTag_.First(tag); }
 
 std::size_t ListView::FindBySubItem(const std::string& text, LetterCase letterCase) const {
-  return letterCase == LetterCase::Exact ? bySubItem_.First(text) : bySubItemFolded_.First(UpperCaseKey(text));
+  const bool exact = letterCase == LetterCase::Exact;
+  bool& indexed = exact ? subItemsIndexed_ : subItemsFoldedIndexed_;
+  RowIndex& index = exact ? bySubItem_ : bySubItemFolded_;
+  if (!indexed) {
+    for (std::size_t k = 1; k <= rows_.size(); ++k) {
+      for (const std::string& subItem : rows_[k - 1].subItems) index.Add(exact ? subItem : UpperCaseKey(subItem), k);
+    }
+    indexed = true;
+  }
+  return index.First(exact ? text : UpperCaseKey(text));
 }
 
 bool ListView::EditLabel(std::size_t k, std::string newText) {

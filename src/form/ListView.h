@@ -77,8 +77,13 @@ class ListView : public Control {
   std::vector<std::string> columns_;
   std::vector<ListRow> rows_;
   RowIndex byTag_;
-  RowIndex bySubItem_;
-  RowIndex bySubItemFolded_;
+  // The sub-item indexes are made at their first look-up and kept up to date
+  // from then on: a plan of ten thousand rows that is only shown never pays
+  // for them.
+  mutable RowIndex bySubItem_;
+  mutable RowIndex bySubItemFolded_;
+  mutable bool subItemsIndexed_ = false;
+  mutable bool subItemsFoldedIndexed_ = false;
   bool labelEdit_ = false;
   std::string imageList_;
 };

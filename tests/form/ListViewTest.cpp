@@ -97,6 +97,11 @@ TEST(ListViewIndex, AgreesWithAWalkOverTheRowsAfterRandomEdits) {
     }
     ASSERT_EQ(list.FindByTag(key), tagRow) << "step " << step;
     ASSERT_EQ(list.FindBySubItem(key), subItemRow) << "step " << step;
+    // The letter-case index is looked at less often, so that it is also
+    // made after edits.
+    if (step % 5 == 4) {
+      ASSERT_EQ(list.FindBySubItem(key, LetterCase::Ignore), subItemRow) << "step " << step;
+    }
   }
 }
 
