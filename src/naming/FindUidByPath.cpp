@@ -25,18 +25,22 @@ std::string EndsWithPattern(std::string_view directory) {
 
 }  // namespace
 
-std::string FindUidByPath(WizardContext& ctx, std::string_view path) {
+std::string FindUidByPath(WizardContext& ctx, DatabaseConnection& run, std::string_view path) {
   const PhysicalNames& names = ctx.physicalNames;
   const std::string& table = RequireTableName(names.documentTable, "NAME_DOCUMENT_TABLE");
   const std::string& uid = RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
   const std::string& fileName = RequireIdentifier(names.fieldFileName, "NAME_FIELD_FILE_NAME");
   const std::string& directory = RequireIdentifier(names.fieldFileDirectory, "NAME_FIELD_FILE_DIRECTORY");
 
-  const auto connection = OpenConnection(ctx.services.database, ctx.connection);
   const std::string sql = "SELECT " + uid + " FROM " + table + " WHERE " + fileName + " = ? AND " + directory +
                           " LIKE ? ESCAPE '" + kLikeEscape + "'";
-  const auto rows = connection->Execute(sql, {FileNamePart(path), EndsWithPattern(DirectoryPart(path))});
+  const auto rows = run.Execute(sql, {FileNamePart(path), EndsWithPattern(DirectoryPart(path))});
   return rows->Next() ? rows->Value(0) : std::string();
+}
+
+std::string FindUidByPath(WizardContext& ctx, std::string_view path) {
+  const auto connection = OpenConnection(ctx.services.database, ctx.connection);
+  return FindUidByPath(ctx, *connection, path);
 }
 
 }  // namespace velmora

@@ -50,7 +50,7 @@ bool QueryInContextChildren(WizardContext& ctx, std::string_view path, std::vect
   return true;
 }
 
-bool CollectInContextChildren(WizardContext& ctx) {
+bool CollectInContextChildren(WizardContext& ctx, DatabaseConnection& run) {
   ComponentTable& table = ctx.ComponentTable;
   const PhysicalNames& names = ctx.physicalNames;
   bool found = false;
@@ -69,7 +69,7 @@ bool CollectInContextChildren(WizardContext& ctx) {
     if (!answered) continue;
     for (const std::string& child : children) {
       found = true;
-      table.InContextUids.Append(FindUidByPath(ctx, child));
+      table.InContextUids.Append(FindUidByPath(ctx, run, child));
       table.InContextPaths.Append(child);
     }
   }

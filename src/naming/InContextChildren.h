@@ -7,6 +7,7 @@
 namespace velmora {
 
 struct ComponentTable;
+class DatabaseConnection;
 struct WizardContext;
 
 // Asks the PDM host for the documents the file at path references in context.
@@ -18,10 +19,10 @@ bool QueryInContextChildren(WizardContext& ctx, std::string_view path, std::vect
 
 // Appends to InContextUids the unique ID of every in-context child of the
 // components in KeptUids when the call starts (one level deep), and its path
-// to InContextPaths; "" for a child that is not registered. The host's
-// failures for these queries are not shown to the user. True when at least
-// one child was found.
-bool CollectInContextChildren(WizardContext& ctx);
+// to InContextPaths; "" for a child that is not registered (looked up on the
+// run's connection). The host's failures for these queries are not shown to
+// the user. True when at least one child was found.
+bool CollectInContextChildren(WizardContext& ctx, DatabaseConnection& run);
 
 // "0" when every in-context child is registered, else the message naming the
 // file of the first child without a unique ID: such a child has no name to be

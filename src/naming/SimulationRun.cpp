@@ -44,10 +44,10 @@ void SplitCandidates(WizardContext& ctx) {
 
 // The documents the kept components reference in context join them.
 // False, with RunMessage set, for a child that is not registered.
-bool AddInContextChildren(WizardContext& ctx) {
+bool AddInContextChildren(WizardContext& ctx, DatabaseConnection& run) {
   ComponentTable& table = ctx.ComponentTable;
   if (ctx.Settings.GLOBALCOPYCOMPLETE != copymode::kSelectedOnly && table.FilteredUids.empty()) return true;
-  if (!CollectInContextChildren(ctx)) return true;
+  if (!CollectInContextChildren(ctx, run)) return true;
   const std::string unregistered = FindUnregisteredInContextChild(table);
   if (unregistered != "0") {
     ctx.RunMessage = unregistered;
@@ -115,7 +115,7 @@ bool RunSimulation(WizardContext& ctx, DatabaseConnection& run) {
   ClearResultLists(ctx);
   ReadStructure(ctx, run, ctx.TopDocumentUid);
   SplitCandidates(ctx);
-  if (!AddInContextChildren(ctx)) return false;
+  if (!AddInContextChildren(ctx, run)) return false;
   if (!table.KeptUids.empty() && !NameComponents(ctx, run)) return false;
   form.SetProgress(0, kCopyingEnd);
 

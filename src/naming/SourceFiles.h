@@ -6,6 +6,7 @@
 
 namespace velmora {
 
+class DatabaseConnection;
 class UidSequence;
 struct WizardContext;
 
@@ -29,7 +30,9 @@ std::string CopyFromSource(WizardContext& ctx, std::string_view sourcePath, std:
 
 // The unique ID of the document registered under path: its file name equal to
 // the path's, its directory ending with the path's directory. "" when there is
-// none. Opens a connection of its own. Throws DatabaseError when the query fails.
+// none. Read on the run's connection. Throws DatabaseError when the query fails.
+std::string FindUidByPath(WizardContext& ctx, DatabaseConnection& run, std::string_view path);
+// The same on a connection of its own, opened for the call.
 std::string FindUidByPath(WizardContext& ctx, std::string_view path);
 
 // Whether some element of uids and uniqueId are both non-empty and equal as

@@ -97,7 +97,7 @@ TEST_F(InContextChildrenTest, NoAnswerForAMissingFileOrAFailedCommand) {
 TEST_F(InContextChildrenTest, CollectsOneLevelWithPathsAndUnregisteredChildren) {
   ComponentTable& table = wizard_.table();
   for (const char* uid : {"1000", "1001", "1006", "999"}) table.KeptUids.Append(uid);
-  EXPECT_TRUE(CollectInContextChildren(wizard_.ctx()));
+  EXPECT_TRUE(CollectInContextChildren(wizard_.ctx(), wizard_.run()));
 
   EXPECT_EQ(table.InContextUids.Elements(), (std::vector<std::string>{"1002", "1003", "1002", "1000", ""}));
   EXPECT_EQ(table.InContextPaths.Elements(),
@@ -118,7 +118,7 @@ TEST_F(InContextChildrenTest, CollectsOneLevelWithPathsAndUnregisteredChildren) 
 
 TEST_F(InContextChildrenTest, NoChildrenIsFalse) {
   wizard_.table().KeptUids.Append("1003");
-  EXPECT_FALSE(CollectInContextChildren(wizard_.ctx()));
+  EXPECT_FALSE(CollectInContextChildren(wizard_.ctx(), wizard_.run()));
   EXPECT_TRUE(wizard_.table().InContextUids.empty());
 }
 
