@@ -19,17 +19,18 @@ struct WizardContext;
 // simulate false (the copy run, once every row is copied) points the copies
 // at each other through the CAD application: in the copy of every parent
 // (assemblies, parts and drawings) the reference to a component's source
-// becomes the component's copy, once for each duplicated component it
-// refers to; a copy that does not exist is passed over. In-context
+// (the source its row names) becomes the component's copy, once for each
+// duplicated component it refers to; a copy that does not exist is passed
+// over, and the copies the run has just made are taken as there. In-context
 // relations are followed both ways: the copy of each document a component
 // references in context is pointed at the component's copy, and the
 // component's copy (and every drawing's copy) at the copies of the documents
 // it references in context. References to documents that are not
-// duplicated stay. Only copies are changed, their read-only attribute
-// cleared first. A reference change the CAD application refuses ends the
-// walk: false, with RunMessage naming the copy, the reference and the
-// application's reason. A parent that is not duplicated is checked as in
-// the simulation.
+// duplicated stay. Only copies are changed, the read-only attribute of each
+// cleared before its first change. A reference change the CAD application
+// refuses ends the walk: false, with RunMessage naming the copy, the
+// reference and the application's reason. A parent that is not duplicated
+// is checked as in the simulation.
 //
 // Parents are read on the run's connection; database, host and file-system
 // failures propagate as exceptions.
