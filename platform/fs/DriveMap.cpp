@@ -78,7 +78,10 @@ std::optional<std::string> DriveMap::ToWindows(const std::filesystem::path& host
     if (relative.empty() || *relative.begin() == "..") continue;
     if (relative == ".") return mapping.root + "\\";
     std::string text = mapping.root;
-    for (const std::filesystem::path& name : relative) text += "\\" + name.string();
+    for (const std::filesystem::path& name : relative) {
+      text += '\\';
+      text += name.native();
+    }
     return text;
   }
   return std::nullopt;
