@@ -26,7 +26,10 @@ constexpr std::size_t kNameKept = 200;
 constexpr std::string_view kMarks = "XXXXXX";
 
 std::string NamePrefix(const fsys::path& target) {
-  return "." + target.filename().string().substr(0, kNameKept) + ".";
+  std::string prefix(1, '.');
+  prefix += std::string_view(target.filename().native()).substr(0, kNameKept);
+  prefix += '.';
+  return prefix;
 }
 
 // The most one kernel copy call is asked to move; it may move less.
