@@ -1,22 +1,53 @@
 #include "DuplicationFacts.h"
 
+#include <memory>
+
 #include "cad/LocalCadApplication.h"
 #include "naming/SourceFiles.h"
 #include "pdm/DocumentQueries.h"
+#include "pdm/RunSnapshot.h"
 #include "text/UpperCaseKey.h"
 
 namespace velmora::dupwiz {
 namespace {
 
-RegisteredCopy LookUpCopy(WizardContext& ctx, const std::string& path) {
-  RegisteredCopy copy{path, FindUidByPath(ctx, path), ""};
-  if (!copy.uniqueId.empty()) {
-    const PhysicalNames& names = ctx.physicalNames;
-    LookupFieldValue(ctx.services.database, ctx.connection, names.documentTable, names.fieldId,
-                     names.fieldUniqueId, copy.uniqueId, copy.id);
+// The report's look-ups share one connection and read one snapshot of the
+// database, whose table columns are read once. A failed look-up gives up that
+// snapshot and its connection, so that the next copy is looked up afresh as if
+// it were the first: PostgreSQL refuses every further statement of a
+// transaction in which one failed, and a session that failed is not handed
+// out again.
+class CopyLookups {
+ public:
+  explicit CopyLookups(WizardContext& ctx) : ctx_(ctx) {}
+
+  RegisteredCopy LookUp(const std::string& path) {
+    try {
+      DatabaseConnection& run = Read();
+      RegisteredCopy copy{path, FindUidByPath(ctx_, run, path), ""};
+      if (!copy.uniqueId.empty()) {
+        const PhysicalNames& names = ctx_.physicalNames;
+        LookupFieldValue(run, names.documentTable, names.fieldId, names.fieldUniqueId, copy.uniqueId, copy.id);
+      }
+      return copy;
+    } catch (...) {
+      snapshot_.reset();
+      connection_.reset();
+      throw;
+    }
   }
-  return copy;
-}
+
+ private:
+  DatabaseConnection& Read() {
+    if (!connection_) connection_ = OpenConnection(ctx_.services.database, ctx_.connection);
+    if (!snapshot_) snapshot_ = std::make_unique<RunSnapshot>(*connection_);
+    return *snapshot_;
+  }
+
+  WizardContext& ctx_;
+  std::unique_ptr<DatabaseConnection> connection_;
+  std::unique_ptr<RunSnapshot> snapshot_;  // ends before its connection
+};
 
 }  // namespace
 
@@ -32,11 +63,12 @@ DuplicationFacts CollectDuplicationFacts(WizardContext& ctx, const cad::LocalCad
   facts.copies = report.copies;
   facts.notRegistered = report.notRegistered;
   facts.topCopy = topCopy;
+  CopyLookups lookups(ctx);
   for (const std::string& path : report.registered) {
     RegisteredCopy copy;
     std::string problem;
     try {
-      copy = LookUpCopy(ctx, path);
+      copy = lookups.LookUp(path);
       // A save that registered nothing must not pass for a registration.
       if (copy.uniqueId.empty()) problem = "no document is registered under this path after its save";
     } catch (const DatabaseError& error) {
