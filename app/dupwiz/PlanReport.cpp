@@ -121,7 +121,12 @@ class ReportWriter {
     Raw("</td></tr>\n");
   }
 
-  static std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+  static std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+  }
   static std::string YesNo(bool on) { return on ? "yes" : "no"; }
   static std::string Joined(const std::vector<std::string>& values, std::string_view separator) {
     std::string joined;
