@@ -162,7 +162,7 @@ else
   echo "- window: not measured"
 fi
 if $report; then
-  printf -- '- report of the 50k plan: simulate --report %.2f s (%.2f s more than without), %.1f MB; headless Chromium to a screenshot of it %.2f s, of a page of one line %.2f s\n' \
+  printf -- '- report of the 50k plan: simulate --report %.2f s (%+.2f s against the simulation without it), %.1f MB; headless Chromium to a screenshot of it %.2f s, of a page of one line %.2f s\n' \
     "$(figure report-write time)" "$(calc "$(figure report-write time) - $(figure sim-50k time)")" \
     "$(calc "$(stat -c %s "$work/50k.html") / 1048576")" "$(figure report-open time)" "$(figure report-blank time)"
 else
