@@ -82,18 +82,17 @@ fi
 simulated=("${sizes[@]}" 10k-unrelated)
 [ -n "$ram" ] && simulated+=(50k-ram)
 
-# The duplication: a fresh product of 2,042
-# documents (top -> 40 assemblies -> 49 parts each, a drawing of every
-# assembly) in files of 256 KB each round, and cp -r of the same files to the
-# same disk.
+# The duplication: a fresh product of 2,042 documents (top -> 40 assemblies
+# -> 49 parts each, a drawing of every assembly) in files of 256 KB each
+# round, beside cp -r of the same files to the same disk, and beside cp -r
+# followed by sync, which leaves the copies on the disk as the duplication
+# leaves them before it registers them.
 duplication_round() {
   rm -rf "$work/dup" "$work/copy"
   generate dup --levels 40x49 --payload 262144
   sync
   measure copy cp -r "$work/dup/vault" "$work/copy"
   sync
-  # The same copy made durable, as the duplication makes its copies before it
-  # registers them.
   rm -rf "$work/copy"
   sync
   measure copy-sync sh -c 'cp -r "$1" "$2" && sync' copy "$work/dup/vault" "$work/copy"
