@@ -1,13 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace velmora::fs {
-class HostDescriptor;
-}
+#include "host/KeptFile.h"
 
 namespace velmora::host {
 
@@ -37,7 +34,7 @@ class AnswerFile {
 
  private:
   std::filesystem::path file_;
-  std::unique_ptr<fs::HostDescriptor> open_;
+  KeptFile open_;
 };
 
 }  // namespace velmora::host

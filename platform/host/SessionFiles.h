@@ -1,16 +1,11 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "files/ForwardingFileServices.h"
-
-namespace velmora::fs {
-class HostDescriptor;
-}
+#include "host/KeptFile.h"
 
 namespace velmora::host {
 
@@ -35,8 +30,7 @@ class SessionFiles : public ForwardingFileServices {
 
   std::unique_ptr<FileServices> files_;
   HostPath scriptFile_;
-  std::unique_ptr<fs::HostDescriptor> open_;
-  off_t end_ = 0;  // where the next line goes
+  KeptFile open_;
 };
 
 }  // namespace velmora::host

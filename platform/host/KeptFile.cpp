@@ -1,0 +1,69 @@
+#include "host/KeptFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "fs/HostDescriptor.h"
+
+namespace velmora::host {
+
+namespace {
+
+[[noreturn]] void ThrowErrno() { throw std::system_error(errno, std::generic_category()); }
+
+// The bytes at offset, whole.
+void WriteAt(int fd, std::string_view bytes, off_t offset) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) ThrowErrno();
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+    offset += put;
+  }
+}
+
+}  // namespace
+
+KeptFile::KeptFile() = default;
+
+KeptFile::~KeptFile() = default;
+
+void KeptFile::Open(const std::filesystem::path& file, int flags) {
+  open_.reset();
+  auto opened = std::make_unique<fs::HostDescriptor>(file, flags);
+  struct stat now {};
+  if (::fstat(opened->Get(), &now) != 0) ThrowErrno();
+  open_ = std::move(opened);
+  size_ = now.st_size;
+}
+
+void KeptFile::Close() noexcept { open_.reset(); }
+
+bool KeptFile::LookAgain(bool writable) {
+  if (!open_) return false;
+  struct stat now {};
+  if (::fstat(open_->Get(), &now) != 0 || now.st_nlink == 0 || (writable && (now.st_mode & S_IWUSR) == 0)) {
+    open_.reset();
+    return false;
+  }
+  size_ = now.st_size;
+  return true;
+}
+
+void KeptFile::Replace(std::string_view text) {
+  WriteAt(open_->Get(), text, 0);
+  const auto length = static_cast<off_t>(text.size());
+  if (size_ > length && ::ftruncate(open_->Get(), length) != 0) ThrowErrno();
+  size_ = length;
+}
+
+void KeptFile::Append(std::string_view text) {
+  WriteAt(open_->Get(), text, size_);
+  size_ += static_cast<off_t>(text.size());
+}
+
+}  // namespace velmora::host
