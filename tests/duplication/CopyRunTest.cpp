@@ -34,17 +34,7 @@ class CopyRun : public ::testing::Test {
 
   // The plan of the whole structure, with registration and opening off.
   // newRoot: the copies go below C:\NEW\ with the original sub-directories.
-  static void Plan(DuplicationWizard& w, bool newRoot) {
-    WizardForm& form = w.form();
-    form.Register.SetValue(false);
-    form.OpenAsm.SetValue(false);
-    if (newRoot) {
-      form.NewDir.Click();
-      form.NewDirectory.SetText("C:\\NEW\\");
-      form.Flat_Structure.SetValue(true);
-    }
-    w.Simulate();
-  }
+  static void Plan(DuplicationWizard& w, bool newRoot) { w.PlanWholeStructure(false, newRoot); }
 
   // The form after a failed run, still open, with nothing kept of the run.
   static void ExpectFailedRun(DuplicationWizard& w, const std::string& message) {

@@ -230,6 +230,19 @@ class DuplicationWizard {
     form().testcopy.Click();
     if (!form().IsSimulationValid()) throw std::runtime_error("the simulation failed: " + ctx().RunMessage);
   }
+  // Simulates the plan of the whole structure, its copies registered or not
+  // and not opened afterwards. belowNewRoot: the copies go below C:\NEW\
+  // with the sources' sub-directories; beside their sources otherwise.
+  void PlanWholeStructure(bool registered, bool belowNewRoot) {
+    form().Register.SetValue(registered);
+    form().OpenAsm.SetValue(false);
+    if (belowNewRoot) {
+      form().NewDir.Click();
+      form().NewDirectory.SetText("C:\\NEW\\");
+      form().Flat_Structure.SetValue(true);
+    }
+    Simulate();
+  }
   // "Duplicate Document".
   void Duplicate() {
     if (!form().DupAssembly.Click()) throw std::runtime_error("DupAssembly takes no click");

@@ -31,14 +31,7 @@ class DurableCopies : public ::testing::Test {
  protected:
   // The plan of the whole structure below C:\NEW\ with the sources'
   // sub-directories, not opened afterwards.
-  static void Plan(DuplicationWizard& w, bool registered) {
-    w.form().Register.SetValue(registered);
-    w.form().OpenAsm.SetValue(false);
-    w.form().NewDir.Click();
-    w.form().NewDirectory.SetText("C:\\NEW\\");
-    w.form().Flat_Structure.SetValue(true);
-    w.Simulate();
-  }
+  static void Plan(DuplicationWizard& w, bool registered) { w.PlanWholeStructure(registered, true); }
 
   // What the journals of an installation hold now.
   static std::string JournalText(const std::filesystem::path& installation) {

@@ -65,9 +65,7 @@ class ReferenceReplacement : public ::testing::Test {
 
 TEST_F(ReferenceReplacement, EveryReferenceToADuplicatedDocumentNamesItsCopy) {
   DuplicationWizard w(installation_.folder(), "1000");
-  w.form().Register.SetValue(false);
-  w.form().OpenAsm.SetValue(false);
-  w.Simulate();
+  w.PlanWholeStructure(false, false);
   w.Duplicate();
   ASSERT_TRUE(w.ctx().Duplication.finished) << w.ctx().RunMessage;
 
@@ -117,9 +115,7 @@ TEST_F(ReferenceReplacement, EveryReferenceToADuplicatedDocumentNamesItsCopy) {
 // not make, are looked at again; their names are not asked for again.
 TEST_F(ReferenceReplacement, LooksAgainOnlyAtFilesTheRunDidNotMake) {
   DuplicationWizard w(installation_.folder(), "1000");
-  w.form().Register.SetValue(false);
-  w.form().OpenAsm.SetValue(false);
-  w.Simulate();
+  w.PlanWholeStructure(false, false);
   w.host().commands.clear();
   std::vector<std::string> looks;
   std::map<std::string, std::size_t> copiedAt;  // the copy's path, the looks before its copy
