@@ -70,7 +70,6 @@ bool ReadRecord(DatabaseConnection& run, const StructureStatements& statements, 
 // answered from here, and the whole subtree of a reused sub-assembly is
 // replayed from its first finished occurrence.
 struct DocumentReading {
-  bool recordRead = false;
   bool hasRecord = false;
   std::string kind;  // of the row kept
   bool childrenRead = false;
@@ -126,14 +125,14 @@ class StructureWalk {
     bool answered;          // every host answer of the subtree so far succeeded
   };
 
-  // The reading of uid, with its document row read.
+  // The reading of uid, with its document row read when uid is first met.
   std::pair<const std::string*, DocumentReading*> Read(const std::string& uid) {
-    auto& [key, reading] = *readings_.try_emplace(uid).first;
-    if (!reading.recordRead) {
+    const auto [entry, firstMet] = readings_.try_emplace(uid);
+    auto& [key, reading] = *entry;
+    if (firstMet) {
       DocumentRecord record;
       reading.hasRecord = ReadRecord(run_, statements_, uid, record);
       reading.kind = std::move(record.kind);
-      reading.recordRead = true;
     }
     return {&key, &reading};
   }
