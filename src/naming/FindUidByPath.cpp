@@ -38,9 +38,4 @@ std::string FindUidByPath(WizardContext& ctx, DatabaseConnection& run, std::stri
   return rows->Next() ? rows->Value(0) : std::string();
 }
 
-std::string FindUidByPath(WizardContext& ctx, std::string_view path) {
-  const auto connection = OpenConnection(ctx.services.database, ctx.connection);
-  return FindUidByPath(ctx, *connection, path);
-}
-
 }  // namespace velmora

@@ -32,8 +32,6 @@ std::string CopyFromSource(WizardContext& ctx, std::string_view sourcePath, std:
 // the path's, its directory ending with the path's directory. "" when there is
 // none. Read on the run's connection. Throws DatabaseError when the query fails.
 std::string FindUidByPath(WizardContext& ctx, DatabaseConnection& run, std::string_view path);
-// The same on a connection of its own, opened for the call.
-std::string FindUidByPath(WizardContext& ctx, std::string_view path);
 
 // Whether some element of uids and uniqueId are both non-empty and equal as
 // 32-bit integers ("00123" equals "123"). Text that is not such a number

@@ -59,7 +59,7 @@ TEST_P(FindUidByPathTest, TheDirectoryMatchesOnlyItself) {
       {"C:\\SUB\\U.SLDPRT", ""},
       {"C:\\P\\NONE.SLDPRT", ""},
   };
-  for (const auto& [path, uid] : cases) EXPECT_EQ(FindUidByPath(wizard_->ctx(), path), uid) << path;
+  for (const auto& [path, uid] : cases) EXPECT_EQ(FindUidByPath(wizard_->ctx(), wizard_->run(), path), uid) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FindUidByPathTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
