@@ -63,6 +63,16 @@ TableInForce ReadTableInForce(const fsys::path& file, const RandomAccessFile& in
   }
 }
 
+// The bytes of a reference table to be written to file; one the layout
+// cannot hold refuses the write.
+std::string EncodedTable(const fsys::path& file, const std::vector<Reference>& references) {
+  try {
+    return layout::EncodeTable(references);
+  } catch (const layout::LayoutError& error) {
+    throw DocumentFileError(fmt::format("Cannot write {}: {}", file.string(), error.what()));
+  }
+}
+
 }  // namespace
 
 bool IsDocumentFile(const fsys::path& file) {
@@ -83,12 +93,7 @@ std::vector<Reference> ReadReferences(const fsys::path& file) {
 }
 
 void WriteDocumentFile(const fsys::path& file, const DocumentFile& document) {
-  std::string table;
-  try {
-    table = layout::EncodeTable(document.references);
-  } catch (const layout::LayoutError& error) {
-    throw DocumentFileError(fmt::format("Cannot write {}: {}", file.string(), error.what()));
-  }
+  const std::string table = EncodedTable(file, document.references);
   layout::Header header;
   header.payloadLength = document.payload.size();
   header.slots[0] = {1, header.PayloadEnd(), table.size(), layout::Crc32(table)};
@@ -117,12 +122,7 @@ std::size_t ReplaceReferences(const fsys::path& file, std::string_view oldPath, 
   }
   if (changed == 0) return 0;
 
-  std::string bytes;
-  try {
-    bytes = layout::EncodeTable(table.references);
-  } catch (const layout::LayoutError& error) {
-    throw DocumentFileError(fmt::format("Cannot write {}: {}", file.string(), error.what()));
-  }
+  const std::string bytes = EncodedTable(file, table.references);
   // The new table goes where neither the payload nor the table in force lies:
   // into the gap after the payload when it fits, else after the table in force.
   const layout::TableSlot& current = table.header.slots[static_cast<std::size_t>(table.slot)];
