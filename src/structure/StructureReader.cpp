@@ -165,7 +165,9 @@ class StructureWalk {
     path_.pop_back();
     onPath_.erase(frame.number);
     if (!path_.empty()) path_.back().answered = path_.back().answered && frame.answered;
-    if (frame.number == top_ || !frame.answered || frame.reading->replayable) return;
+    // A reading whose occurrence is on the path is not yet replayable: the
+    // document cannot occur again below itself without a cycle.
+    if (frame.number == top_ || !frame.answered) return;
     frame.reading->replayable = true;
     frame.reading->firstNode = frame.nodeIndex;
     frame.reading->nodeCount = ctx_.form.AsmTree.NodeCount() - frame.nodeIndex + 1;
