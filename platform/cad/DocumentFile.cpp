@@ -169,10 +169,10 @@ void HeldDocumentFile::Save() {
     if ((held_->Opened().mode & S_IWUSR) == 0) RefuseReadOnly(file_);
     return;
   }
-  const DocumentFile document = Content();
-  WriteDocumentFile(file_, document);
+  // The file written holds the same payload and table: only the file held
+  // changes.
+  WriteDocumentFile(file_, Content());
   held_ = std::make_unique<RandomAccessFile>(file_, RandomAccessFile::Mode::Read);
-  payloadLength_ = document.payload.size();
 }
 
 }  // namespace velmora::cad
