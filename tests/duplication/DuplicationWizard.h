@@ -231,8 +231,9 @@ class DuplicationWizard {
     if (!form().IsSimulationValid()) throw std::runtime_error("the simulation failed: " + ctx().RunMessage);
   }
   // Simulates the plan of the whole structure, its copies registered or not
-  // and not opened afterwards. belowNewRoot: the copies go below C:\NEW\
-  // with the sources' sub-directories; beside their sources otherwise.
+  // and not opened afterwards. belowNewRoot: the copies go below the new
+  // root C:\NEW\ with the sources' sub-directories; beside their sources
+  // otherwise.
   void PlanWholeStructure(bool registered, bool belowNewRoot) {
     form().Register.SetValue(registered);
     form().OpenAsm.SetValue(false);
