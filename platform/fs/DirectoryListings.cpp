@@ -68,6 +68,31 @@ std::optional<std::string> DirectoryListings::Find(int directory, const std::str
   return std::nullopt;
 }
 
+std::vector<std::string> DirectoryListings::Match(int root, const std::vector<std::string>& names) {
+  std::vector<std::string> matched = names;
+  int level = ::fcntl(root, F_DUPFD_CLOEXEC, 0);
+  if (level < 0) ThrowErrno();
+  try {
+    for (std::string& name : matched) {
+      int next = ::openat(level, name.c_str(), O_PATH | O_CLOEXEC);
+      if (next < 0 && errno == ENOENT) {
+        const std::optional<std::string> found = Find(level, name);
+        if (!found || *found == name) break;
+        next = ::openat(level, found->c_str(), O_PATH | O_CLOEXEC);
+        if (next >= 0) name = *found;
+      }
+      if (next < 0) break;
+      ::close(level);
+      level = next;
+    }
+  } catch (...) {
+    ::close(level);
+    throw;
+  }
+  ::close(level);
+  return matched;
+}
+
 void DirectoryListings::Added(int directory, const std::string& name) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto kept = listings_.find(KeyOf(directory));

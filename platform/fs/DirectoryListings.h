@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace velmora::fs {
 
@@ -26,6 +27,10 @@ class DirectoryListings {
   // case. No value when none is there. Throws std::system_error when the
   // directory cannot be listed.
   std::optional<std::string> Find(int directory, const std::string& name);
+  // names (levels below the open directory root) with every level that is
+  // there in another case as the host has it, as far as the levels are
+  // there; the rest as given. Symlinks are followed, as a read follows them.
+  std::vector<std::string> Match(int root, const std::vector<std::string>& names);
   // A name the caller gave something in the directory, or took away.
   void Added(int directory, const std::string& name);
   void Removed(int directory, const std::string& name);

@@ -1,6 +1,11 @@
 #include "fs/DriveMap.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <system_error>
 
 #include "files/WindowsPath.h"
 
@@ -64,7 +69,20 @@ std::optional<std::filesystem::path> DriveMap::ToHost(std::string_view path) con
   if (!place) return std::nullopt;
   std::filesystem::path host = place->mapping->hostDirectory;
   for (const std::string& name : place->names) host /= name;
-  return host;
+  struct stat info {};
+  if (place->names.empty() || ::lstat(host.c_str(), &info) == 0) return host;
+
+  const int root = ::open(place->mapping->hostDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (root < 0) return host;
+  std::filesystem::path matched = place->mapping->hostDirectory;
+  try {
+    for (const std::string& name : listings_->Match(root, place->names)) matched /= name;
+  } catch (const std::system_error&) {
+    // A directory that cannot be listed holds nothing this path can name.
+    matched = host;
+  }
+  ::close(root);
+  return matched;
 }
 
 std::optional<DrivePlace> DriveMap::Locate(std::string_view path) const {

@@ -112,7 +112,7 @@ std::vector<std::string> ListRegularFiles(const fsys::path& host, const std::str
 }  // namespace
 
 LocalFileServices::LocalFileServices(DriveMap driveMap, fsys::path tempFolder)
-    : driveMap_(std::move(driveMap)), tempFolder_(std::move(tempFolder)), resolver_(driveMap_, listings_) {}
+    : driveMap_(std::move(driveMap)), tempFolder_(std::move(tempFolder)), listings_(driveMap_.Listings()), resolver_(driveMap_) {}
 
 fsys::path LocalFileServices::HostForReading(std::string_view path, const std::string& what) const {
   if (auto host = resolver_.ForReading(path)) return *host;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "files/FileServices.h"
-#include "fs/DirectoryListings.h"
 #include "fs/DriveMap.h"
 #include "fs/DriveResolver.h"
 
@@ -92,9 +91,9 @@ class LocalFileServices : public FileServices {
 
   DriveMap driveMap_;
   std::filesystem::path tempFolder_;
-  // The names of the directories the services looked into, kept for the
-  // life of the services (a run).
-  mutable DirectoryListings listings_;
+  // The drive map's listings of the directories looked into, kept for the
+  // life of the map (a run) and told of the changes made here.
+  DirectoryListings& listings_;
   DriveResolver resolver_;
 };
 
