@@ -45,6 +45,11 @@ class DriveMap {
   // unmapped drive or share, or holds a NUL, CR or LF, which no host name may.
   // Its levels that exist in another case are named as the host has them.
   std::optional<std::filesystem::path> ToHost(std::string_view path) const;
+  // The host path as written, its names as they stand; no host file is looked at.
+  std::optional<std::filesystem::path> ToHostAsWritten(std::string_view path) const;
+  // ToHost for a caller that found the path as written missing: costs no
+  // look at the host when the listing of its directory is known.
+  std::optional<std::filesystem::path> ToHostInAnyCase(std::string_view path) const;
   // The root and names of the path as written, or no value when ToHost gives none.
   std::optional<DrivePlace> Locate(std::string_view path) const;
   // The listings of the directories this map (and its copies) looked into.
@@ -65,6 +70,7 @@ class DriveMap {
 
  private:
   const DriveMapping* FindRoot(std::string_view root) const;
+  std::optional<std::filesystem::path> HostOf(std::string_view path, bool lookAsWritten) const;
 
   std::vector<DriveMapping> mappings_;
   std::shared_ptr<DirectoryListings> listings_ = std::make_shared<DirectoryListings>();

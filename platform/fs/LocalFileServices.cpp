@@ -133,17 +133,23 @@ void LocalFileServices::Made(const PlaceBeneath& place) const {
   listings_.MadeEmpty(directory.Get());
 }
 
-bool LocalFileServices::FileExists(std::string_view path) const {
-  const auto host = resolver_.ForReading(path);
-  std::error_code ignored;
-  return host && fsys::is_regular_file(*host, ignored);
+// Whether the host holds path as a file of the kind wanted (kind: S_IFREG or
+// S_IFDIR), symlinks followed: as written first, which is one look whether
+// it is there or not, and only then in another case.
+bool LocalFileServices::IsThereAs(std::string_view path, unsigned kind) const {
+  const auto written = driveMap_.ToHostAsWritten(path);
+  if (!written) return false;
+  struct stat info {};
+  if (::stat(written->c_str(), &info) == 0) return (info.st_mode & S_IFMT) == kind;
+  if (errno != ENOENT) return false;
+  const auto matched = driveMap_.ToHostInAnyCase(path);
+  return matched && *matched != *written && ::stat(matched->c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
 }
 
+bool LocalFileServices::FileExists(std::string_view path) const { return IsThereAs(path, S_IFREG); }
+
 bool LocalFileServices::DirectoryExists(std::string_view path) const {
-  if (driveMap_.IsMappedServer(path)) return true;
-  const auto host = resolver_.ForReading(path);
-  std::error_code ignored;
-  return host && fsys::is_directory(*host, ignored);
+  return driveMap_.IsMappedServer(path) || IsThereAs(path, S_IFDIR);
 }
 
 void LocalFileServices::CreateDirectory(std::string_view path) {

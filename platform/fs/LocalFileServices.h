@@ -86,6 +86,7 @@ class LocalFileServices : public FileServices {
   std::filesystem::path HostForReading(std::string_view path, const std::string& what) const;
   // Refuses a change of an existing read-only file.
   void RequireWritable(const PlaceBeneath& place, const std::string& what, std::string_view path) const;
+  bool IsThereAs(std::string_view path, unsigned kind) const;
   // The directory made at place is known to the listings.
   void Made(const PlaceBeneath& place) const;
 
