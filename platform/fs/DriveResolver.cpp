@@ -120,15 +120,26 @@ PlaceBeneath DriveResolver::ForChange(std::string_view path, const std::string& 
   if (directory < 0) Fail(what, errno);
 
   PlaceBeneath beneath{std::move(rootDescriptor), HostDescriptor(directory), names.back(), {}, std::nullopt};
-  try {
-    if (const std::optional<std::string> found = listings_.Find(directory, beneath.name)) beneath.name = *found;
-  } catch (const std::system_error& failure) {
-    Fail(what, failure.code().value());
+  struct stat info {};
+  bool there = ::fstatat(directory, beneath.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!there) {
+    try {
+      if (const std::optional<std::string> found = listings_.Find(directory, beneath.name)) beneath.name = *found;
+    } catch (const std::system_error& failure) {
+      Fail(what, failure.code().value());
+    }
+    there = ::fstatat(directory, beneath.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
   }
   names.back() = beneath.name;
   beneath.relative = Joined(names, names.size(), '/');
-  struct stat info {};
-  if (::fstatat(directory, beneath.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return beneath;
+  if (!there) return beneath;
+  // Only a symlink at the name needs resolving beneath the root again.
+  if (!S_ISLNK(info.st_mode)) {
+    const int entry = ::openat(directory, beneath.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (entry < 0 && errno != ENOENT) Fail(what, errno);
+    if (entry >= 0) beneath.entry.emplace(entry);
+    return beneath;
+  }
   const int entry = OpenBeneath(beneath.root.Get(), beneath.relative, O_PATH);
   if (entry >= 0) {
     beneath.entry.emplace(entry);
