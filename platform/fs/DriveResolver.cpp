@@ -119,19 +119,23 @@ PlaceBeneath DriveResolver::ForChange(std::string_view path, const std::string& 
   }
   if (directory < 0) Fail(what, errno);
 
-  PlaceBeneath beneath{std::move(rootDescriptor), HostDescriptor(directory), names.back(), {}, std::nullopt};
+  PlaceBeneath beneath{std::move(rootDescriptor), HostDescriptor(directory), names.back(), {}, false, std::nullopt};
   struct stat info {};
   bool there = ::fstatat(directory, beneath.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
   if (!there) {
     try {
-      if (const std::optional<std::string> found = listings_.Find(directory, beneath.name)) beneath.name = *found;
+      const std::optional<std::string> found = listings_.Find(directory, beneath.name);
+      if (found && *found != beneath.name) {
+        beneath.name = *found;
+        there = ::fstatat(directory, beneath.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+      }
     } catch (const std::system_error& failure) {
       Fail(what, failure.code().value());
     }
-    there = ::fstatat(directory, beneath.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
   }
   names.back() = beneath.name;
   beneath.relative = Joined(names, names.size(), '/');
+  beneath.taken = there;
   if (!there) return beneath;
   // Only a symlink at the name needs resolving beneath the root again.
   if (!S_ISLNK(info.st_mode)) {

@@ -19,6 +19,7 @@ struct PlaceBeneath {
   HostDescriptor directory;  // the directory that holds name, beneath root
   std::string name;          // the last name, in the case the host has it in when something is there
   std::string relative;      // the path of the entry below root, in the host's case
+  bool taken = false;        // something is at name (a symlink that leads nowhere too)
   // What is at name (path-only, resolved beneath root), when something is.
   std::optional<HostDescriptor> entry;
 

@@ -63,11 +63,6 @@ HostDescriptor OpenCopySource(const fsys::path& from, struct stat& info) {
   return source;
 }
 
-bool IsThere(const PlaceBeneath& place) {
-  struct stat info {};
-  return ::fstatat(place.directory.Get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 bool IsRegularFile(const PlaceBeneath& place) {
   struct stat info {};
   return place.entry && ::fstat(place.entry->Get(), &info) == 0 && S_ISREG(info.st_mode);
@@ -157,7 +152,7 @@ void LocalFileServices::CreateDirectory(std::string_view path) {
   if (driveMap_.IsMappedServer(path)) throw FileError(what + ": it is a server, not a directory");
   const PlaceBeneath place = resolver_.ForChange(path, what);
   if (IsDirectory(place)) return;
-  if (IsThere(place)) Fail(what, std::make_error_code(std::errc::file_exists));
+  if (place.taken) Fail(what, std::make_error_code(std::errc::file_exists));
   if (::mkdirat(place.directory.Get(), place.name.c_str(), 0777) != 0) {
     const int error = errno;
     struct stat info {};
@@ -175,7 +170,7 @@ FileIdentity LocalFileServices::CreateNewDirectory(std::string_view path, const 
   if (driveMap_.IsMappedServer(path)) throw FileError(what + ": it is a server, not a directory");
   const PlaceBeneath place = resolver_.ForChange(path, what);
   const auto taken = [&] { return FileExistsError(fmt::format("{}: {} already exists", what, path)); };
-  if (IsThere(place)) throw taken();
+  if (place.taken) throw taken();
   const int directory = place.directory.Get();
   if (::mkdirat(directory, place.name.c_str(), 0777) != 0) {
     if (errno == EEXIST) throw taken();
@@ -235,7 +230,7 @@ FileIdentity LocalFileServices::CopyNewFile(std::string_view source, std::string
   const auto taken = [&] { return FileExistsError(fmt::format("{}: {} already exists", what, destination)); };
   // A name taken already (in whatever case) is refused before anything is
   // copied; one taken while the copy runs is refused by the exclusive link.
-  if (IsThere(to)) throw taken();
+  if (to.taken) throw taken();
   try {
     struct stat info {};
     const HostDescriptor input = OpenCopySource(from, info);
