@@ -69,12 +69,6 @@ int OpenBeneath(int root, const std::string& relative, int flags, mode_t mode = 
 
 std::string RootKind(std::string_view root) { return root.size() > 2 && root[0] == '\\' ? "share" : "drive"; }
 
-std::string_view NoHostFile(std::string_view path) {
-  if (PathRoot(path).empty()) return "is not a path on a drive or share";
-  if (DriveMap::HoldsNoHostName(path)) return "holds a character that no file name may hold";
-  return "is on a drive that is not mapped";
-}
-
 [[noreturn]] void Fail(const std::string& what, int error) {
   throw FileError(fmt::format("{}: {}", what, std::error_code(error, std::generic_category()).message()));
 }
@@ -87,7 +81,7 @@ fsys::path PlaceBeneath::NamePath() const { return DescriptorPath(directory.Get(
 
 PlaceBeneath DriveResolver::ForChange(std::string_view path, const std::string& what) const {
   const std::optional<DrivePlace> place = drives_.Locate(path);
-  if (!place) throw FileError(fmt::format("{}: {} {}", what, path, NoHostFile(path)));
+  if (!place) throw FileError(fmt::format("{}: {} {}", what, path, DriveMap::WhyNoHostFile(path)));
   if (place->names.empty()) throw FileError(fmt::format("{}: {} is the root of the {}", what, path, RootKind(path)));
   const int root = ::open(place->mapping->hostDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (root < 0) Fail(what, errno);

@@ -82,13 +82,6 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-// Why a document path names no host file, after the path or "it".
-std::string_view NoHostFile(std::string_view path) {
-  if (PathRoot(path).empty()) return "is not a path on a drive or share";
-  if (DriveMap::HoldsNoHostName(path)) return "holds a character that no file name may hold";
-  return "is on a drive that is not mapped";
-}
-
 std::vector<std::string> ReadLines(const fsys::path& host, const std::string& what) {
   return SplitTextLines(Guarded(what, [&] { return ReadHostFile(host); }));
 }
@@ -111,7 +104,7 @@ LocalFileServices::LocalFileServices(DriveMap driveMap, fsys::path tempFolder)
 
 fsys::path LocalFileServices::HostForReading(std::string_view path, const std::string& what) const {
   if (auto host = resolver_.ForReading(path)) return *host;
-  throw FileError(fmt::format("{}: it {}", what, NoHostFile(path)));
+  throw FileError(fmt::format("{}: it {}", what, DriveMap::WhyNoHostFile(path)));
 }
 
 void LocalFileServices::RequireWritable(const PlaceBeneath& place, const std::string& what,

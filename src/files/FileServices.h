@@ -76,7 +76,9 @@ class FileServices {
   // Removes a directory that is empty; one that is not stays and is an error.
   virtual void RemoveDirectory(std::string_view path) = 0;
   // The identity of the file or directory at path, a symlink there being
-  // itself the object; no value when nothing is there.
+  // itself the object; no value when nothing is there or the path leads
+  // through a symlink. Unlike the other queries, a level that cannot be
+  // looked at (no permission) throws FileError: nothing is not the answer.
   virtual std::optional<FileIdentity> IdentityOf(std::string_view path) const = 0;
   // Removes the file (read-only or not) or the empty directory at path only
   // while it is the object identity names, reached without following any
