@@ -109,21 +109,13 @@ Json PlanJson(const WizardContext& ctx) {
   }
   Json plan;
   Json entries = Json::array();
+  for (std::size_t i = 0; i < rows.size(); ++i) entries.push_back(RowJson(i + 1, rows[i]));
   Json conflicts = Json::array();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    entries.push_back(RowJson(i + 1, rows[i]));
-    if (rows[i].conflict.empty()) continue;
+  for (const PlanConflict& found : PlanConflicts(table)) {
     Json conflict;
-    conflict["row"] = i + 1;
-    conflict["path"] = rows[i].newPath;
-    conflict["message"] = rows[i].conflict;
-    conflicts.push_back(std::move(conflict));
-  }
-  for (const std::string& message : table.PlanConflicts) {
-    Json conflict;
-    conflict["row"] = nullptr;
-    conflict["path"] = nullptr;
-    conflict["message"] = message;
+    conflict["row"] = found.row == 0 ? Json(nullptr) : Json(found.row);
+    conflict["path"] = found.row == 0 ? Json(nullptr) : Json(found.path);
+    conflict["message"] = found.message;
     conflicts.push_back(std::move(conflict));
   }
   plan["rows"] = std::move(entries);

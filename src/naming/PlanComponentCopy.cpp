@@ -63,18 +63,20 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
   const std::string sourcePath = directory + fileName;
   const NewName planned = BuildNewPath(ctx.Settings, directory, fileName, affix, namingMode, locationMode);
 
-  const std::string status = CheckComponentCopy(ctx, run, planned, sourcePath, namingMode);
+  // The first failure is the component's; the rows after it are still
+  // checked and planned, but only into the plan of every row.
+  std::string first = CheckComponentCopy(ctx, run, planned, sourcePath, namingMode);
   table.PlannedComponents.push_back(
-      Planned(ctx, uniqueId, fileName, sourcePath, planned.path, RowReason::Component, status));
-  if (status != "0") return status;
-  if (!checkOnly) {
+      Planned(ctx, uniqueId, fileName, sourcePath, planned.path, RowReason::Component, first));
+  bool record = !checkOnly && first == "0";
+  if (record) {
     table.NewPaths.Append(planned.path);
     table.SourceFileNames.Append(fileName);
   }
 
   // A drawing duplicated as the top document brings no further drawings.
   const std::string topFileName = ctx.channel.FetchByUid(ctx.TopDocumentUid, names.fieldFileName);
-  if (GetDocumentType(topFileName, ctx.channel) == DocumentTypes::Drawing) return "0";
+  if (GetDocumentType(topFileName, ctx.channel) == DocumentTypes::Drawing) return first;
 
   std::string lastDrawingUid;
   int count = 0;
@@ -94,12 +96,16 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
     table.PlannedDrawings.push_back(
         Planned(ctx, drawingUid, drawingName, drawingSource, drawing.path, RowReason::Drawing, drawingStatus));
     table.PlannedDrawingUids.Append(drawingUid);
-    if (drawingStatus != "0") return drawingStatus;
-    if (checkOnly) continue;
+    if (drawingStatus != "0") {
+      if (first == "0") first = drawingStatus;
+      record = false;
+      continue;
+    }
+    if (!record) continue;
     table.DrawingUids.Append(drawingUid);
     table.DrawingNewPaths.Append(drawing.path);
   }
-  return "0";
+  return first;
 }
 
 }  // namespace velmora

@@ -107,7 +107,7 @@ bool NameComponents(WizardContext& ctx, DatabaseConnection& run) {
   std::string repeated = FindRepeatedNewPath(ctx.ComponentTable);
   if (repeated == "0") repeated = FindRepeatedNewId(ctx.ComponentTable, ctx.physicalNames.fieldId, ctx.channel);
   if (repeated != "0") {
-    table.PlanConflicts.push_back(repeated);
+    table.WholePlanConflicts.push_back(repeated);
     ctx.RunMessage = repeated;
     return false;
   }
@@ -117,6 +117,11 @@ bool NameComponents(WizardContext& ctx, DatabaseConnection& run) {
 void ShowFailure(WizardContext& ctx) {
   ctx.services.ui.Beep();
   ctx.form.ShowRunFailure(ctx.RunMessage);
+  // Beside the first failure the report box shows, every row that needs a new name.
+  for (const PlanConflict& conflict : PlanConflicts(ctx.ComponentTable)) {
+    const std::string row = conflict.row == 0 ? "" : std::to_string(conflict.row);
+    ctx.form.ListViewConflicts.AddRow(ListRow{row, "", "", {conflict.path, conflict.message}});
+  }
 }
 
 void ShowSuccess(WizardContext& ctx) {
@@ -166,6 +171,7 @@ void testcopy_Click(WizardContext& ctx) {
   form.MultiPage2.SetValue(0);
   form.testcopy.SetBackColour(colours::Red);
   form.ErrorBox.SetText("");
+  form.ListViewConflicts.ClearRows();
 
   if (settings.GLOBALPREFIX == namingmode::kReplacement &&
       (settings.GLOBALREPLACETEXT.empty() || settings.GLOBALREPLACEWITHTEXT.empty())) {

@@ -119,6 +119,15 @@ struct PlanRow {
   std::string conflict;    // the first failing check's message; "" when every check passed
 };
 
+// A row of the plan whose checks failed: its row (from 1, components first,
+// then drawings; 0 for a conflict of the plan as a whole), its new path ("" for
+// the plan as a whole) and the failing check's message.
+struct PlanConflict {
+  std::size_t row = 0;
+  std::string path;
+  std::string message;
+};
+
 // The data model of one simulation run: who takes part, who was kept out,
 // who came in through in-context references, the new path of every named
 // component and the drawings copied with them. Filled by the run, kept until
@@ -159,11 +168,14 @@ struct ComponentTable {
   // The unique IDs of PlannedDrawings, so that each drawing is planned once.
   UidSequence PlannedDrawingUids;
   // Conflicts of the plan as a whole (two rows with one target or one ID).
-  std::vector<std::string> PlanConflicts;
+  std::vector<std::string> WholePlanConflicts;
 };
 
 // Empties every sequence of the table. A run calls it before it appends anything.
 void ResetComponentTable(ComponentTable& table);
+
+// Every conflict the last run found, rows first, in plan order.
+std::vector<PlanConflict> PlanConflicts(const ComponentTable& table);
 
 
 }  // namespace velmora

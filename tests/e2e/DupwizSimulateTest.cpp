@@ -185,6 +185,14 @@ TEST_F(DupwizSimulate, EveryConflictIsToldAtOnceAndThePlanKeepsEveryRow) {
                                                  "3 C:\\K\\B_Rev1.SLDPRT already exists ",
                                                  "6 C:\\K\\C_Rev1.SLDDRW already exists "}));
 
+  // The Reports page lists them beside the report box.
+  std::vector<std::string> listed;
+  for (const json& row : state["controls"]["ListViewConflicts"]["rows"])
+    listed.push_back(row["text"].get<std::string>() + " " + row["sub_items"][0].get<std::string>());
+  EXPECT_EQ(listed, (std::vector<std::string>{"2 C:\\K\\A_Rev1.SLDPRT", "3 C:\\K\\B_Rev1.SLDPRT",
+                                              "6 C:\\K\\C_Rev1.SLDDRW"}));
+  EXPECT_EQ(state["controls"]["MultiPage2"]["value"], 1) << "the Reports page in front";
+
   // Once the names are free of conflict, the same plan is the dialog's.
   const ProcessResult fixed = Simulate(Conflicts(), "3000", {"--suffix", "_Rev2", "--json"});
   ASSERT_EQ(fixed.status, 0) << fixed.err;
@@ -193,6 +201,7 @@ TEST_F(DupwizSimulate, EveryConflictIsToldAtOnceAndThePlanKeepsEveryRow) {
   EXPECT_TRUE(good["plan"]["conflicts"].empty());
   EXPECT_EQ(good["plan"]["rows"][5]["reason"], "drawing");
   EXPECT_EQ(good["plan"]["rows"][5]["new_path"], good["controls"]["ListViewSel"]["rows"][5]["text"]);
+  EXPECT_TRUE(good["controls"]["ListViewConflicts"]["rows"].empty());
 }
 
 TEST_F(DupwizSimulate, FailuresGiveTheirExactTextsThroughJson) {
