@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "files/FileServices.h"
+#include "text/BoundedQuote.h"
 #include "text/Utf8.h"
 
 namespace velmora::fs {
@@ -22,6 +23,19 @@ bool IsAscii(std::string_view text) {
 bool NamesUtf8(std::string name) {
   std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
   return name == "UTF-8" || name == "UTF8";
+}
+
+// The text with each byte that is no UTF-8 shown as "\xNN", for a message.
+std::string ValidText(std::string_view text) {
+  std::string shown;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t from = at;
+    if (NextCodePoint(text, at))
+      shown.append(text.substr(from, at - from));
+    else
+      shown += fmt::format("\\x{:02X}", static_cast<unsigned char>(text[from]));
+  }
+  return shown;
 }
 
 std::size_t LineAt(std::string_view text, std::size_t at) {
@@ -96,14 +110,18 @@ std::string CodePage::Encode(std::string_view text, std::string_view file) const
   }
   if (done) return bytes;
 
+  // The line that holds it, as the caller wrote it: a line written on its
+  // own would always be line 1.
+  const std::size_t begin = text.rfind('\n', failedAt) == std::string_view::npos ? 0 : text.rfind('\n', failedAt) + 1;
+  std::string_view line = text.substr(begin, text.find('\n', failedAt) - begin);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   std::size_t at = failedAt;
   const auto value = NextCodePoint(text, at);
-  if (!value)
-    throw FileError(fmt::format("Cannot write {}: line {} holds the byte 0x{:02X}, which is no UTF-8 text", file,
-                                LineAt(text, failedAt), static_cast<unsigned char>(text[failedAt])));
-  throw FileError(fmt::format("Cannot write {}: line {} holds {}, which the code page {} cannot hold", file,
-                              LineAt(text, failedAt), CodePointName(*value, text.substr(failedAt, at - failedAt)),
-                              name_));
+  const std::string what = value ? fmt::format("{}, which the code page {} cannot hold",
+                                               CodePointName(*value, text.substr(failedAt, at - failedAt)), name_)
+                                 : fmt::format("the byte 0x{:02X}, which is no UTF-8 text",
+                                               static_cast<unsigned char>(text[failedAt]));
+  throw FileError(fmt::format("Cannot write {}: the line \"{}\" holds {}", file, BoundedQuote(ValidText(line)), what));
 }
 
 std::string CodePage::Decode(std::string_view bytes, std::string_view file) const {

@@ -53,10 +53,11 @@ TEST(CodePage, WhatTheCodePageCannotHoldOrReadIsRefusedWithItsNameLineAndFile) {
   };
   const Case cases[] = {
       {"Windows-1252", true, "A=1\r\nDESCRIPTION=220 \u03a9 Resistor\r\n",
-       "Cannot write F.out: line 2 holds U+03A9 '\u03a9', which the code page Windows-1252 cannot hold"},
-      {"Windows-1252", true, "\u8ef8", "line 1 holds U+8EF8 '\u8ef8', which the code page Windows-1252 cannot hold"},
-      {"Windows-1252", true, "caf\xe9", "Cannot write F.out: line 1 holds the byte 0xE9, which is no UTF-8 text"},
-      {"UTF-8", true, "ok\n\xc3(", "Cannot write F.out: line 2 holds the byte 0xC3, which is no UTF-8 text"},
+       "Cannot write F.out: the line \"DESCRIPTION=220 \u03a9 Resistor\" holds U+03A9 '\u03a9', which the code page "
+       "Windows-1252 cannot hold"},
+      {"Windows-1252", true, "\u8ef8", "\"\u8ef8\" holds U+8EF8 '\u8ef8', which the code page Windows-1252 cannot hold"},
+      {"Windows-1252", true, "caf\xe9", "Cannot write F.out: the line \"caf\\xE9\" holds the byte 0xE9, which is no UTF-8 text"},
+      {"UTF-8", true, "ok\n\xc3(", "the line \"\\xC3(\" holds the byte 0xC3, which is no UTF-8 text"},
       // The five bytes that Windows-1252 leaves undefined.
       {"Windows-1252", false, "x\x81", "Cannot read F.out: line 1 holds the byte 0x81, which is no character of the code page Windows-1252"},
       {"Windows-1252", false, "\n\n\x9d", "line 3 holds the byte 0x9D"},
