@@ -91,6 +91,14 @@ CodePage::CodePage(std::string name) : name_(std::move(name)), utf8_(NamesUtf8(n
   if (name_.empty() || name_.find('/') != std::string::npos || !Converter(name_, "UTF-8").Valid() ||
       !Converter("UTF-8", name_).Valid())
     throw std::invalid_argument(fmt::format("\"{}\" is no code page this system knows", name_));
+  // The files' keys, "=", TAB and line ends are ASCII and read as such: a
+  // code page must keep ASCII as it is (UTF-16 and EBCDIC do not).
+  std::string ascii = "\t\r\n";
+  for (char c = ' '; c < 0x7F; ++c) ascii += c;
+  std::string converted;
+  std::size_t ignored = 0;
+  if (!Converter(name_, "UTF-8").Run(ascii, converted, ignored) || converted != ascii)
+    throw std::invalid_argument(fmt::format("\"{}\" is no code page of single-byte text: it changes ASCII", name_));
 }
 
 std::string CodePage::Encode(std::string_view text, std::string_view file) const {

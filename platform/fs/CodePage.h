@@ -17,7 +17,8 @@ class CodePage {
   static constexpr std::string_view kDefault = "Windows-1252";
 
   // Throws std::invalid_argument when the system knows no code page of that
-  // name (iconv's names: "Windows-1252", "UTF-8", "Windows-1250", ...).
+  // name (iconv's names: "Windows-1252", "UTF-8", "Windows-1250", ...) or
+  // when it does not keep ASCII as it is (UTF-16, EBCDIC).
   explicit CodePage(std::string name = std::string(kDefault));
 
   const std::string& Name() const { return name_; }

@@ -78,7 +78,7 @@ TEST(CodePage, WhatTheCodePageCannotHoldOrReadIsRefusedWithItsNameLineAndFile) {
 }
 
 TEST(CodePage, AnUnknownCodePageOrOneThatWouldReplaceCharactersIsRefused) {
-  for (const char* name : {"", "Windows-9999", "ASCII//TRANSLIT", "WINDOWS-1252//IGNORE"})
+  for (const char* name : {"", "Windows-9999", "ASCII//TRANSLIT", "WINDOWS-1252//IGNORE", "UTF-16", "EBCDIC-US"})
     EXPECT_THROW(CodePage{name}, std::invalid_argument) << name;
 }
 
