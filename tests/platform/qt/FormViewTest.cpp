@@ -119,7 +119,7 @@ TEST_F(FormViewTest, ALabelEditGoesThroughTheAfterEditEventWhichMayCancelOrChang
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_Backspace);
-    QTest::keyClicks(editor, text);
+    editor->insert(text);  // as typed: the test's key clicks know ASCII keys only
     // Enter commits the edit from the event loop, and the editor goes then.
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
@@ -190,7 +190,7 @@ TEST_F(FormViewTest, AListBoxDoubleClickSelectsTheEntryThenFiresTheEvent) {
 TEST_F(FormViewTest, TheComboBoxTakesTypedTextAndChosenEntries) {
   ComboBox& projects = form_.ProjectBox;
   projects.AddItem("PUMP STATION");
-  projects.AddItem("TEST RIG");
+  projects.AddItem("TEST RIG \u2013 220 \u03a9 \u8ef8\u53d7");
   projects.SetEnabled(true);
   int changes = 0;
   projects.onChange = [&] { ++changes; };
@@ -201,7 +201,7 @@ TEST_F(FormViewTest, TheComboBoxTakesTypedTextAndChosenEntries) {
   QTest::keyClicks(widget->lineEdit(), "NEW ONE");
   EXPECT_EQ(projects.Text(), "NEW ONE");
   widget->activated(1);  // the user picks the second entry from the list
-  EXPECT_EQ(projects.Text(), "TEST RIG");
+  EXPECT_EQ(projects.Text(), "TEST RIG \u2013 220 \u03a9 \u8ef8\u53d7");
   EXPECT_GT(changes, 0);
   projects.SetText("PUMP STATION");
   EXPECT_EQ(widget->currentText(), "PUMP STATION");
