@@ -21,7 +21,8 @@ bool IsAscii(std::string_view text) {
 }
 
 bool NamesUtf8(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
   return name == "UTF-8" || name == "UTF8";
 }
 
@@ -125,10 +126,10 @@ std::string CodePage::Encode(std::string_view text, std::string_view file) const
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   std::size_t at = failedAt;
   const auto value = NextCodePoint(text, at);
-  const std::string what = value ? fmt::format("{}, which the code page {} cannot hold",
-                                               CodePointName(*value, text.substr(failedAt, at - failedAt)), name_)
-                                 : fmt::format("the byte 0x{:02X}, which is no UTF-8 text",
-                                               static_cast<unsigned char>(text[failedAt]));
+  const std::string what =
+      value ? fmt::format("{}, which the code page {} cannot hold",
+                          CodePointName(*value, text.substr(failedAt, at - failedAt)), name_)
+            : fmt::format("the byte 0x{:02X}, which is no UTF-8 text", static_cast<unsigned char>(text[failedAt]));
   throw FileError(fmt::format("Cannot write {}: the line \"{}\" holds {}", file, BoundedQuote(ValidText(line)), what));
 }
 
@@ -148,8 +149,9 @@ std::string CodePage::Decode(std::string_view bytes, std::string_view file) cons
     done = converter.Run(bytes, text, failedAt);
   }
   if (done) return text;
-  throw FileError(fmt::format("Cannot read {}: line {} holds the byte 0x{:02X}, which is no character of the code page {}",
-                              file, LineAt(bytes, failedAt), static_cast<unsigned char>(bytes[failedAt]), name_));
+  throw FileError(
+      fmt::format("Cannot read {}: line {} holds the byte 0x{:02X}, which is no character of the code page {}", file,
+                  LineAt(bytes, failedAt), static_cast<unsigned char>(bytes[failedAt]), name_));
 }
 
 }  // namespace velmora::fs

@@ -91,7 +91,8 @@ std::optional<std::int64_t> DocumentStore::FindUidByFile(const std::string& file
   }
   const auto rows = Connection().Execute(foldedText, {fileName, directory});
   while (rows->Next()) {
-    if (EqualsIgnoreCase(rows->Value(std::size_t{1}), fileName) && EqualsIgnoreCase(rows->Value(std::size_t{2}), directory))
+    if (EqualsIgnoreCase(rows->Value(std::size_t{1}), fileName) &&
+        EqualsIgnoreCase(rows->Value(std::size_t{2}), directory))
       return StoredUid(rows->Value(std::size_t{0}));
   }
   return std::nullopt;

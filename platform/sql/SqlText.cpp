@@ -36,10 +36,9 @@ QVariant ToVariant(const SqlValue& value) {
       if (!IsUtf8(text)) {
         std::size_t at = 0;
         for (std::size_t next = 0; NextCodePoint(text, next);) at = next;
-        throw DatabaseError(fmt::format("The text \"{}\" cannot be given to the database: its byte 0x{:02X} at {} is no "
-                                        "UTF-8 text",
-                                        BoundedQuote(ToBytes(FromBytes(text))), static_cast<unsigned char>(text[at]),
-                                        at));
+        throw DatabaseError(
+            fmt::format("The text \"{}\" cannot be given to the database: its byte 0x{:02X} at {} is no UTF-8 text",
+                        BoundedQuote(ToBytes(FromBytes(text))), static_cast<unsigned char>(text[at]), at));
       }
       return QVariant(FromBytes(text));
     }

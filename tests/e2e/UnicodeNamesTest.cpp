@@ -30,7 +30,8 @@ using Rows = std::vector<std::vector<std::string>>;
 
 // 92 characters, each of blanks, "#", ",", "–", "€", "™", "×", "ä" among them.
 const std::string kLongName =
-    "Mounting bracket, left-hand #4 \u2013 stainless A4 (\u00e4), 2 mm \u00d7 40 mm, 5 \u20ac a piece, chipKIT\u2122 rev B";
+    "Mounting bracket, left-hand #4 \u2013 stainless A4 (\u00e4), 2 mm \u00d7 40 mm, 5 \u20ac a piece, chipKIT\u2122 "
+    "rev B";
 
 // Two products: the first names only characters Windows-1252 holds, the
 // second an Ω and CJK; they share a part.
@@ -55,7 +56,8 @@ std::string ManifestJson() {
            {{"uid", 2000},
             {"id", "\u8ef8\u53d7 \u30d9\u30a2\u30ea\u30f3\u30b0 board"},
             {"path", "C:\\Lab\\\u8ef8\u53d7 \u30d9\u30a2\u30ea\u30f3\u30b0 board.SLDASM"},
-            {"components", {"C:\\Lab\\220 \u03a9 Resistor.SLDPRT", "C:\\Lab\\Gr\u00f6\u00dfe 5 \u20ac (\u00e4).SLDPRT"}}},
+            {"components",
+             {"C:\\Lab\\220 \u03a9 Resistor.SLDPRT", "C:\\Lab\\Gr\u00f6\u00dfe 5 \u20ac (\u00e4).SLDPRT"}}},
            {{"uid", 2001}, {"id", "220 \u03a9 Resistor"}, {"path", "C:\\Lab\\220 \u03a9 Resistor.SLDPRT"}},
        }},
   };
@@ -118,9 +120,9 @@ class UnicodeNames : public ::testing::TestWithParam<DatabaseBackend> {
   Rows Registered(const json& duplication) {
     Rows rows;
     for (const json& registered : duplication["registered"]) {
-      const Rows row = Installation().Rows(
-          "SELECT ID, FILE_NAME, FILE_DIRECTORY, DESCRIPTION FROM DOCUMENTS WHERE UNIQUE_ID = ?",
-          {std::int64_t{std::stoll(registered["unique_id"].get<std::string>())}});
+      const Rows row =
+          Installation().Rows("SELECT ID, FILE_NAME, FILE_DIRECTORY, DESCRIPTION FROM DOCUMENTS WHERE UNIQUE_ID = ?",
+                              {std::int64_t{std::stoll(registered["unique_id"].get<std::string>())}});
       rows.insert(rows.end(), row.begin(), row.end());
     }
     std::sort(rows.begin(), rows.end());
@@ -152,17 +154,19 @@ TEST_P(UnicodeNames, TheDefaultCodePageCarriesWhatItHoldsAndRefusesByNameWhatItC
             std::string::npos)
       << simulate.out;
 
-  const ProcessResult run = Installation().Duplicate("1000", {"--suffix", "_B", "--register", "--carry", "DESCRIPTION"});
+  const ProcessResult run =
+      Installation().Duplicate("1000", {"--suffix", "_B", "--register", "--carry", "DESCRIPTION"});
   ASSERT_EQ(run.status, 0) << run.err;
   const json duplication = json::parse(run.out)["duplication"];
   EXPECT_EQ(Registered(duplication),
             (Rows{{grosse + "_B", grosse + "_B.SLDPRT", "C:\\Lab\\", "M\u00e4rklin \u2013 5 \u20ac"},
                   {kLongName + "_B", kLongName + "_B.SLDPRT", "C:\\Lab\\", ""},
-                  {relay + "_B", relay + "_B.SLDASM", "C:\\Lab\\", "Relay \u2013 G5LE, chipKIT\u2122, 5 \u20ac, Gr\u00f6\u00dfe"},
+                  {relay + "_B", relay + "_B.SLDASM", "C:\\Lab\\",
+                   "Relay \u2013 G5LE, chipKIT\u2122, 5 \u20ac, Gr\u00f6\u00dfe"},
                   {relay + "_B", relay + "_B.SLDDRW", "C:\\Lab\\", ""}}));
   const ProcessResult tree = Installation().Vault("tree", {duplication["top_document"]["unique_id"]});
-  EXPECT_EQ(tree.out, relay + "_B  " + relay + "_B.SLDASM\n  " + grosse + "_B  " + grosse + "_B.SLDPRT\n  " + kLongName +
-                          "_B  " + kLongName + "_B.SLDPRT\n")
+  EXPECT_EQ(tree.out, relay + "_B  " + relay + "_B.SLDASM\n  " + grosse + "_B  " + grosse + "_B.SLDPRT\n  " +
+                          kLongName + "_B  " + kLongName + "_B.SLDPRT\n")
       << tree.err;
   ExpectVerified();
 
@@ -201,18 +205,20 @@ TEST_P(UnicodeNames, UnderUtf8EveryCharacterIsCarriedExactly) {
   // name has 37, the resistor's 30.
   EXPECT_NE(simulate.out.find("  C:\\Lab\\" + board + "_\u03a9.SLDASM  " + board + "  "), std::string::npos)
       << simulate.out;
-  EXPECT_NE(simulate.out.find("  C:\\Lab\\" + resistor + "_\u03a9.SLDPRT" + std::string(37 - 30 + 2, ' ') + resistor + "  "),
-            std::string::npos)
+  EXPECT_NE(
+      simulate.out.find("  C:\\Lab\\" + resistor + "_\u03a9.SLDPRT" + std::string(37 - 30 + 2, ' ') + resistor + "  "),
+      std::string::npos)
       << simulate.out;
 
   const ProcessResult run =
       Installation().Duplicate("2000", {"--suffix", "_\u03a9", "--register", "--carry", "DESCRIPTION"});
   ASSERT_EQ(run.status, 0) << run.err;
   const json duplication = json::parse(run.out)["duplication"];
-  EXPECT_EQ(Registered(duplication),
-            (Rows{{resistor + "_\u03a9", resistor + "_\u03a9.SLDPRT", "C:\\Lab\\", "220 \u03a9 \u00b15 %, \u8ef8\u53d7"},
-                  {grosse + "_\u03a9", grosse + "_\u03a9.SLDPRT", "C:\\Lab\\", "M\u00e4rklin \u2013 5 \u20ac"},
-                  {board + "_\u03a9", board + "_\u03a9.SLDASM", "C:\\Lab\\", ""}}));
+  EXPECT_EQ(
+      Registered(duplication),
+      (Rows{{resistor + "_\u03a9", resistor + "_\u03a9.SLDPRT", "C:\\Lab\\", "220 \u03a9 \u00b15 %, \u8ef8\u53d7"},
+            {grosse + "_\u03a9", grosse + "_\u03a9.SLDPRT", "C:\\Lab\\", "M\u00e4rklin \u2013 5 \u20ac"},
+            {board + "_\u03a9", board + "_\u03a9.SLDASM", "C:\\Lab\\", ""}}));
   EXPECT_TRUE(std::filesystem::is_regular_file(Installation().Host("C:\\Lab\\" + resistor + "_\u03a9.SLDPRT")));
   const ProcessResult tree = Installation().Vault("tree", {duplication["top_document"]["unique_id"]});
   EXPECT_EQ(tree.out, board + "_\u03a9  " + board + "_\u03a9.SLDASM\n  " + resistor + "_\u03a9  " + resistor +

@@ -195,8 +195,9 @@ TEST_F(ParameterFileTest, ValuesAreSavedInTheCodePageOrRefusedByName) {
     EXPECT_NE(std::string(error.what()).find("The parameters were not saved to U:\\designer\\AsmWizard.par: "),
               std::string::npos)
         << error.what();
-    EXPECT_NE(std::string(error.what()).find("the line \"STARTDIRROOT=C:\\220 \u03a9\\\" holds U+03A9 '\u03a9', which the "
-                                             "code page Windows-1252 cannot hold"),
+    EXPECT_NE(std::string(error.what())
+                  .find("the line \"STARTDIRROOT=C:\\220 \u03a9\\\" holds U+03A9 '\u03a9', which the code page "
+                        "Windows-1252 cannot hold"),
               std::string::npos)
         << error.what();
   }

@@ -42,8 +42,10 @@ TEST(InstallationConfigTest, BadFilesNameTheFileAndTheKey) {
       {"[options]\nUSER_NAME = 1.5\n", "options.USER_NAME: expected a text"},
       {"[data_sources.X]\ndriver = 'MYSQL'\ndatabase = 'x'\n", "data_sources.X.driver: expected"},
       {"[installation]\ncode_page = 'Windows-9999'\n",
-       "installation.code_page: \"Windows-9999\" is no code page this system knows (\"Windows-1252\" or \"UTF-8\", say)"},
-      {"[installation]\ncode_page = 'ASCII//TRANSLIT'\n", "installation.code_page: \"ASCII//TRANSLIT\" is no code page"},
+       "installation.code_page: \"Windows-9999\" is no code page this system knows (\"Windows-1252\" or "
+       "\"UTF-8\", say)"},
+      {"[installation]\ncode_page = 'ASCII//TRANSLIT'\n",
+       "installation.code_page: \"ASCII//TRANSLIT\" is no code page"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;

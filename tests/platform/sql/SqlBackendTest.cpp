@@ -83,7 +83,8 @@ TEST_P(SqlBackendTest, ValuesReadAsTheDatabaseGivesThemAndNullReadsEmpty) {
   connection->Execute(kKindsTable);
   connection->Execute("INSERT INTO KINDS VALUES (?, ?, ?, ?, ?, ?, TRUE, ?, ?, ?)",
                       {std::int64_t{42}, std::int64_t{9007199254740993}, 1.5, 0.1, std::string("12.50"), 3.25,
-                       std::string("O'Brien \\ \"x\""), std::string("Relay \u2013 chipKIT\u2122, 5 \u20ac, Gr\u00f6\u00dfe, 220 \u03a9, \u8ef8"),
+                       std::string("O'Brien \\ \"x\""),
+                       std::string("Relay \u2013 chipKIT\u2122, 5 \u20ac, Gr\u00f6\u00dfe, 220 \u03a9, \u8ef8"),
                        std::string("2024-02-28")});
   connection->Execute("INSERT INTO KINDS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                       std::vector<SqlValue>(10, std::monostate{}));
@@ -173,7 +174,8 @@ TEST_P(SqlBackendTest, TextIsUnicodeWhoeverWroteItAndABoundTextMustBeUtf8) {
   else
     connection->Execute("INSERT INTO DOCS VALUES (1, '" + id + "')");
   connection->Execute("INSERT INTO DOCS VALUES (?, ?)", {std::int64_t{2}, id + " copy"});
-  const auto rows = connection->Execute("SELECT UID, ID, LENGTH(ID) FROM DOCS WHERE ID LIKE ? ORDER BY UID", {id + "%"});
+  const auto rows =
+      connection->Execute("SELECT UID, ID, LENGTH(ID) FROM DOCS WHERE ID LIKE ? ORDER BY UID", {id + "%"});
   std::vector<std::vector<std::string>> found;
   while (rows->Next()) found.push_back({rows->Value(0), rows->Value(1), rows->Value(2)});
   // The database counts characters, not bytes: each is one character to it.
