@@ -46,6 +46,8 @@ TEST(InstallationConfigTest, BadFilesNameTheFileAndTheKey) {
        "\"UTF-8\", say)"},
       {"[installation]\ncode_page = 'ASCII//TRANSLIT'\n",
        "installation.code_page: \"ASCII//TRANSLIT\" is no code page"},
+      {"[installation]\nlibrary_folders = 'C:\\\\LIB\\\\'\n", "installation.library_folders: expected a list of texts"},
+      {"[installation]\nlibrary_folders = ['/srv/lib']\n", "installation.library_folders: \"/srv/lib\" is not a folder"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;
@@ -77,6 +79,7 @@ TEST(InstallationConfigTest, WrittenConfigurationReadsBackTheSame) {
   config.waitUnitMilliseconds = 5;
   EXPECT_EQ(config.codePage.Name(), "Windows-1252");
   config.codePage = fs::CodePage("UTF-8");
+  config.libraryFolders = {"C:\\VAULT\\Standard Parts\\", "\\\\server\\share\\Purchased, €\\"};
   WriteInstallationConfig(config);
 
   const InstallationConfig read = LoadInstallationConfig(dir.path());
@@ -100,6 +103,7 @@ TEST(InstallationConfigTest, WrittenConfigurationReadsBackTheSame) {
   EXPECT_EQ(read.pdmOptions, config.pdmOptions);
   EXPECT_EQ(read.waitUnitMilliseconds, 5);
   EXPECT_EQ(read.codePage.Name(), "UTF-8");
+  EXPECT_EQ(read.libraryFolders, config.libraryFolders);
 }
 
 class PasswordTest : public ::testing::Test {
