@@ -90,16 +90,16 @@ class UnicodeNames : public ::testing::TestWithParam<DatabaseBackend> {
     }
     installation_.emplace(install::ParseManifest(ManifestJson()), [&](const std::filesystem::path& folder) {
       if (scratch_) test::MoveDatabaseToPostgres(folder, scratch_->Login());
-      WriteAsAnotherClient(folder);
+      WriteAsAnotherClient(folder, kOtherClientSql);
     });
   }
 
   // The command-line client of the back end, not the wizard's SQL client.
-  void WriteAsAnotherClient(const std::filesystem::path& folder) {
+  void WriteAsAnotherClient(const std::filesystem::path& folder, const std::string& sql) {
     ProcessResult run;
     if (scratch_) {
       const test::PostgresLogin& login = scratch_->Login();
-      run = test::RunProcess("/usr/bin/psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-c", kOtherClientSql},
+      run = test::RunProcess("/usr/bin/psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-c", sql},
                              {{"PGHOST", login.source.host},
                               {"PGPORT", std::to_string(login.source.port)},
                               {"PGDATABASE", login.source.database},
@@ -108,7 +108,7 @@ class UnicodeNames : public ::testing::TestWithParam<DatabaseBackend> {
                               {"PGCLIENTENCODING", "UTF8"}},
                              scratchDir_.path());
     } else {
-      run = test::RunProcess("/usr/bin/sqlite3", {(folder / "velmora.db").string(), kOtherClientSql}, {},
+      run = test::RunProcess("/usr/bin/sqlite3", {(folder / "velmora.db").string(), sql}, {},
                              scratchDir_.path());
     }
     ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -188,6 +188,21 @@ TEST_P(UnicodeNames, TheDefaultCodePageCarriesWhatItHoldsAndRefusesByNameWhatItC
   EXPECT_NE(script.err.find("vlmscrpt.out: the line \"ID=" + grosse + "_\u03a9\" holds U+03A9 '\u03a9'"),
             std::string::npos)
       << script.err;
+  EXPECT_EQ(Installation().DocumentRowCount(), rows);
+
+  // A carried value with an Ω: the host cannot answer it, and the copy is not
+  // registered rather than registered without its description.
+  WriteAsAnotherClient(Installation().Folder(),
+                       "UPDATE DOCUMENTS SET DESCRIPTION = '220 \u03a9' WHERE UNIQUE_ID = 1001;");
+  const ProcessResult carried =
+      Installation().Duplicate("1001", {"--suffix", "_C", "--register", "--carry", "DESCRIPTION"});
+  EXPECT_EQ(carried.status, 1) << carried.err;
+  EXPECT_NE(carried.err.find("the line \"DESCRIPTION=220 \u03a9\" holds U+03A9 '\u03a9'"), std::string::npos)
+      << carried.err;
+  EXPECT_NE(
+      carried.err.find("Cannot register C:\\Lab\\" + grosse + "_C.SLDPRT: the PDM gave no value of DESCRIPTION"),
+      std::string::npos)
+      << carried.err;
   EXPECT_EQ(Installation().DocumentRowCount(), rows);
 }
 
