@@ -181,6 +181,12 @@ TEST_P(SqlBackendTest, TextIsUnicodeWhoeverWroteItAndABoundTextMustBeUtf8) {
   while (rows->Next()) found.push_back({rows->Value(0), rows->Value(1), rows->Value(2)});
   // The database counts characters, not bytes: each is one character to it.
   EXPECT_EQ(found, (std::vector<std::vector<std::string>>{{"1", id, "31"}, {"2", id + " copy", "36"}}));
+  // The host's lookup without regard to case folds both sides in the database.
+  const auto folded = connection->Execute(
+      "SELECT UID FROM DOCS WHERE UPPER(ID) = UPPER(?)",
+      {std::string("220 \u03a9 rESISTOR \u2013 5 \u20ac \u2122 gR\u00f6\u00dfE \u8ef8\u53d7")});
+  ASSERT_TRUE(folded->Next());
+  EXPECT_EQ(folded->Value(0), "1");
 
   try {
     connection->Execute("INSERT INTO DOCS VALUES (?, ?)", {std::int64_t{3}, std::string("caf\xe9.SLDPRT")});
