@@ -4,6 +4,7 @@
 // the default code page (Windows-1252) every character it holds is carried
 // exactly and one it cannot hold is refused by name; under UTF-8 every
 // character is carried exactly.
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <regex>
