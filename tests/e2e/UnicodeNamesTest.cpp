@@ -91,16 +91,17 @@ class UnicodeNames : public ::testing::TestWithParam<DatabaseBackend> {
     }
     installation_.emplace(install::ParseManifest(ManifestJson()), [&](const std::filesystem::path& folder) {
       if (scratch_) test::MoveDatabaseToPostgres(folder, scratch_->Login());
-      WriteAsAnotherClient(folder, kOtherClientSql);
+      AnotherClient(folder, kOtherClientSql);
     });
   }
 
-  // The command-line client of the back end, not the wizard's SQL client.
-  void WriteAsAnotherClient(const std::filesystem::path& folder, const std::string& sql) {
+  // The statements run by the command-line client of the back end, not the
+  // wizard's SQL client; what they print, a line a row.
+  std::string AnotherClient(const std::filesystem::path& folder, const std::string& sql) {
     ProcessResult run;
     if (scratch_) {
       const test::PostgresLogin& login = scratch_->Login();
-      run = test::RunProcess("/usr/bin/psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-c", sql},
+      run = test::RunProcess("/usr/bin/psql", {"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-c", sql},
                              {{"PGHOST", login.source.host},
                               {"PGPORT", std::to_string(login.source.port)},
                               {"PGDATABASE", login.source.database},
@@ -112,7 +113,8 @@ class UnicodeNames : public ::testing::TestWithParam<DatabaseBackend> {
       run = test::RunProcess("/usr/bin/sqlite3", {(folder / "velmora.db").string(), sql}, {},
                              scratchDir_.path());
     }
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    return run.out;
   }
 
   test::DuplicationInstallation& Installation() { return *installation_; }
@@ -193,8 +195,7 @@ TEST_P(UnicodeNames, TheDefaultCodePageCarriesWhatItHoldsAndRefusesByNameWhatItC
 
   // A carried value with an Ω: the host cannot answer it, and the copy is not
   // registered rather than registered without its description.
-  WriteAsAnotherClient(Installation().Folder(),
-                       "UPDATE DOCUMENTS SET DESCRIPTION = '220 \u03a9' WHERE UNIQUE_ID = 1001;");
+  AnotherClient(Installation().Folder(), "UPDATE DOCUMENTS SET DESCRIPTION = '220 \u03a9' WHERE UNIQUE_ID = 1001;");
   const ProcessResult carried =
       Installation().Duplicate("1001", {"--suffix", "_C", "--register", "--carry", "DESCRIPTION"});
   EXPECT_EQ(carried.status, 1) << carried.err;
@@ -236,6 +237,11 @@ TEST_P(UnicodeNames, UnderUtf8EveryCharacterIsCarriedExactly) {
             {grosse + "_\u03a9", grosse + "_\u03a9.SLDPRT", "C:\\Lab\\", "M\u00e4rklin \u2013 5 \u20ac"},
             {board + "_\u03a9", board + "_\u03a9.SLDASM", "C:\\Lab\\", ""}}));
   EXPECT_TRUE(std::filesystem::is_regular_file(Installation().Host("C:\\Lab\\" + resistor + "_\u03a9.SLDPRT")));
+  // What the wizard wrote, every other client reads as it is.
+  EXPECT_EQ(AnotherClient(Installation().Folder(),
+                          "SELECT FILE_NAME FROM DOCUMENTS WHERE ID = '" + resistor + "_\u03a9' AND DESCRIPTION = '220 "
+                          "\u03a9 \u00b15 %, \u8ef8\u53d7';"),
+            resistor + "_\u03a9.SLDPRT\n");
   const ProcessResult tree = Installation().Vault("tree", {duplication["top_document"]["unique_id"]});
   EXPECT_EQ(tree.out, board + "_\u03a9  " + board + "_\u03a9.SLDASM\n  " + resistor + "_\u03a9  " + resistor +
                           "_\u03a9.SLDPRT\n  " + grosse + "_\u03a9  " + grosse + "_\u03a9.SLDPRT\n")
