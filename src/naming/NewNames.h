@@ -45,8 +45,12 @@ std::string FileBaseName(std::string_view path);
 // success, else the message of the first check that failed. Drawings are
 // looked for on the run's connection, unless the top document is a drawing.
 // Database and host failures propagate as exceptions.
+// With checkOnly, the component and its drawings are only checked and recorded
+// in PlannedComponents and PlannedDrawings (every row there, with its
+// conflict), and nothing else of the table changes: what a run does after its
+// first failure, so that the user learns every conflict at once.
 std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view uniqueId,
-                              std::string_view affix, int namingMode, int locationMode);
+                              std::string_view affix, int namingMode, int locationMode, bool checkOnly = false);
 
 // Whether two different documents are planned onto one target: two rows of
 // the plan (components or drawings) whose new paths name one file as the file

@@ -27,6 +27,12 @@ void ResetComponentTable(ComponentTable& table) {
   table.SourceFileNames.Clear();
   table.DrawingUids.Clear();
   table.DrawingNewPaths.Clear();
+  table.FilteredReasons.clear();
+  table.CandidateCount = 0;
+  table.PlannedComponents.clear();
+  table.PlannedDrawings.clear();
+  table.PlannedDrawingUids.Clear();
+  table.PlanConflicts.clear();
 }
 
 }  // namespace velmora
