@@ -44,19 +44,18 @@ bool IsBeneath(int root, int fd) {
   return below.compare(0, prefix.size(), prefix) == 0;
 }
 
-// Opens relative below root without leaving it: the kernel refuses a step
-// out (EXDEV), and also an absolute symlink, which may still end below the
-// root: that one is opened as the host would and kept only when it did.
-// Returns the descriptor or -1 with errno set.
-int OpenBeneath(int root, const std::string& relative, int flags, mode_t mode = 0) {
+// Opens relative below root for a lookup (flags: O_PATH, with O_DIRECTORY or
+// not) without leaving it: the kernel refuses a step out (EXDEV), and also an
+// absolute symlink, which may still end below the root: that one is opened as
+// the host would and kept only when the open file lies below the root (so is
+// everything where the kernel has no openat2). Returns the descriptor or -1
+// with errno set.
+int OpenBeneath(int root, const std::string& relative, int flags) {
   open_how how{};
   how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
-  how.mode = (flags & O_CREAT) != 0 ? mode : 0;
   how.resolve = RESOLVE_BENEATH;
   const long fd = ::syscall(SYS_openat2, root, relative.c_str(), &how, sizeof how);
   if (fd >= 0 || (errno != EXDEV && errno != ENOSYS)) return static_cast<int>(fd);
-  // Only a lookup is retried: a creation through an absolute symlink stays refused.
-  if (flags != (O_PATH | (flags & O_DIRECTORY))) return (errno = EXDEV, -1);
   const int opened = ::openat(root, relative.c_str(), flags | O_CLOEXEC);
   if (opened < 0) return -1;
   try {

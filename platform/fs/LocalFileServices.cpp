@@ -11,9 +11,9 @@
 #include <system_error>
 
 #include "files/WindowsPath.h"
+#include "fs/FileIdentityOf.h"
 #include "fs/HostAttributes.h"
 #include "fs/HostDescriptor.h"
-#include "fs/FileIdentityOf.h"
 #include "fs/HostTextFile.h"
 #include "fs/NewFile.h"
 #include "fs/OwnedFiles.h"
