@@ -153,7 +153,7 @@ void LocalCadApplication::ChangeBeneath(const std::string& path, ChangeOf what,
       throw DocumentFileError(failure.what());
     }
   }();
-  if (what == ChangeOf::File && !place.entry) 
+  if (what == ChangeOf::File && !place.entry)
     throw DocumentFileError(writing + ": " + std::make_error_code(std::errc::no_such_file_or_directory).message());
   const std::filesystem::path access = what == ChangeOf::File ? place.EntryPath() : place.NamePath();
   try {
