@@ -166,8 +166,12 @@ void LocalCadApplication::ChangeBeneath(const std::string& path, ChangeOf what,
 }
 
 bool LocalCadApplication::IsDocumentFile(const std::string& path) {
-  const auto hostPath = resolver_.ForReading(path);
-  return hostPath && cad::IsDocumentFile(*hostPath);
+  // As written first: the usual case costs no look more than the file's own.
+  const auto written = driveMap_.ToHostAsWritten(path);
+  if (!written) return false;
+  if (cad::IsDocumentFile(*written)) return true;
+  const auto matched = driveMap_.ToHostInAnyCase(path);
+  return matched && *matched != *written && cad::IsDocumentFile(*matched);
 }
 
 }  // namespace velmora::cad
