@@ -111,6 +111,24 @@ SqlSession::SqlSession(const DataSource& source, std::string sourceName, const s
 
 SqlSession::~SqlSession() { Close(); }
 
+Dbms SqlSession::DatabaseSystem() {
+  if (!dbms_) {
+    if (IsSqlite()) {
+      dbms_ = Dbms::Sqlite;
+    } else if (IsPostgresServer()) {
+      dbms_ = Dbms::Postgres;
+    } else {
+      // Qt's ODBC driver names a few database systems by the driver's DBMS
+      // name, SQLite not among them: a function that only SQLite has tells
+      // it. The probe runs outside a transaction, where its failure on
+      // another database leaves nothing behind.
+      QSqlQuery probe(db_);
+      dbms_ = probe.exec("SELECT sqlite_version()") && probe.next() ? Dbms::Sqlite : Dbms::Other;
+    }
+  }
+  return *dbms_;
+}
+
 void SqlSession::Close() {
   statements_.clear();
   keptStatements_ = 0;
