@@ -157,6 +157,7 @@ void QtSqlConnection::BeginWrite() {
   switch (session_->DatabaseSystem()) {
     case Dbms::Sqlite: return BeginImmediate();
     case Dbms::Postgres:
+      PrepareAdvisoryLock(*session_);
       Begin();
       break;
     case Dbms::Other:

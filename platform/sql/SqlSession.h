@@ -58,8 +58,12 @@ class SqlSession {
   // SQLite or PostgreSQL through their own drivers or through ODBC, or
   // another database behind ODBC. Found out at the first call and kept.
   Dbms DatabaseSystem();
-  // Whether the lock row of another database has been found in place.
-  bool& LockRowReady() { return lockRowReady_; }
+  // What the write lock of this login has found out (sql/WriteLock.h).
+  struct WriteLockState {
+    bool lockRowReady = false;                  // another database's lock row is in place
+    std::optional<bool> readCommittedByDefault;  // PostgreSQL: the login's transactions are read committed
+  };
+  WriteLockState& WriteLocking() { return writeLocking_; }
 
   // A statement ready for exec(text), not prepared and not kept.
   std::unique_ptr<QSqlQuery> NewStatement();
@@ -106,7 +110,7 @@ class SqlSession {
   bool broken_ = false;
   bool postgresServer_ = false;
   std::optional<Dbms> dbms_;
-  bool lockRowReady_ = false;
+  WriteLockState writeLocking_;
   std::map<std::string, KeptColumns, std::less<>> catalogue_;
 };
 

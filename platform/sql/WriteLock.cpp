@@ -1,6 +1,7 @@
 #include "sql/WriteLock.h"
 
 #include <memory>
+#include <optional>
 
 #include <QSqlQuery>
 #include <fmt/format.h>
@@ -33,21 +34,32 @@ bool LockRowThere(SqlSession& session) {
 
 }  // namespace
 
+void PrepareAdvisoryLock(SqlSession& session) {
+  std::optional<bool>& readCommitted = session.WriteLocking().readCommittedByDefault;
+  if (readCommitted) return;
+  static constexpr const char* kDefault = "SHOW default_transaction_isolation";
+  const auto show = session.NewStatement();
+  if (!show->exec(kDefault) || !show->next()) throw DatabaseError(session.StatementError(show->lastError(), kDefault));
+  readCommitted = show->value(0).toString() == "read committed";
+}
+
 void TakeAdvisoryLock(SqlSession& session) {
   // An advisory lock rather than a lock on the document table: it needs no
   // privilege beyond the login (LOCK TABLE in this mode needs the right to
   // update the table), names no table, and keeps back only the writers that
   // take it, not every other client's updates of the documents.
-  static constexpr const char* kReadCommitted = "SET TRANSACTION ISOLATION LEVEL READ COMMITTED";
-  const auto isolation = session.NewStatement();
-  if (!isolation->exec(kReadCommitted))
-    throw DatabaseError(session.StatementError(isolation->lastError(), kReadCommitted));
+  if (!session.WriteLocking().readCommittedByDefault.value_or(false)) {
+    static constexpr const char* kReadCommitted = "SET TRANSACTION ISOLATION LEVEL READ COMMITTED";
+    const auto isolation = session.NewStatement();
+    if (!isolation->exec(kReadCommitted))
+      throw DatabaseError(session.StatementError(isolation->lastError(), kReadCommitted));
+  }
   static const std::string kLock = "SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))";
   RunKept(session, kLock, QVariant::fromValue(static_cast<qlonglong>(kWriteLockKey)));
 }
 
 void EnsureLockRow(SqlSession& session) {
-  if (session.LockRowReady()) return;
+  if (session.WriteLocking().lockRowReady) return;
   if (!LockRowThere(session)) {
     // Either statement fails when another session made the same at the same
     // time; whether the row is there afterwards is what counts.
@@ -66,14 +78,14 @@ void EnsureLockRow(SqlSession& session) {
           "Create it once with: {}; {}",
           session.SourceName(), session.ErrorText(created ? add.lastError() : make.lastError()), create, insert));
   }
-  session.LockRowReady() = true;
+  session.WriteLocking().lockRowReady = true;
 }
 
 void TakeLockRow(SqlSession& session) {
   static const std::string kUpdate =
       fmt::format("UPDATE {} SET TIMES_TAKEN = TIMES_TAKEN + 1 WHERE LOCK_NAME = ?", kLockTable);
   if (RunKept(session, kUpdate, FromBytes(kWriteLockName)) != 1) {
-    session.LockRowReady() = false;  // the next transaction makes it again
+    session.WriteLocking().lockRowReady = false;  // the next transaction makes it again
     throw DatabaseError(fmt::format("Data source '{}' lost the lock row {} of its table {}", session.SourceName(),
                                     kWriteLockName, kLockTable));
   }

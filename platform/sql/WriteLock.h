@@ -19,10 +19,14 @@ inline constexpr std::int64_t kWriteLockKey = 0x56454C4D4F524131;  // "VELMORA1"
 inline constexpr std::string_view kLockTable = "VELMORA_LOCKS";
 inline constexpr std::string_view kWriteLockName = "REGISTRATION";
 
-// PostgreSQL, first in the session's open transaction: read committed, so that
-// each statement after the lock sees what the previous holder committed (a
-// snapshot taken for the whole transaction would be older than the lock), and
-// the advisory lock, held until the transaction ends.
+// PostgreSQL, outside a transaction, once a session: whether the login's
+// transactions are read committed, as the server's default is.
+void PrepareAdvisoryLock(SqlSession& session);
+// First in the session's open transaction: read committed where the login's
+// default is another level, so that each statement after the lock sees what
+// the previous holder committed (a snapshot taken for the whole transaction
+// would be older than the lock), and the advisory lock, held until the
+// transaction ends.
 void TakeAdvisoryLock(SqlSession& session);
 
 // Any other database: makes sure the lock row is there, outside a

@@ -97,8 +97,8 @@ TEST_P(WriteLockTest, TheLockRowKeepsWritersOneAtATime) {
 // Without a lock the same writers on PostgreSQL write a number twice: the
 // cases above can fail. (SQLite's writers that read first lock each other
 // out instead, which is what BEGIN IMMEDIATE is for.)
-class UnlockedWriters : public WriteLockTest {};
-TEST_P(UnlockedWriters, WriteANumberTwice) {
+class PostgresWriters : public WriteLockTest {};
+TEST_P(PostgresWriters, WithoutALockWriteANumberTwice) {
   const auto [numbers, errors] =
       WriteAtOnce([](sql::QtSqlConnection& connection, sql::SqlSession&) { connection.Begin(); });
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
@@ -122,8 +122,20 @@ TEST_P(WriteLockTest, BeginWriteOnAFreshDatabaseAndAfterARollback) {
   EXPECT_FALSE(rows->Next());
 }
 
+// On PostgreSQL the writers read what the one before them committed also
+// where the database's transactions are repeatable read by default: a
+// snapshot of the whole transaction would be taken before the lock.
+TEST_P(PostgresWriters, BeginWriteReadsWhatThePreviousWriterCommittedAtAnyDefaultLevel) {
+  Connect()->Execute("ALTER DATABASE " + backend->scratch->Name() +
+                     " SET default_transaction_isolation TO 'repeatable read'");
+  const auto [numbers, errors] =
+      WriteAtOnce([](sql::QtSqlConnection& connection, sql::SqlSession&) { connection.BeginWrite(); });
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+  EXPECT_EQ(numbers, OneToAll());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, WriteLockTest, ::testing::ValuesIn(kAllBackends), BackendTestName);
-INSTANTIATE_TEST_SUITE_P(Backends, UnlockedWriters, ::testing::Values(Backend::Postgres, Backend::OdbcPostgres),
+INSTANTIATE_TEST_SUITE_P(Backends, PostgresWriters, ::testing::Values(Backend::Postgres, Backend::OdbcPostgres),
                          BackendTestName);
 
 }  // namespace
