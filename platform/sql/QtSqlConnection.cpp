@@ -154,19 +154,16 @@ void QtSqlConnection::BeginWrite() {
   // One lock for every wizard on the database, whatever its driver: each
   // reads the highest unique ID and whether an ID is taken in the same
   // transaction as it writes its own.
-  switch (session_->DatabaseSystem()) {
-    case Dbms::Sqlite: return BeginImmediate();
-    case Dbms::Postgres:
-      PrepareAdvisoryLock(*session_);
-      Begin();
-      break;
-    case Dbms::Other:
-      EnsureLockRow(*session_);
-      Begin();
-      break;
+  const Dbms dbms = session_->DatabaseSystem();
+  if (dbms == Dbms::Sqlite) return BeginImmediate();
+  if (dbms == Dbms::Postgres) {
+    PrepareAdvisoryLock(*session_);
+  } else {
+    EnsureLockRow(*session_);
   }
+  Begin();
   try {
-    if (session_->DatabaseSystem() == Dbms::Postgres) {
+    if (dbms == Dbms::Postgres) {
       TakeAdvisoryLock(*session_);
     } else {
       TakeLockRow(*session_);

@@ -66,17 +66,20 @@ void EnsureLockRow(SqlSession& session) {
     const std::string create =
         fmt::format("CREATE TABLE {} (LOCK_NAME VARCHAR(64) NOT NULL PRIMARY KEY, TIMES_TAKEN INTEGER NOT NULL)",
                     kLockTable);
-    const std::string insert = fmt::format("INSERT INTO {} (LOCK_NAME, TIMES_TAKEN) VALUES ('{}', 0)", kLockTable,
-                                           kWriteLockName);
+    const std::string insert = fmt::format("INSERT INTO {} (LOCK_NAME, TIMES_TAKEN) VALUES (?, 0)", kLockTable);
     QSqlQuery make(session.Db());
     const bool created = make.exec(FromBytes(create));
     QSqlQuery add(session.Db());
-    add.exec(FromBytes(insert));
+    if (add.prepare(FromBytes(insert))) {
+      add.addBindValue(FromBytes(kWriteLockName));
+      add.exec();
+    }
     if (!LockRowThere(session))
       throw DatabaseError(fmt::format(
           "Data source '{}' has no lock row that keeps registrations one at a time, and it could not be made ({}). "
-          "Create it once with: {}; {}",
-          session.SourceName(), session.ErrorText(created ? add.lastError() : make.lastError()), create, insert));
+          "Create it once with: {}; INSERT INTO {} (LOCK_NAME, TIMES_TAKEN) VALUES ('{}', 0)",
+          session.SourceName(), session.ErrorText(created ? add.lastError() : make.lastError()), create, kLockTable,
+          kWriteLockName));
   }
   session.WriteLocking().lockRowReady = true;
 }

@@ -134,6 +134,30 @@ TEST_P(PostgresWriters, BeginWriteReadsWhatThePreviousWriterCommittedAtAnyDefaul
   EXPECT_EQ(numbers, OneToAll());
 }
 
+// A login that may not create the lock table is told why, and what the
+// database's administrator creates once.
+TEST_P(PostgresWriters, ALockRowThatCannotBeMadeIsToldWithTheStatementsToMakeIt) {
+  // Tables would go to the system catalogue, which no login but its owner may change.
+  Connect()->Execute("ALTER DATABASE " + backend->scratch->Name() + " SET search_path TO pg_catalog");
+  sql::SqlSession session(backend->source, "VELMORA", user, password);
+  try {
+    sql::EnsureLockRow(session);
+    ADD_FAILURE() << "made";
+  } catch (const DatabaseError& error) {
+    const std::string text = error.what();
+    EXPECT_NE(text.find("Data source 'VELMORA' has no lock row that keeps registrations one at a time, and it could "
+                        "not be made ("),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("permission denied"), std::string::npos) << text;
+    EXPECT_NE(text.find("Create it once with: CREATE TABLE VELMORA_LOCKS (LOCK_NAME VARCHAR(64) NOT NULL PRIMARY "
+                        "KEY, TIMES_TAKEN INTEGER NOT NULL); INSERT INTO VELMORA_LOCKS (LOCK_NAME, TIMES_TAKEN) "
+                        "VALUES ('REGISTRATION', 0)"),
+              std::string::npos)
+        << text;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, WriteLockTest, ::testing::ValuesIn(kAllBackends), BackendTestName);
 INSTANTIATE_TEST_SUITE_P(Backends, PostgresWriters, ::testing::Values(Backend::Postgres, Backend::OdbcPostgres),
                          BackendTestName);
