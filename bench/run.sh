@@ -2,9 +2,11 @@
 # The benchmark table: "Simulate Duplication" on products of reused
 # sub-assemblies from 1,000 to 50,000 occurrences, the 10,000-occurrence
 # product beside the same with 1,000,000 unrelated rows, the duplication of a
-# 2,000-document product beside cp -r of its files, and the window filling the
-# 50,000-occurrence plan. A Release build without sanitizers in build/bench;
-# the installations lie in build/bench/work, on the checkout's own disk. Every
+# 2,000-document product beside cp -r of its files, the registrations' commits
+# on SQLite with their one sync beside the same commits each synced, and the
+# window filling the 50,000-occurrence plan. A Release build without
+# sanitizers in build/bench; the installations lie in build/bench/work, on the
+# checkout's own disk. Every
 # figure is the median of VELMORA_BENCH_RUNS runs (default 5), the cases taking
 # turns round by round so that they share the machine's ups and downs.
 set -euo pipefail
