@@ -120,8 +120,9 @@ Dbms SqlSession::DatabaseSystem() {
     } else {
       // Qt's ODBC driver names a few database systems by the driver's DBMS
       // name, SQLite not among them: a function that only SQLite has tells
-      // it. The probe runs outside a transaction, where its failure on
-      // another database leaves nothing behind.
+      // it. The first call comes before the login's first write
+      // transaction, where the probe's failure on another database leaves
+      // nothing behind.
       QSqlQuery probe(db_);
       dbms_ = probe.exec("SELECT sqlite_version()") && probe.next() ? Dbms::Sqlite : Dbms::Other;
     }

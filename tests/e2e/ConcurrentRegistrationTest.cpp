@@ -1,9 +1,8 @@
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
-#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
