@@ -1,4 +1,5 @@
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -122,6 +123,28 @@ TEST_P(WriteLockTest, BeginWriteOnAFreshDatabaseAndAfterARollback) {
   EXPECT_FALSE(rows->Next());
 }
 
+// SQLite's commits are synced through the database's own file, as SQLite
+// names it through either driver: with the file's folder moved away, the
+// sync names the file it cannot reach.
+class SqliteCommits : public WriteLockTest {};
+TEST_P(SqliteCommits, AreSyncedThroughTheDatabaseFile) {
+  auto connection = Connect();
+  connection->Execute("CREATE TABLE NUMBERS (N INTEGER)");
+  connection->MakeCommitsDurable();
+  const std::filesystem::path away = dir.path().string() + " away";
+  std::filesystem::rename(dir.path(), away);
+  std::string failure;
+  try {
+    connection->MakeCommitsDurable();
+  } catch (const DatabaseError& error) {
+    failure = error.what();
+  }
+  std::filesystem::rename(away, dir.path());
+  EXPECT_NE(failure.find("Cannot sync " + (dir / "velmora db.sqlite").string() + " of data source 'VELMORA': "),
+            std::string::npos)
+      << failure;
+}
+
 // On PostgreSQL the writers read what the one before them committed also
 // where the database's transactions are repeatable read by default: a
 // snapshot of the whole transaction would be taken before the lock.
@@ -159,6 +182,8 @@ TEST_P(PostgresWriters, ALockRowThatCannotBeMadeIsToldWithTheStatementsToMakeIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WriteLockTest, ::testing::ValuesIn(kAllBackends), BackendTestName);
+INSTANTIATE_TEST_SUITE_P(Backends, SqliteCommits, ::testing::Values(Backend::Sqlite, Backend::OdbcSqlite),
+                         BackendTestName);
 INSTANTIATE_TEST_SUITE_P(Backends, PostgresWriters, ::testing::Values(Backend::Postgres, Backend::OdbcPostgres),
                          BackendTestName);
 
