@@ -87,7 +87,10 @@ void EnsureLockRow(SqlSession& session) {
 void TakeLockRow(SqlSession& session) {
   static const std::string kUpdate =
       fmt::format("UPDATE {} SET TIMES_TAKEN = TIMES_TAKEN + 1 WHERE LOCK_NAME = ?", kLockTable);
-  if (RunKept(session, kUpdate, FromBytes(kWriteLockName)) != 1) {
+  const int changed = RunKept(session, kUpdate, FromBytes(kWriteLockName));
+  // A driver that cannot count the rows an update changed says -1: then the
+  // row's being there tells that the update took its lock.
+  if (changed != 1 && !(changed < 0 && LockRowThere(session))) {
     session.WriteLocking().lockRowReady = false;  // the next transaction makes it again
     throw DatabaseError(fmt::format("Data source '{}' lost the lock row {} of its table {}", session.SourceName(),
                                     kWriteLockName, kLockTable));
