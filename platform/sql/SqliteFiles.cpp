@@ -49,7 +49,7 @@ void SyncSqliteFiles(SqlSession& session) {
   const std::filesystem::path file(QFile::encodeName(name).toStdString());
   Sync(session, file, false);
   Sync(session, file.string() + "-wal", true);
-  Sync(session, file.parent_path(), false);
+  Sync(session, file.has_parent_path() ? file.parent_path() : std::filesystem::path("."), false);
 }
 
 }  // namespace velmora::sql
