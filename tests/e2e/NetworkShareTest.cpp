@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -222,6 +223,23 @@ TEST(NetworkShare, SessionFoldersOnAShareAreNotCleanedUp) {
   fsys::create_directory(mount / "velmora-session-dead01");
   EXPECT_TRUE(host::SessionFolder::RemoveDead({mount.path()}).empty());
   EXPECT_TRUE(fsys::is_directory(exported / "velmora-session-dead01"));
+}
+
+// The folder of a session on another workstation (a share's, or a local
+// folder another machine's container uses) is told of at the start, not
+// removed, and does not stop the wizard.
+TEST(NetworkShare, AnotherWorkstationsSessionIsToldOfAtTheStart) {
+  const DuplicationInstallation installation(install::SampleManifest());
+  const fsys::path other = installation.Folder() / "tmp" / "velmora-session-other1";
+  fsys::create_directory(other);
+  std::ofstream(other / std::string(host::SessionFolder::kHostFile)) << "workstation-7\n";
+  const ProcessResult run = installation.Run({"--select", "1000", "state", "--json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(json::parse(run.out)["messages"],
+            json::array({"The temporary folder " + other.string() +
+                         " of a session on the workstation workstation-7 is left as it is: whether that session "
+                         "still runs can only be told there."}));
+  EXPECT_TRUE(fsys::exists(other / std::string(host::SessionFolder::kHostFile)));
 }
 
 }  // namespace
