@@ -21,9 +21,9 @@ void RefuseNetworkDatabase(const InstallationConfig& config) {
     throw InstallationError(fmt::format(
         "The SQLite database {} lies on a network file system ({}): SQLite's locks do not hold between "
         "workstations or between mounts of one share, so wizards on several of them would register the same unique "
-        "IDs and damage the database. Put the database on a database server (PostgreSQL or ODBC, see "
-        "docs/database.md). {}",
-        file.string(), *kind, kLayout));
+        "IDs and damage the database. Keep the database on a database server (PostgreSQL or ODBC, see "
+        "docs/database.md) and the installation folder on a local disk of each workstation (docs/installation.md).",
+        file.string(), *kind));
 }
 
 void RefuseNetworkFolder(const std::filesystem::path& folder, LockedFolder kind) {
