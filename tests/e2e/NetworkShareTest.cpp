@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,9 +32,19 @@ using test::TempDir;
 constexpr int kRefused = 2;
 constexpr int kKilled = 128 + 9;
 
-#define SKIP_WITHOUT_FUSE()                                                                         \
-  if (const std::string missing = LoopbackShare::Missing(); !missing.empty())                       \
-  GTEST_SKIP() << "no loopback network share: " << missing
+bool UnderCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && *ci != '\0';
+}
+
+// Ends the test when the machine holds no loopback share (why is not empty):
+// skipped, but failed under CI (the "CI" variable is set), whose machines
+// have FUSE, so that a broken setup never passes unnoticed.
+#define REQUIRE_SHARE(why)                                                              \
+  if (const std::string problem = (why); !problem.empty()) {                            \
+    if (UnderCi()) GTEST_FAIL() << "no loopback network share: " << problem;           \
+    GTEST_SKIP() << "no loopback network share: " << problem;                           \
+  }
 
 // The names below a folder, folders marked, with each file's size.
 std::set<std::string> Listing(const fsys::path& folder) {
@@ -64,9 +75,9 @@ struct SharedVault {
 // a local disk: copies made beside their sources and registered, the
 // installation verifies.
 TEST(NetworkShare, AVaultOnAShareDuplicatesAndRegistersAsOnALocalDisk) {
-  SKIP_WITHOUT_FUSE();
+  REQUIRE_SHARE(LoopbackShare::Missing());
   SharedVault vault;
-  if (!vault.share->Unavailable().empty()) GTEST_SKIP() << vault.share->Unavailable();
+  REQUIRE_SHARE(vault.share->Unavailable());
   ASSERT_EQ(fs::NetworkFileSystem(vault.Root()), "FUSE");
   ASSERT_EQ(fs::NetworkFileSystem(vault.Root() / "NEW" / "not yet"), "FUSE");
   const DuplicationInstallation& installation = vault.installation;
@@ -97,11 +108,11 @@ TEST(NetworkShare, AVaultOnAShareDuplicatesAndRegistersAsOnALocalDisk) {
 // local disk: the files it made are known there for its own, whatever the
 // share keeps of their times.
 TEST(NetworkShare, ARunKilledOnAShareIsRecovered) {
-  SKIP_WITHOUT_FUSE();
+  REQUIRE_SHARE(LoopbackShare::Missing());
   for (const char* point : {"copy:15", "references:10"}) {
     SCOPED_TRACE(point);
     SharedVault vault;
-    if (!vault.share->Unavailable().empty()) GTEST_SKIP() << vault.share->Unavailable();
+    REQUIRE_SHARE(vault.share->Unavailable());
     const DuplicationInstallation& installation = vault.installation;
     const test::FileTree before = installation.Files();
     const TempDir scratch;
@@ -137,12 +148,12 @@ void ExpectRefused(const ProcessResult& run, const std::string& what, const std:
 // another's work: every command that would use its SQLite database refuses it
 // and leaves it as it was.
 TEST(NetworkShare, AnInstallationOnAShareIsRefused) {
-  SKIP_WITHOUT_FUSE();
+  REQUIRE_SHARE(LoopbackShare::Missing());
   const TempDir local;
   install::CreateInstallation(local / "installation", install::SampleManifest());
   const TempDir mount;
   const LoopbackShare share(local.path(), mount.path());
-  if (!share.Unavailable().empty()) GTEST_SKIP() << share.Unavailable();
+  REQUIRE_SHARE(share.Unavailable());
   const fsys::path folder = mount / "installation";
   const std::set<std::string> before = Listing(local / "installation");
   const std::string database = "The SQLite database " + (folder / "velmora.db").string();
@@ -175,12 +186,12 @@ TEST(NetworkShare, AnInstallationOnAShareIsRefused) {
 // share is refused too: the lock that tells a live run or session from a
 // dead one does not hold there.
 TEST(NetworkShare, AJournalOrSessionFolderOnAShareIsRefused) {
-  SKIP_WITHOUT_FUSE();
+  REQUIRE_SHARE(LoopbackShare::Missing());
   const DuplicationInstallation installation(install::SampleManifest());
   const TempDir exported;
   const TempDir mount;
   const LoopbackShare share(exported.path(), mount.path());
-  if (!share.Unavailable().empty()) GTEST_SKIP() << share.Unavailable();
+  REQUIRE_SHARE(share.Unavailable());
   const test::FileTree files = installation.Files();
   const std::size_t rows = installation.DocumentRowCount();
   const fsys::path folder = installation.Folder();
@@ -214,11 +225,11 @@ TEST(NetworkShare, AJournalOrSessionFolderOnAShareIsRefused) {
 // A start's cleanup leaves the session folders on a share alone, dead or
 // not: a lock taken through another mount does not show there.
 TEST(NetworkShare, SessionFoldersOnAShareAreNotCleanedUp) {
-  SKIP_WITHOUT_FUSE();
+  REQUIRE_SHARE(LoopbackShare::Missing());
   const TempDir exported;
   const TempDir mount;
   const LoopbackShare share(exported.path(), mount.path());
-  if (!share.Unavailable().empty()) GTEST_SKIP() << share.Unavailable();
+  REQUIRE_SHARE(share.Unavailable());
   // Unlocked, and of this machine: on a local disk, a dead session's.
   fsys::create_directory(mount / "velmora-session-dead01");
   EXPECT_TRUE(host::SessionFolder::RemoveDead({mount.path()}).empty());
