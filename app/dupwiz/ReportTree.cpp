@@ -68,7 +68,7 @@ std::vector<bool> OpenNodes(const TreeView& tree, const Children& children) {
 }  // namespace
 
 void AppendTree(std::string& html, const std::string& title, const TreeView& tree, const ReportPictures& pictures) {
-  html += "<h2>";
+  html += "<h2 id=\"section-tree\">";
   AppendHtml(html, title);
   html += " (" + std::to_string(tree.NodeCount()) + ")</h2>\n";
   AppendLegend(html, tree, pictures);
