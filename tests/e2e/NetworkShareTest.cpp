@@ -104,12 +104,27 @@ TEST(NetworkShare, AVaultOnAShareDuplicatesAndRegistersAsOnALocalDisk) {
   EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
 }
 
+// The files of the copies registered in the database, relative to the
+// installation; with the hub's copy, the shaft's that it names in context,
+// which is registered after it and so stays with it.
+std::set<std::string> RegisteredCopyFiles(const DuplicationInstallation& installation) {
+  const std::string motor = "C:\\VAULT\\SHARED\\Pump Station\\Motor Unit\\";
+  std::set<std::string> files;
+  for (const auto& row : installation.Rows("SELECT FILE_DIRECTORY, FILE_NAME FROM DOCUMENTS")) {
+    const std::string& name = row.at(1);
+    if (name.find("_B.") == std::string::npos) continue;
+    files.insert(installation.Relative(row.at(0) + name));
+    if (name == "HUB-1120_B.SLDPRT") files.insert(installation.Relative(motor + "SHAFT-1210_B.SLDPRT"));
+  }
+  return files;
+}
+
 // A run killed on a vault on a share is undone by the next start as on a
 // local disk: the files it made are known there for its own, whatever the
-// share keeps of their times.
+// share keeps of their times, and those registered stay.
 TEST(NetworkShare, ARunKilledOnAShareIsRecovered) {
   REQUIRE_SHARE(LoopbackShare::Missing());
-  for (const char* point : {"copy:15", "references:10"}) {
+  for (const char* point : {"copy:15", "references:10", "registration:15"}) {
     SCOPED_TRACE(point);
     SharedVault vault;
     REQUIRE_SHARE(vault.share->Unavailable());
@@ -128,7 +143,12 @@ TEST(NetworkShare, ARunKilledOnAShareIsRecovered) {
 
     const ProcessResult recovered = installation.Vault("recover");
     EXPECT_EQ(recovered.status, 0) << recovered.out << recovered.err;
-    EXPECT_EQ(installation.Files(), before);
+    const std::set<std::string> registered = RegisteredCopyFiles(installation);
+    EXPECT_EQ(registered.empty(), std::string(point).rfind("registration", 0) != 0);
+    const test::FileTree after = installation.Files();
+    test::FileTree expected = before;
+    for (const std::string& copy : registered) expected[copy] = after.contains(copy) ? after.at(copy) : "(no file)";
+    EXPECT_EQ(after, expected);
     const ProcessResult verify = installation.Vault("verify");
     EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
   }
