@@ -30,8 +30,9 @@ class LocalPlatform {
  public:
   // Throws install::InstallationError for a bad installation folder, an
   // unsafe password file, or an SQLite database, journal folder or session
-  // folder on a network file system (install::RefuseNetworkDatabase). selection: the unique IDs the PDM browser hands the
-  // wizard, joined by ","; messageSink: what the CAD application shows the user.
+  // folder on a network file system (install/NetworkStorage.h). selection:
+  // the unique IDs the PDM browser hands the wizard, joined by ",";
+  // messageSink: what the CAD application shows the user.
   LocalPlatform(const std::filesystem::path& installationFolder, std::string selection,
                 cad::MessageSink messageSink);
   ~LocalPlatform();

@@ -65,7 +65,8 @@ struct SharedVault {
 
   SharedVault() {
     const fsys::path root = Root();
-    for (const auto& entry : fsys::directory_iterator(root)) fsys::rename(entry.path(), exported / entry.path().filename().string());
+    for (const auto& entry : fsys::directory_iterator(root))
+      fsys::rename(entry.path(), exported / entry.path().filename().string());
     share = std::make_unique<LoopbackShare>(exported.path(), root);
   }
   fsys::path Root() const { return installation.Folder() / "vault" / "C"; }

@@ -54,7 +54,8 @@ TEST(SessionFolderTest, OnlyThisMachinesDeadSessionsAreRemoved) {
   const std::string host = journal::HostName();
   ASSERT_FALSE(host.empty());
   const SessionFolder live({place.path()});
-  EXPECT_EQ(place.Read((live.Path().lexically_relative(place.path()) / SessionFolder::kHostFile).string()), host + "\n");
+  const fsys::path record = live.Path().lexically_relative(place.path()) / SessionFolder::kHostFile;
+  EXPECT_EQ(place.Read(record.string()), host + "\n");
   const auto dead = [&](const std::string& name, const std::string& recorded) {
     fsys::create_directory(place / name);
     if (!recorded.empty()) place.Write(name + "/" + std::string(SessionFolder::kHostFile), recorded);
