@@ -115,8 +115,10 @@ LoopbackShare::LoopbackShare(const fsys::path& exported, const fsys::path& mount
     }
     std::this_thread::sleep_for(20ms);
   }
-  const ProcessResult mounted =
-      RunTool({"sshfs", "-o", "directport=" + std::to_string(port), "127.0.0.1:" + exported.string(), mount.string()});
+  // sshfs keeps a folder's listing for 20 s, where a file another mount made
+  // stays unseen: much longer than an NFS or SMB client keeps one.
+  const ProcessResult mounted = RunTool({"sshfs", "-o", "directport=" + std::to_string(port) + ",dir_cache=no",
+                                         "127.0.0.1:" + exported.string(), mount.string()});
   if (mounted.status != 0) {
     unavailable_ = "sshfs could not mount the share (status " + std::to_string(mounted.status) + "): " + mounted.err;
     return;

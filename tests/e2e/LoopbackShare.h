@@ -2,8 +2,11 @@
 
 #include <sys/types.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace velmora::test {
 
@@ -35,4 +38,18 @@ class LoopbackShare {
   std::string unavailable_;
 };
 
+inline bool UnderCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && *ci != '\0';
+}
+
 }  // namespace velmora::test
+
+// Ends the test when the machine holds no loopback share (why is not empty):
+// skipped, but failed under CI (the "CI" variable is set), whose machines
+// have FUSE, so that a broken setup never passes unnoticed.
+#define REQUIRE_SHARE(why)                                                           \
+  if (const std::string problem = (why); !problem.empty()) {                         \
+    if (::velmora::test::UnderCi()) GTEST_FAIL() << "no loopback network share: " << problem; \
+    GTEST_SKIP() << "no loopback network share: " << problem;                        \
+  }

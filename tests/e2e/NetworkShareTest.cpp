@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,20 +30,6 @@ using test::TempDir;
 
 constexpr int kRefused = 2;
 constexpr int kKilled = 128 + 9;
-
-bool UnderCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && *ci != '\0';
-}
-
-// Ends the test when the machine holds no loopback share (why is not empty):
-// skipped, but failed under CI (the "CI" variable is set), whose machines
-// have FUSE, so that a broken setup never passes unnoticed.
-#define REQUIRE_SHARE(why)                                                              \
-  if (const std::string problem = (why); !problem.empty()) {                            \
-    if (UnderCi()) GTEST_FAIL() << "no loopback network share: " << problem;           \
-    GTEST_SKIP() << "no loopback network share: " << problem;                           \
-  }
 
 // The names below a folder, folders marked, with each file's size.
 std::set<std::string> Listing(const fsys::path& folder) {
