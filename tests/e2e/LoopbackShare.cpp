@@ -128,7 +128,7 @@ LoopbackShare::LoopbackShare(const fsys::path& exported, const fsys::path& mount
 
 LoopbackShare::~LoopbackShare() {
   if (mounted_ && RunTool({"fusermount3", "-u", mount_.string()}).status != 0)
-    RunTool({"umount", "-l", mount_.string()});  // detached even while busy
+    RunTool({"fusermount3", "-u", "-z", mount_.string()});  // detached even while busy
   StopServer();
 }
 
