@@ -16,21 +16,6 @@ constexpr std::size_t kOpenRows = 2000;
 
 using Children = std::vector<std::vector<std::size_t>>;
 
-// What a node's key says, as the window's icons tell it.
-std::string Meaning(std::string_view key) {
-  std::string kind = "document";
-  if (!key.empty()) {
-    if (key.front() == 'A') kind = "assembly";
-    if (key.front() == 'P') kind = "part";
-    if (key.front() == 'D') kind = "drawing";
-  }
-  if (key.size() == 2 && key.back() == 'B') return kind + " copied: duplicated under its new name";
-  if (key.size() == 2 && key.back() == 'R') {
-    return kind + " parent to add: it contains a duplicated component but is not duplicated itself";
-  }
-  return kind + " kept: not duplicated";
-}
-
 void AppendLegend(std::string& html, const TreeView& tree, const ReportPictures& pictures) {
   std::map<std::string, std::size_t, std::less<>> keys;
   for (const TreeNode& node : tree.Nodes()) {
@@ -42,7 +27,7 @@ void AppendLegend(std::string& html, const TreeView& tree, const ReportPictures&
     html += "<tr><td>";
     AppendIcon(html, pictures, key);
     html += "</td><td>";
-    AppendHtml(html, Meaning(key));
+    AppendHtml(html, ImageMeaning(key));
     html += "</td><td>" + std::to_string(count) + (count == 1 ? " node" : " nodes") + "</td></tr>\n";
   }
   html += "</table>\n";
