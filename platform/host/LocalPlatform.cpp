@@ -23,7 +23,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, st
   session_ = std::make_unique<SessionFolder>(places);
   install::RefuseNetworkFolder(session_->Path(), install::LockedFolder::Session);
   config_.tempFolder = session_->Path();
-  files_ = std::make_unique<SessionFiles>(std::make_unique<fs::LocalFileServices>(drives_, config_.tempFolder));
+  files_ = std::make_unique<SessionFiles>(
+      std::make_unique<fs::LocalFileServices>(drives_, config_.tempFolder, config_.codePage), config_.codePage);
   // The crash tests' kill points; an unarmed switch leaves the files as they are.
   if (killSwitch_.Armed()) files_ = std::make_unique<journal::KillSwitchFiles>(std::move(files_), killSwitch_);
   database_ = std::make_unique<sql::QtSqlDatabase>(config_.dataSources);
