@@ -22,11 +22,6 @@ const char* DriverPackage(std::string_view driver) {
   return "libqt6sql6-odbc";
 }
 
-std::filesystem::path SqliteFile(const DataSource& source) {
-  const std::filesystem::path file(source.database);
-  return file.is_absolute() ? file : source.baseFolder / file;
-}
-
 // Where the data source leads, for messages. An ODBC connection string is not
 // echoed: it may hold a password of its own.
 std::string Destination(const DataSource& source, const std::string& odbcSources) {
