@@ -10,14 +10,24 @@
 #include "fs/DriveMap.h"
 #include "install/ManifestRules.h"
 #include "install/Schema.h"
+#include "install/VerifyConfinement.h"
+#include "install/VerifyIds.h"
 #include "text/UpperCaseKey.h"
 
 namespace velmora::install {
 namespace {
 
+// What a file references at one path: the occurrences of its component
+// references and whether a view reference names it.
+struct Targets {
+  std::set<std::int64_t> occurrences;
+  bool view = false;
+};
+
 struct ScannedFile {
   std::string windowsPath;
   std::vector<cad::Reference> references;
+  std::map<std::string, Targets> targets;  // by PathKey of the referenced path
 };
 
 struct DocumentRow {
@@ -46,6 +56,15 @@ std::string Describe(const cad::Reference& reference) {
   return fmt::format("{} reference to {}", KindName(reference.kind), reference.path);
 }
 
+std::string DescribeEscape(const std::string& path, const SymlinkEscape& escape) {
+  const std::string root = fmt::format("{} {}", escape.root.rfind("\\\\", 0) == 0 ? "the share" : "the drive",
+                                       escape.root);
+  if (SamePath(escape.link, path))
+    return fmt::format("{}: a symlink that leads outside {} (to {})", path, root, escape.target.string());
+  return fmt::format("{}: reached through the symlink {}, which leads outside {} (to {})", path, escape.link, root,
+                     escape.target.string());
+}
+
 std::int64_t Number(const std::string& text) {
   try {
     return std::stoll(text);
@@ -57,21 +76,25 @@ std::int64_t Number(const std::string& text) {
 class Verifier {
  public:
   Verifier(const InstallationConfig& config, DatabaseConnection& connection)
-      : drives_(config.drives), connection_(connection), sqlite_(IsSqlite(config)) {}
+      : drives_(config.drives), escapes_(drives_), connection_(connection), sqlite_(IsSqlite(config)) {}
 
   VerifyReport Run() {
     ScanDrives();
     CheckReferencesNameFiles();
+    ReadTransaction transaction(connection_);
     // Rows read from damaged pages may be missing without an error: a
     // damaged database is not compared with the files.
     if (!CheckDatabaseIntegrity()) {
+      ReportFilesOutside();
       ReportDamagedFiles();
       return std::move(report_);
     }
     ReadLinks();
     ReadDocuments();
+    for (std::string& problem : IdsHeldTwice(connection_)) Problem(std::move(problem));
     CheckLinks();
     CheckReferencesHaveRows();
+    ReportFilesOutside();
     ReportDamagedFiles();
     return std::move(report_);
   }
@@ -79,7 +102,47 @@ class Verifier {
  private:
   void Problem(std::string text) { report_.problems.push_back(std::move(text)); }
 
-  // Every document file on every mapped drive, by its Windows path.
+  // The statements read one snapshot where the database gives one, so that
+  // a registration going on beside them does not show as a disagreement.
+  class ReadTransaction {
+   public:
+    explicit ReadTransaction(DatabaseConnection& connection) : connection_(connection) {
+      try {
+        connection_.Begin();
+        open_ = true;
+      } catch (const DatabaseError&) {
+        // Each statement is then its own.
+      }
+    }
+    ~ReadTransaction() {
+      if (!open_) return;
+      try {
+        connection_.Rollback();
+      } catch (const DatabaseError&) {
+        // Nothing was written; the connection ends what is open when it closes.
+      }
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+   private:
+    DatabaseConnection& connection_;
+    bool open_ = false;
+  };
+
+  // Whether the file that path names lies outside its drive root through a
+  // symlink; it is reported once.
+  bool Outside(const std::string& key, const std::string& path) {
+    if (outside_.count(key)) return true;
+    const std::optional<SymlinkEscape> escape = escapes_.Find(path);
+    if (!escape) return false;
+    outside_.emplace(key, DescribeEscape(path, *escape));
+    return true;
+  }
+
+  // Every document file on every mapped drive, by its Windows path. The walk
+  // follows no directory symlink, so a file it finds lies beneath its drive
+  // root unless it is a symlink itself.
   void ScanDrives() {
     std::set<std::filesystem::path> seen;
     for (const fs::DriveMapping& drive : drives_.Mappings()) {
@@ -91,6 +154,7 @@ class Verifier {
         if (!it->is_regular_file(error) || !seen.insert(it->path().lexically_normal()).second) continue;
         const std::optional<std::string> windows = drives_.ToWindows(it->path());
         if (!windows) continue;
+        if (it->is_symlink(error)) Outside(PathKey(*windows), *windows);
         try {
           files_[PathKey(*windows)] = {*windows, cad::ReadReferences(it->path())};
         } catch (const cad::DocumentFileError& failure) {
@@ -104,16 +168,25 @@ class Verifier {
     report_.files = files_.size();
   }
 
+  // Each file's references once: whether they name files, and what they
+  // name by path for the parent-child rows.
   void CheckReferencesNameFiles() {
-    for (const auto& [key, file] : files_) {
+    std::map<std::string, bool> unscanned;  // PathKeys the scan did not find: whether the file exists
+    for (auto& [key, file] : files_) {
       for (const cad::Reference& reference : file.references) {
         ++report_.references;
-        wanted_.insert(PathKey(reference.path));
-        if (files_.count(PathKey(reference.path))) continue;
-        const std::optional<std::filesystem::path> host = drives_.ToHost(reference.path);
-        std::error_code error;
-        if (!host || !std::filesystem::is_regular_file(*host, error))
-          Problem(fmt::format("{}: {}: no such file", file.windowsPath, Describe(reference)));
+        const std::string target = PathKey(reference.path);
+        wanted_.insert(target);
+        if (reference.kind == cad::ReferenceKind::Component) file.targets[target].occurrences.insert(reference.occurrence);
+        if (reference.kind == cad::ReferenceKind::DrawingView) file.targets[target].view = true;
+        if (files_.count(target)) continue;
+        auto [exists, fresh] = unscanned.try_emplace(target, false);
+        if (fresh) {
+          const std::optional<std::filesystem::path> host = drives_.ToHost(reference.path);
+          std::error_code error;
+          exists->second = Outside(target, reference.path) || (host && std::filesystem::is_regular_file(*host, error));
+        }
+        if (!exists->second) Problem(fmt::format("{}: {}: no such file", file.windowsPath, Describe(reference)));
       }
     }
   }
@@ -146,6 +219,8 @@ class Verifier {
       ++report_.documents;
       const std::string key = PathKey(row.path);
       if (damaged_.count(key)) wanted_.insert(key);
+      // A registered file that the scan did not find may lie behind a symlink.
+      if (!rows->Value(3).empty() && !files_.count(key) && !damaged_.count(key)) Outside(key, row.path);
       const bool wanted = !rows->Value(3).empty() && wanted_.count(key);
       if (wanted) {
         auto [earlier, fresh] = uidByPath_.emplace(key, uid);
@@ -168,18 +243,17 @@ class Verifier {
         Problem(fmt::format("{}: no document row for the child", name));
         continue;
       }
-      const auto file = files_.find(PathKey(parent->second.path));
-      if (file == files_.end() && damaged_.count(PathKey(parent->second.path))) continue;
+      const std::string parentKey = PathKey(parent->second.path);
+      const auto file = files_.find(parentKey);
+      // A damaged file or one outside its drive is reported as such.
+      if (file == files_.end() && (damaged_.count(parentKey) || outside_.count(parentKey))) continue;
       if (file == files_.end()) {
         Problem(fmt::format("{}: the parent's file {} does not exist", name, parent->second.path));
         continue;
       }
-      bool matched = false;
-      for (const cad::Reference& reference : file->second.references) {
-        if (!SamePath(reference.path, child->second.path)) continue;
-        matched = matched || (reference.kind == cad::ReferenceKind::Component && reference.occurrence == link.index) ||
-                  reference.kind == cad::ReferenceKind::DrawingView;
-      }
+      const auto targets = file->second.targets.find(PathKey(child->second.path));
+      const bool matched = targets != file->second.targets.end() &&
+                           (targets->second.view || targets->second.occurrences.count(link.index));
       if (!matched)
         Problem(fmt::format("{}: {} has no component or view reference to {} with that index", name,
                             parent->second.path, child->second.path));
@@ -233,6 +307,10 @@ class Verifier {
     return whole;
   }
 
+  void ReportFilesOutside() {
+    for (auto& [key, line] : outside_) Problem(std::move(line));
+  }
+
   // A file that is no document is damage where the installation expects a
   // document: a document row or a reference names it, or it has the
   // extension of a document. Other files on the drives are not the vault's.
@@ -257,9 +335,11 @@ class Verifier {
   };
 
   fs::DriveMap drives_;
+  SymlinkEscapes escapes_;
   DatabaseConnection& connection_;
   bool sqlite_ = false;
   std::map<std::string, DamagedFile> damaged_;  // by PathKey
+  std::map<std::string, std::string> outside_;  // the problem line of a file outside its drive, by PathKey
   VerifyReport report_;
   std::map<std::string, ScannedFile> files_;  // by PathKey
   std::set<std::string> wanted_;               // PathKeys of the files and of every reference

@@ -1,0 +1,99 @@
+#include "install/VerifyConfinement.h"
+
+#include <algorithm>
+
+#include "files/WindowsPath.h"
+#include "install/ManifestRules.h"
+#include "text/UpperCaseKey.h"
+
+namespace velmora::install {
+namespace {
+
+// Roots compare as the drive map compares them: without regard to case,
+// either separator standing for "\".
+bool SameRoot(std::string_view a, std::string_view b) {
+  const auto unify = [](std::string_view text) {
+    std::string unified(text);
+    std::replace(unified.begin(), unified.end(), '/', '\\');
+    return unified;
+  };
+  return EqualsIgnoreCase(unify(a), unify(b));
+}
+
+bool Beneath(const std::filesystem::path& path, const std::filesystem::path& root) {
+  return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
+}
+
+}  // namespace
+
+const SymlinkEscapes::Root* SymlinkEscapes::FindRoot(std::string_view root) {
+  if (roots_.empty()) {
+    for (const fs::DriveMapping& mapping : drives_.Mappings()) {
+      std::error_code error;
+      std::filesystem::path resolved = std::filesystem::canonical(mapping.hostDirectory, error);
+      roots_.push_back({mapping.root, error ? std::nullopt : std::optional(std::move(resolved))});
+    }
+  }
+  for (const Root& candidate : roots_)
+    if (SameRoot(candidate.name, root)) return &candidate;
+  return nullptr;
+}
+
+SymlinkEscapes::Directory SymlinkEscapes::Step(const std::string& windows, const Root& root) const {
+  const std::optional<std::filesystem::path> host = drives_.ToHost(windows);
+  std::error_code error;
+  const std::filesystem::file_status status = host ? std::filesystem::symlink_status(*host, error)
+                                                   : std::filesystem::file_status();
+  if (!host || error || !std::filesystem::exists(status)) return {State::Missing, {}};
+  if (!std::filesystem::is_symlink(status)) return {State::Beneath, {}};
+  std::filesystem::path target = std::filesystem::canonical(*host, error);
+  if (error) return {State::Missing, {}};
+  if (Beneath(target, *root.resolved)) return {State::Beneath, {}};
+  return {State::Outside, {windows, std::move(target), root.name}};
+}
+
+std::optional<SymlinkEscape> SymlinkEscapes::Find(std::string_view path) {
+  const std::string_view rootText = PathRoot(path);
+  const Root* root = rootText.empty() ? nullptr : FindRoot(rootText);
+  if (!root || !root->resolved) return std::nullopt;
+  const std::vector<std::string_view> names = ResolvedNames(path.substr(rootText.size()));
+  if (names.empty()) return std::nullopt;
+
+  // The directories from the root down, each resolved the first time a path
+  // passes it; below a missing or escaping directory nothing is walked.
+  std::string windows(rootText);
+  Directory directory{State::Beneath, {}};
+  for (std::size_t i = 0; i + 1 < names.size() && directory.state == State::Beneath; ++i) {
+    windows += '\\';
+    windows += names[i];
+    const std::string key = PathKey(windows);
+    auto known = directories_.find(key);
+    if (known == directories_.end()) {
+      Directory step = Step(windows, *root);
+      // A name on the way that is no directory (a file, or a symlink to one) leads to no file.
+      if (step.state == State::Beneath) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(*drives_.ToHost(windows), error)) step.state = State::Missing;
+      }
+      known = directories_.emplace(key, std::move(step)).first;
+    }
+    directory = known->second;
+  }
+  std::error_code error;
+  switch (directory.state) {
+    case State::Missing: return std::nullopt;
+    case State::Outside: {
+      const std::optional<std::filesystem::path> host = drives_.ToHost(path);
+      if (!host || !std::filesystem::exists(*host, error)) return std::nullopt;
+      return directory.escape;
+    }
+    case State::Beneath: break;
+  }
+  windows += '\\';
+  windows += names.back();
+  Directory file = Step(windows, *root);
+  if (file.state != State::Outside) return std::nullopt;
+  return std::move(file.escape);
+}
+
+}  // namespace velmora::install
