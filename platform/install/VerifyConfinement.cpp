@@ -39,7 +39,7 @@ const SymlinkEscapes::Root* SymlinkEscapes::FindRoot(std::string_view root) {
   return nullptr;
 }
 
-SymlinkEscapes::Directory SymlinkEscapes::Step(const std::string& windows, const Root& root) const {
+SymlinkEscapes::Resolution SymlinkEscapes::Step(const std::string& windows, const Root& root) const {
   const std::optional<std::filesystem::path> host = drives_.ToHost(windows);
   std::error_code error;
   const std::filesystem::file_status status = host ? std::filesystem::symlink_status(*host, error)
@@ -52,24 +52,24 @@ SymlinkEscapes::Directory SymlinkEscapes::Step(const std::string& windows, const
   return {State::Outside, {windows, std::move(target), root.name}};
 }
 
-std::optional<SymlinkEscape> SymlinkEscapes::Find(std::string_view path) {
+SymlinkEscapes::Resolution SymlinkEscapes::Resolve(std::string_view path) {
   const std::string_view rootText = PathRoot(path);
   const Root* root = rootText.empty() ? nullptr : FindRoot(rootText);
-  if (!root || !root->resolved) return std::nullopt;
+  if (!root || !root->resolved) return {};
   const std::vector<std::string_view> names = ResolvedNames(path.substr(rootText.size()));
-  if (names.empty()) return std::nullopt;
+  if (names.empty()) return {State::Beneath, {}};
 
   // The directories from the root down, each resolved the first time a path
   // passes it; below a missing or escaping directory nothing is walked.
   std::string windows(rootText);
-  Directory directory{State::Beneath, {}};
+  Resolution directory{State::Beneath, {}};
   for (std::size_t i = 0; i + 1 < names.size() && directory.state == State::Beneath; ++i) {
     windows += '\\';
     windows += names[i];
     const std::string key = PathKey(windows);
     auto known = directories_.find(key);
     if (known == directories_.end()) {
-      Directory step = Step(windows, *root);
+      Resolution step = Step(windows, *root);
       // A name on the way that is no directory (a file, or a symlink to one) leads to no file.
       if (step.state == State::Beneath) {
         std::error_code error;
@@ -79,21 +79,19 @@ std::optional<SymlinkEscape> SymlinkEscapes::Find(std::string_view path) {
     }
     directory = known->second;
   }
-  std::error_code error;
   switch (directory.state) {
-    case State::Missing: return std::nullopt;
+    case State::Missing: return directory;
     case State::Outside: {
+      std::error_code error;
       const std::optional<std::filesystem::path> host = drives_.ToHost(path);
-      if (!host || !std::filesystem::exists(*host, error)) return std::nullopt;
-      return directory.escape;
+      if (!host || !std::filesystem::exists(*host, error)) return {};
+      return directory;
     }
     case State::Beneath: break;
   }
   windows += '\\';
   windows += names.back();
-  Directory file = Step(windows, *root);
-  if (file.state != State::Outside) return std::nullopt;
-  return std::move(file.escape);
+  return Step(windows, *root);
 }
 
 }  // namespace velmora::install

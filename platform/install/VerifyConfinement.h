@@ -28,17 +28,20 @@ class SymlinkEscapes {
  public:
   explicit SymlinkEscapes(const fs::DriveMap& drives) : drives_(drives) {}
 
-  // The symlink through which the existing file that path names leaves its
-  // drive root; no value when the file lies beneath it, does not exist (a
-  // dangling symlink included) or the path is on no mapped root.
-  std::optional<SymlinkEscape> Find(std::string_view path);
-
- private:
-  enum class State { Beneath, Missing, Outside };
-  struct Directory {
+  enum class State {
+    Beneath,  // it exists beneath its drive root, reached through no symlink or through symlinks that stay there
+    Missing,  // nothing is there (a dangling symlink included), or the path is on no mapped root
+    Outside,  // it exists, reached through a symlink that leads outside its drive root
+  };
+  struct Resolution {
     State state = State::Missing;
     SymlinkEscape escape;  // when Outside
   };
+
+  // Where the file or directory that path names lies.
+  Resolution Resolve(std::string_view path);
+
+ private:
   struct Root {
     std::string name;
     std::optional<std::filesystem::path> resolved;  // none when the root directory does not exist
@@ -46,11 +49,11 @@ class SymlinkEscapes {
 
   const Root* FindRoot(std::string_view root);
   // The state of one path beneath a directory that lies beneath its root.
-  Directory Step(const std::string& windows, const Root& root) const;
+  Resolution Step(const std::string& windows, const Root& root) const;
 
   const fs::DriveMap& drives_;
   std::vector<Root> roots_;                      // in the order of the drive map
-  std::map<std::string, Directory> directories_;  // by PathKey
+  std::map<std::string, Resolution> directories_;  // the directories walked, by PathKey
 };
 
 }  // namespace velmora::install

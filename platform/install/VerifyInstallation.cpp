@@ -73,6 +73,34 @@ std::int64_t Number(const std::string& text) {
   }
 }
 
+// The statements read one snapshot where the database gives one, so that
+// a registration going on beside them does not show as a disagreement.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(DatabaseConnection& connection) : connection_(connection) {
+    try {
+      connection_.Begin();
+      open_ = true;
+    } catch (const DatabaseError&) {
+      // Each statement is then its own.
+    }
+  }
+  ~ReadTransaction() {
+    if (!open_) return;
+    try {
+      connection_.Rollback();
+    } catch (const DatabaseError&) {
+      // Nothing was written; the connection ends what is open when it closes.
+    }
+  }
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+ private:
+  DatabaseConnection& connection_;
+  bool open_ = false;
+};
+
 class Verifier {
  public:
   Verifier(const InstallationConfig& config, DatabaseConnection& connection)
@@ -102,42 +130,32 @@ class Verifier {
  private:
   void Problem(std::string text) { report_.problems.push_back(std::move(text)); }
 
-  // The statements read one snapshot where the database gives one, so that
-  // a registration going on beside them does not show as a disagreement.
-  class ReadTransaction {
-   public:
-    explicit ReadTransaction(DatabaseConnection& connection) : connection_(connection) {
-      try {
-        connection_.Begin();
-        open_ = true;
-      } catch (const DatabaseError&) {
-        // Each statement is then its own.
-      }
-    }
-    ~ReadTransaction() {
-      if (!open_) return;
-      try {
-        connection_.Rollback();
-      } catch (const DatabaseError&) {
-        // Nothing was written; the connection ends what is open when it closes.
-      }
-    }
-    ReadTransaction(const ReadTransaction&) = delete;
-    ReadTransaction& operator=(const ReadTransaction&) = delete;
+  // Where the file that path names lies; one outside its drive root is
+  // reported, once.
+  SymlinkEscapes::State Resolve(const std::string& key, const std::string& path) {
+    if (outside_.count(key)) return SymlinkEscapes::State::Outside;
+    const SymlinkEscapes::Resolution resolution = escapes_.Resolve(path);
+    if (resolution.state == SymlinkEscapes::State::Outside) outside_.emplace(key, DescribeEscape(path, resolution.escape));
+    return resolution.state;
+  }
 
-   private:
-    DatabaseConnection& connection_;
-    bool open_ = false;
-  };
-
-  // Whether the file that path names lies outside its drive root through a
-  // symlink; it is reported once.
-  bool Outside(const std::string& key, const std::string& path) {
-    if (outside_.count(key)) return true;
-    const std::optional<SymlinkEscape> escape = escapes_.Find(path);
-    if (!escape) return false;
-    outside_.emplace(key, DescribeEscape(path, *escape));
-    return true;
+  // A document file's references, read once, with what they name by path
+  // for the parent-child rows.
+  void ReadFile(const std::string& key, const std::string& windows, const std::filesystem::path& host) {
+    try {
+      ScannedFile file{windows, cad::ReadReferences(host), {}};
+      for (const cad::Reference& reference : file.references) {
+        if (reference.kind == cad::ReferenceKind::Component)
+          file.targets[PathKey(reference.path)].occurrences.insert(reference.occurrence);
+        if (reference.kind == cad::ReferenceKind::DrawingView) file.targets[PathKey(reference.path)].view = true;
+      }
+      files_[key] = std::move(file);
+    } catch (const cad::DocumentFileError& failure) {
+      // Reported once it is known whether the file should be a document.
+      damaged_[key] = {windows, failure.what()};
+    } catch (const std::exception& failure) {
+      Problem(fmt::format("{}: cannot read the document file: {}", windows, failure.what()));
+    }
   }
 
   // Every document file on every mapped drive, by its Windows path. The walk
@@ -154,38 +172,25 @@ class Verifier {
         if (!it->is_regular_file(error) || !seen.insert(it->path().lexically_normal()).second) continue;
         const std::optional<std::string> windows = drives_.ToWindows(it->path());
         if (!windows) continue;
-        if (it->is_symlink(error)) Outside(PathKey(*windows), *windows);
-        try {
-          files_[PathKey(*windows)] = {*windows, cad::ReadReferences(it->path())};
-        } catch (const cad::DocumentFileError& failure) {
-          // Reported once it is known whether the file should be a document.
-          damaged_[PathKey(*windows)] = {*windows, failure.what()};
-        } catch (const std::exception& failure) {
-          Problem(fmt::format("{}: cannot read the document file: {}", *windows, failure.what()));
-        }
+        const std::string key = PathKey(*windows);
+        if (it->is_symlink(error)) Resolve(key, *windows);
+        ReadFile(key, *windows, it->path());
       }
     }
     report_.files = files_.size();
   }
 
-  // Each file's references once: whether they name files, and what they
-  // name by path for the parent-child rows.
   void CheckReferencesNameFiles() {
     std::map<std::string, bool> unscanned;  // PathKeys the scan did not find: whether the file exists
-    for (auto& [key, file] : files_) {
+    for (const auto& [key, file] : files_) {
       for (const cad::Reference& reference : file.references) {
         ++report_.references;
         const std::string target = PathKey(reference.path);
         wanted_.insert(target);
-        if (reference.kind == cad::ReferenceKind::Component) file.targets[target].occurrences.insert(reference.occurrence);
-        if (reference.kind == cad::ReferenceKind::DrawingView) file.targets[target].view = true;
         if (files_.count(target)) continue;
         auto [exists, fresh] = unscanned.try_emplace(target, false);
-        if (fresh) {
-          const std::optional<std::filesystem::path> host = drives_.ToHost(reference.path);
-          std::error_code error;
-          exists->second = Outside(target, reference.path) || (host && std::filesystem::is_regular_file(*host, error));
-        }
+        if (fresh) exists->second = Resolve(target, reference.path) != SymlinkEscapes::State::Missing &&
+                                    IsFile(reference.path);
         if (!exists->second) Problem(fmt::format("{}: {}: no such file", file.windowsPath, Describe(reference)));
       }
     }
@@ -219,20 +224,28 @@ class Verifier {
       ++report_.documents;
       const std::string key = PathKey(row.path);
       if (damaged_.count(key)) wanted_.insert(key);
-      // A registered file that the scan did not find may lie behind a symlink.
-      if (!rows->Value(3).empty() && !files_.count(key) && !damaged_.count(key)) Outside(key, row.path);
+      // A registered file that the scan did not find lies behind a symlink:
+      // one that stays beneath the drive root is read through it.
+      if (!rows->Value(3).empty() && !files_.count(key) && !damaged_.count(key) &&
+          Resolve(key, row.path) == SymlinkEscapes::State::Beneath && IsFile(row.path)) {
+        ReadFile(key, row.path, *drives_.ToHost(row.path));
+        wanted_.insert(key);
+      }
       const bool wanted = !rows->Value(3).empty() && wanted_.count(key);
       if (wanted) {
         auto [earlier, fresh] = uidByPath_.emplace(key, uid);
-        if (!fresh) Problem(fmt::format("{}: registered twice, as unique IDs {} and {}", row.path, earlier->second, uid));
+        if (!fresh && earlier->second != uid)
+          Problem(fmt::format("{}: registered twice, as unique IDs {} and {}", row.path, earlier->second, uid));
       }
-      if (wanted || wantedUids_.count(uid)) documents_[uid] = std::move(row);
+      if ((wanted || wantedUids_.count(uid)) && !documents_.emplace(uid, std::move(row)).second) heldTwice_.insert(uid);
     }
   }
 
   void CheckLinks() {
     for (const Link& link : links_) {
       const std::string name = fmt::format("parent-child row {} -> {} (index {})", link.parent, link.child, link.index);
+      // The rows of a unique ID held twice cannot be told apart; the ID is reported.
+      if (heldTwice_.count(link.parent) || heldTwice_.count(link.child)) continue;
       const auto parent = documents_.find(link.parent);
       const auto child = documents_.find(link.child);
       if (parent == documents_.end()) {
@@ -276,6 +289,12 @@ class Verifier {
                               parent->second, child->second));
       }
     }
+  }
+
+  bool IsFile(const std::string& path) const {
+    const std::optional<std::filesystem::path> host = drives_.ToHost(path);
+    std::error_code error;
+    return host && std::filesystem::is_regular_file(*host, error);
   }
 
   static bool IsSqlite(const InstallationConfig& config) {
@@ -348,6 +367,7 @@ class Verifier {
   std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> componentLinks_;
   std::set<std::pair<std::int64_t, std::int64_t>> anyLinks_;
   std::map<std::int64_t, DocumentRow> documents_;
+  std::set<std::int64_t> heldTwice_;  // unique IDs of more than one kept row
   std::map<std::string, std::int64_t> uidByPath_;
 };
 
