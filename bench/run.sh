@@ -59,6 +59,8 @@ generate() {
 }
 for size in "${sizes[@]}"; do generate "$size" --levels "${shape[$size]}" --reuse 5; done
 generate 10k-unrelated --levels "${shape[10k]}" --reuse 5 --unrelated 1000000
+# verify's links and references of one parent with many children.
+"$vault" generate "$work/verify-100k" --levels 100000 >/dev/null
 
 # simulate NAME [PRODUCT]: the product NAME names unless given.
 simulate() {
@@ -121,6 +123,7 @@ for ((round = 1; round <= runs; ++round)); do
   simulate 10k-unrelated
   if [ -n "$ram" ]; then XDG_RUNTIME_DIR=$ram simulate 50k-ram 50k; fi
   duplication_round
+  measure verify "$vault" verify "$work/verify-100k"
   if [ -x "$window" ]; then
     QT_QPA_PLATFORM=offscreen measure window "$window" "$work/50k" 1000
     grep -E '^filled ' "$work/window.out" | awk '{ print $2 }' >>"$work/window.fill"
@@ -155,6 +158,8 @@ printf -- '- duplication with registration of %s documents (256 KB files): %.2f 
   "$(calc "$(figure duplicate time) / $(figure copy time)")"
 printf -- '- the same beside cp -r followed by sync (the copies on the disk, as the duplication has them before it registers them): %.2f s, ratio %.2f\n' \
   "$(figure copy-sync time)" "$(calc "$(figure duplicate time) / $(figure copy-sync time)")"
+printf -- '- verify of one parent with 100,000 children (100,001 documents and files): %.2f s, %.0f MB\n' \
+  "$(figure verify time)" "$(calc "$(figure verify memory) / 1024")"
 if [ -x "$window" ]; then
   printf -- '- window (offscreen) filling the 50k plan after the simulation: %.3f s\n' "$(figure window fill)"
 else
