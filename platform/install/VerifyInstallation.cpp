@@ -224,8 +224,9 @@ class Verifier {
       ++report_.documents;
       const std::string key = PathKey(row.path);
       if (damaged_.count(key)) wanted_.insert(key);
-      // A registered file that the scan did not find lies behind a symlink:
-      // one that stays beneath the drive root is read through it.
+      // A registered file that the scan did not find is missing or lies
+      // behind a directory symlink: one that stays beneath the drive root is
+      // read through it.
       if (!rows->Value(3).empty() && !files_.count(key) && !damaged_.count(key) &&
           Resolve(key, row.path) == SymlinkEscapes::State::Beneath && IsFile(row.path)) {
         ReadFile(key, row.path, *drives_.ToHost(row.path));
@@ -243,9 +244,9 @@ class Verifier {
 
   void CheckLinks() {
     for (const Link& link : links_) {
-      const std::string name = fmt::format("parent-child row {} -> {} (index {})", link.parent, link.child, link.index);
       // The rows of a unique ID held twice cannot be told apart; the ID is reported.
       if (heldTwice_.count(link.parent) || heldTwice_.count(link.child)) continue;
+      const std::string name = fmt::format("parent-child row {} -> {} (index {})", link.parent, link.child, link.index);
       const auto parent = documents_.find(link.parent);
       const auto child = documents_.find(link.child);
       if (parent == documents_.end()) {
