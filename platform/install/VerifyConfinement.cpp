@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "files/WindowsPath.h"
-#include "install/ManifestRules.h"
 #include "text/UpperCaseKey.h"
 
 namespace velmora::install {
@@ -39,14 +38,13 @@ const SymlinkEscapes::Root* SymlinkEscapes::FindRoot(std::string_view root) {
   return nullptr;
 }
 
-SymlinkEscapes::Resolution SymlinkEscapes::Step(const std::string& windows, const Root& root) const {
-  const std::optional<std::filesystem::path> host = drives_.ToHost(windows);
+SymlinkEscapes::Resolution SymlinkEscapes::Step(const std::string& windows, const std::filesystem::path& host,
+                                                const Root& root) const {
   std::error_code error;
-  const std::filesystem::file_status status = host ? std::filesystem::symlink_status(*host, error)
-                                                   : std::filesystem::file_status();
-  if (!host || error || !std::filesystem::exists(status)) return {State::Missing, {}};
+  const std::filesystem::file_status status = std::filesystem::symlink_status(host, error);
+  if (error || !std::filesystem::exists(status)) return {State::Missing, {}};
   if (!std::filesystem::is_symlink(status)) return {State::Beneath, {}};
-  std::filesystem::path target = std::filesystem::canonical(*host, error);
+  std::filesystem::path target = std::filesystem::canonical(host, error);
   if (error) return {State::Missing, {}};
   if (Beneath(target, *root.resolved)) return {State::Beneath, {}};
   return {State::Outside, {windows, std::move(target), root.name}};
@@ -55,27 +53,28 @@ SymlinkEscapes::Resolution SymlinkEscapes::Step(const std::string& windows, cons
 SymlinkEscapes::Resolution SymlinkEscapes::Resolve(std::string_view path) {
   const std::string_view rootText = PathRoot(path);
   const Root* root = rootText.empty() ? nullptr : FindRoot(rootText);
-  if (!root || !root->resolved) return {};
+  const std::optional<std::filesystem::path> host = drives_.ToHost(path);
+  if (!root || !root->resolved || !host) return {};
   const std::vector<std::string_view> names = ResolvedNames(path.substr(rootText.size()));
   if (names.empty()) return {State::Beneath, {}};
 
   // The directories from the root down, each resolved the first time a path
-  // passes it; below a missing or escaping directory nothing is walked.
+  // passes it (by its host path, which the drive map makes of any spelling);
+  // below a missing or escaping directory nothing is walked.
   std::string windows(rootText);
   Resolution directory{State::Beneath, {}};
   for (std::size_t i = 0; i + 1 < names.size() && directory.state == State::Beneath; ++i) {
     windows += '\\';
     windows += names[i];
-    const std::string key = PathKey(windows);
-    auto known = directories_.find(key);
+    const std::optional<std::filesystem::path> step = drives_.ToHost(windows);
+    if (!step) return {};
+    auto known = directories_.find(step->native());
     if (known == directories_.end()) {
-      Resolution step = Step(windows, *root);
+      Resolution walked = Step(windows, *step, *root);
       // A name on the way that is no directory (a file, or a symlink to one) leads to no file.
-      if (step.state == State::Beneath) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(*drives_.ToHost(windows), error)) step.state = State::Missing;
-      }
-      known = directories_.emplace(key, std::move(step)).first;
+      std::error_code error;
+      if (walked.state == State::Beneath && !std::filesystem::is_directory(*step, error)) walked.state = State::Missing;
+      known = directories_.emplace(step->native(), std::move(walked)).first;
     }
     directory = known->second;
   }
@@ -83,15 +82,14 @@ SymlinkEscapes::Resolution SymlinkEscapes::Resolve(std::string_view path) {
     case State::Missing: return directory;
     case State::Outside: {
       std::error_code error;
-      const std::optional<std::filesystem::path> host = drives_.ToHost(path);
-      if (!host || !std::filesystem::exists(*host, error)) return {};
+      if (!std::filesystem::exists(*host, error)) return {};
       return directory;
     }
     case State::Beneath: break;
   }
   windows += '\\';
   windows += names.back();
-  return Step(windows, *root);
+  return Step(windows, *host, *root);
 }
 
 }  // namespace velmora::install

@@ -49,11 +49,11 @@ class SymlinkEscapes {
 
   const Root* FindRoot(std::string_view root);
   // The state of one path beneath a directory that lies beneath its root.
-  Resolution Step(const std::string& windows, const Root& root) const;
+  Resolution Step(const std::string& windows, const std::filesystem::path& host, const Root& root) const;
 
   const fs::DriveMap& drives_;
   std::vector<Root> roots_;                      // in the order of the drive map
-  std::map<std::string, Resolution> directories_;  // the directories walked, by PathKey
+  std::map<std::string, Resolution> directories_;  // the directories walked, by host path
 };
 
 }  // namespace velmora::install
