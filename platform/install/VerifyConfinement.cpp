@@ -53,40 +53,35 @@ SymlinkEscapes::Resolution SymlinkEscapes::Step(const std::string& windows, cons
 SymlinkEscapes::Resolution SymlinkEscapes::Resolve(std::string_view path) {
   const std::string_view rootText = PathRoot(path);
   const Root* root = rootText.empty() ? nullptr : FindRoot(rootText);
-  const std::optional<std::filesystem::path> host = drives_.ToHost(path);
-  if (!root || !root->resolved || !host) return {};
+  if (!root || !root->resolved) return {};
   const std::vector<std::string_view> names = ResolvedNames(path.substr(rootText.size()));
   if (names.empty()) return {State::Beneath, {}};
 
   // The directories from the root down, each resolved the first time a path
-  // passes it (by its host path, which the drive map makes of any spelling);
-  // below a missing or escaping directory nothing is walked.
+  // passes it; below a missing or escaping directory nothing is walked. They
+  // are known by their text as written, which the drive map always maps to
+  // one host directory.
   std::string windows(rootText);
-  Resolution directory{State::Beneath, {}};
-  for (std::size_t i = 0; i + 1 < names.size() && directory.state == State::Beneath; ++i) {
+  const Resolution* directory = nullptr;
+  for (std::size_t i = 0; i + 1 < names.size() && (!directory || directory->state == State::Beneath); ++i) {
     windows += '\\';
     windows += names[i];
-    const std::optional<std::filesystem::path> step = drives_.ToHost(windows);
-    if (!step) return {};
-    auto known = directories_.find(step->native());
+    auto known = directories_.find(windows);
     if (known == directories_.end()) {
-      Resolution walked = Step(windows, *step, *root);
+      const std::optional<std::filesystem::path> step = drives_.ToHost(windows);
+      Resolution walked = step ? Step(windows, *step, *root) : Resolution{};
       // A name on the way that is no directory (a file, or a symlink to one) leads to no file.
       std::error_code error;
       if (walked.state == State::Beneath && !std::filesystem::is_directory(*step, error)) walked.state = State::Missing;
-      known = directories_.emplace(step->native(), std::move(walked)).first;
+      known = directories_.emplace(windows, std::move(walked)).first;
     }
-    directory = known->second;
+    directory = &known->second;
   }
-  switch (directory.state) {
-    case State::Missing: return directory;
-    case State::Outside: {
-      std::error_code error;
-      if (!std::filesystem::exists(*host, error)) return {};
-      return directory;
-    }
-    case State::Beneath: break;
-  }
+  const State state = directory ? directory->state : State::Beneath;
+  const std::optional<std::filesystem::path> host = state == State::Missing ? std::nullopt : drives_.ToHost(path);
+  if (!host) return {};
+  std::error_code error;
+  if (state == State::Outside) return std::filesystem::exists(*host, error) ? *directory : Resolution{};
   windows += '\\';
   windows += names.back();
   return Step(windows, *host, *root);

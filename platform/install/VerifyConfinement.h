@@ -53,7 +53,7 @@ class SymlinkEscapes {
 
   const fs::DriveMap& drives_;
   std::vector<Root> roots_;                      // in the order of the drive map
-  std::map<std::string, Resolution> directories_;  // the directories walked, by host path
+  std::map<std::string, Resolution> directories_;  // the directories walked, by their Windows path
 };
 
 }  // namespace velmora::install

@@ -103,10 +103,13 @@ void UniqueIdsHeldTwice(DatabaseConnection& connection, std::vector<std::string>
 
 // The database narrows the rows down to the IDs that some kind holds twice
 // or that a project shares; which of them break the rule is decided here.
+// The IDs held more than once are found on the index of the IDs alone, and
+// only their rows are read for the kinds (most IDs are held once).
 void DocumentIdsHeldTwice(DatabaseConnection& connection, std::vector<std::string>& problems) {
   const std::string sql = fmt::format(
-      "SELECT g.{0}, d.{1}, d.{2}, d.{0}, d.{3}, d.{4} FROM (SELECT {0} FROM {5} WHERE {0} <> '' GROUP BY {0} "
-      "HAVING COUNT(*) > COUNT(DISTINCT {1}) OR (COUNT(*) > 1 AND SUM(CASE WHEN {1} = ? THEN 1 ELSE 0 END) > 0)) g "
+      "SELECT g.{0}, d.{1}, d.{2}, d.{0}, d.{3}, d.{4} FROM (SELECT {0} FROM {5} WHERE {0} IN (SELECT {0} FROM {5} "
+      "WHERE {0} <> '' GROUP BY {0} HAVING COUNT(*) > 1) GROUP BY {0} "
+      "HAVING COUNT(*) > COUNT(DISTINCT {1}) OR SUM(CASE WHEN {1} = ? THEN 1 ELSE 0 END) > 0) g "
       "JOIN {5} d ON d.{0} = g.{0}",
       schema::Id, schema::Kind, schema::UniqueId, schema::FileDirectory, schema::FileName, schema::DocumentTable);
   const std::vector<HeldRow> rows = ReadGroups(connection, sql, {std::string(kProjectKind)});
