@@ -8,10 +8,10 @@
 
 #include "cad/DocumentFile.h"
 #include "fs/DriveMap.h"
+#include "install/IdsHeldTwice.h"
 #include "install/ManifestRules.h"
 #include "install/Schema.h"
-#include "install/VerifyConfinement.h"
-#include "install/VerifyIds.h"
+#include "install/SymlinkEscapes.h"
 #include "text/UpperCaseKey.h"
 
 namespace velmora::install {
@@ -54,15 +54,6 @@ std::string Describe(const cad::Reference& reference) {
   if (reference.kind == cad::ReferenceKind::Component)
     return fmt::format("component reference to {} (occurrence {})", reference.path, reference.occurrence);
   return fmt::format("{} reference to {}", KindName(reference.kind), reference.path);
-}
-
-std::string DescribeEscape(const std::string& path, const SymlinkEscape& escape) {
-  const std::string root = fmt::format("{} {}", escape.root.rfind("\\\\", 0) == 0 ? "the share" : "the drive",
-                                       escape.root);
-  if (SamePath(escape.link, path))
-    return fmt::format("{}: a symlink that leads outside {} (to {})", path, root, escape.target.string());
-  return fmt::format("{}: reached through the symlink {}, which leads outside {} (to {})", path, escape.link, root,
-                     escape.target.string());
 }
 
 std::int64_t Number(const std::string& text) {
@@ -135,7 +126,7 @@ class Verifier {
   SymlinkEscapes::State Resolve(const std::string& key, const std::string& path) {
     if (outside_.count(key)) return SymlinkEscapes::State::Outside;
     const SymlinkEscapes::Resolution resolution = escapes_.Resolve(path);
-    if (resolution.state == SymlinkEscapes::State::Outside) outside_.emplace(key, DescribeEscape(path, resolution.escape));
+    if (resolution.state == SymlinkEscapes::State::Outside) outside_.emplace(key, Describe(path, resolution.escape));
     return resolution.state;
   }
 

@@ -9,7 +9,7 @@
 #include "install/SampleProduct.h"
 #include "install/SchemaSql.h"
 #include "install/StructureTree.h"
-#include "install/VerifyIds.h"
+#include "install/IdsHeldTwice.h"
 
 namespace velmora::install {
 namespace {

@@ -1,6 +1,8 @@
-#include "install/VerifyConfinement.h"
+#include "install/SymlinkEscapes.h"
 
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "files/WindowsPath.h"
 #include "text/UpperCaseKey.h"
@@ -24,6 +26,15 @@ bool Beneath(const std::filesystem::path& path, const std::filesystem::path& roo
 }
 
 }  // namespace
+
+std::string Describe(std::string_view path, const SymlinkEscape& escape) {
+  const std::string root = fmt::format("{} {}", escape.root.rfind("\\\\", 0) == 0 ? "the share" : "the drive",
+                                       escape.root);
+  if (ComparablePath(escape.link) == ComparablePath(path))
+    return fmt::format("{}: a symlink that leads outside {} (to {})", path, root, escape.target.string());
+  return fmt::format("{}: reached through the symlink {}, which leads outside {} (to {})", path, escape.link, root,
+                     escape.target.string());
+}
 
 const SymlinkEscapes::Root* SymlinkEscapes::FindRoot(std::string_view root) {
   if (roots_.empty()) {

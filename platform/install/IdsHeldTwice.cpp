@@ -1,4 +1,4 @@
-#include "install/VerifyIds.h"
+#include "install/IdsHeldTwice.h"
 
 #include <fmt/format.h>
 

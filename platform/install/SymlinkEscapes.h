@@ -19,6 +19,10 @@ struct SymlinkEscape {
   std::string root;               // the drive ("C:") or share whose root it leaves
 };
 
+// The problem line of the file at path: "C:\OUT\A.SLDPRT: reached through the
+// symlink C:\OUT, which leads outside the drive C: (to /srv/elsewhere)".
+std::string Describe(std::string_view path, const SymlinkEscape& escape);
+
 // Resolves the host files of Windows paths symlink by symlink, the way
 // confined writes see them: a file is beneath its drive when every symlink on
 // its way resolves below the drive root's own resolved directory. Each
