@@ -65,29 +65,46 @@ std::int64_t Number(const std::string& text) {
 }
 
 // The statements read one snapshot where the database gives one, so that
-// a registration going on beside them does not show as a disagreement.
+// a registration going on beside them does not show as a disagreement:
+// SQLite's read transaction is one; a server's is one when it repeats its
+// reads.
 class ReadTransaction {
  public:
-  explicit ReadTransaction(DatabaseConnection& connection) : connection_(connection) {
+  ReadTransaction(DatabaseConnection& connection, bool sqlite) : connection_(connection) {
+    if (!Begin() || sqlite) return;
+    try {
+      connection_.Execute("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+    } catch (const DatabaseError&) {
+      // A server that cannot is read statement by statement; its failed
+      // statement may have ended the transaction's use.
+      End();
+      Begin();
+    }
+  }
+  ~ReadTransaction() { End(); }
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+ private:
+  bool Begin() {
     try {
       connection_.Begin();
       open_ = true;
     } catch (const DatabaseError&) {
       // Each statement is then its own.
     }
+    return open_;
   }
-  ~ReadTransaction() {
+  void End() {
     if (!open_) return;
+    open_ = false;
     try {
       connection_.Rollback();
     } catch (const DatabaseError&) {
       // Nothing was written; the connection ends what is open when it closes.
     }
   }
-  ReadTransaction(const ReadTransaction&) = delete;
-  ReadTransaction& operator=(const ReadTransaction&) = delete;
 
- private:
   DatabaseConnection& connection_;
   bool open_ = false;
 };
@@ -100,7 +117,7 @@ class Verifier {
   VerifyReport Run() {
     ScanDrives();
     CheckReferencesNameFiles();
-    ReadTransaction transaction(connection_);
+    ReadTransaction transaction(connection_, sqlite_);
     // Rows read from damaged pages may be missing without an error: a
     // damaged database is not compared with the files.
     if (!CheckDatabaseIntegrity()) {

@@ -3,12 +3,14 @@
 #include <sstream>
 
 #include "PostgresTestServer.h"
+#include "InstallFixture.h"
 #include "TempDir.h"
 #include "install/InstallationPlan.h"
 #include "install/InstallationRows.h"
 #include "install/SampleProduct.h"
 #include "install/SchemaSql.h"
 #include "install/StructureTree.h"
+#include "install/VerifyInstallation.h"
 #include "install/IdsHeldTwice.h"
 
 namespace velmora::install {
@@ -56,6 +58,29 @@ TEST(InstallPostgresTest, TheSampleRowsServeTheWizardsQueries) {
   EXPECT_EQ(tree.str(),
             "MOTOR-1200  MOTOR-1200.SLDASM\n  SHAFT-1210  SHAFT-1210.SLDPRT\n  HOUSING-1220  HOUSING-1220.SLDPRT\n"
             "  BOLT-M8-1400  BOLT-M8-1400.SLDPRT\n");
+}
+
+// Verify asks the server for one snapshot: a document removed while it reads
+// is there for all of its statements.
+TEST(InstallPostgresTest, VerifyReadsOneSnapshotOfTheServer) {
+  std::optional<test::PostgresLogin> server = test::PostgresTestServerOrSkip();
+  if (!server) return;
+  test::ScratchPostgresDatabase scratch(*server);
+  sql::QtSqlDatabase database({{"VELMORA", scratch.Login().source}});
+  auto connection = database.Open("VELMORA", scratch.Login().user, scratch.Login().password);
+  test::TempDir dir;
+  WriteInstallationRows(*connection, PlanInstallation(dir.path(), ParseManifest(testing::SmallProduct())));
+
+  // Without files every parent's file is missing; the rows are what is compared.
+  const InstallationConfig config;
+  const std::vector<std::string> alone = VerifyInstallation(config, *connection).problems;
+  ASSERT_EQ(alone.size(), 5u);
+  testing::WriteBesideReads reader(*connection, "PARENT_CHILD", [&] {
+    database.Open("VELMORA", scratch.Login().user, scratch.Login().password)
+        ->Execute("DELETE FROM DOCUMENTS WHERE UNIQUE_ID = 1002");
+  });
+  EXPECT_EQ(VerifyInstallation(config, reader).problems, alone);
+  EXPECT_FALSE(connection->Execute("SELECT UNIQUE_ID FROM DOCUMENTS WHERE UNIQUE_ID = 1002")->Next());
 }
 
 // The server groups the IDs as registration's look-up compares them: "bolt"

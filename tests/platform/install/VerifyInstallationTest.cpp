@@ -102,6 +102,23 @@ TEST(VerifyInstallationTest, ReportsEachDisagreementOnALineOfItsOwn) {
   }
 }
 
+// A document removed with its rows while verify reads is either there or
+// gone for all of verify's statements.
+TEST(VerifyInstallationTest, ReadsOneSnapshotOfTheDatabase) {
+  test::TempDir dir;
+  CreateInstallation(dir / "vault", ParseManifest(testing::SmallProduct()));
+  const InstallationConfig config = LoadInstallationConfig(dir / "vault");
+  InstallationDatabase database(config);
+  testing::WriteBesideReads reader(database.Connection(), "PARENT_CHILD", [&] {
+    InstallationDatabase other(config);
+    other.Connection().Execute("DELETE FROM DOCUMENTS WHERE UNIQUE_ID = 1002");
+  });
+  const VerifyReport report = VerifyInstallation(config, reader);
+  EXPECT_TRUE(report.Ok()) << Lines(report.problems);
+  EXPECT_EQ(report.documents, 5u);
+  EXPECT_EQ(testing::Query(dir / "vault", "SELECT UNIQUE_ID FROM DOCUMENTS WHERE UNIQUE_ID = 1002").size(), 0u);
+}
+
 // Every registered or referenced file is resolved symlink by symlink: one
 // reached through a symlink out of its drive root is named with the symlink
 // and where it leads, and is not compared further; symlinks that stay beneath
