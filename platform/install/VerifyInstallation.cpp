@@ -85,6 +85,18 @@ class ReadTransaction {
   ReadTransaction(const ReadTransaction&) = delete;
   ReadTransaction& operator=(const ReadTransaction&) = delete;
 
+  // Lets the snapshot go, so that it holds back no checkpoint while the
+  // files are compared.
+  void End() {
+    if (!open_) return;
+    open_ = false;
+    try {
+      connection_.Rollback();
+    } catch (const DatabaseError&) {
+      // Nothing was written; the connection ends what is open when it closes.
+    }
+  }
+
  private:
   bool Begin() {
     try {
@@ -94,15 +106,6 @@ class ReadTransaction {
       // Each statement is then its own.
     }
     return open_;
-  }
-  void End() {
-    if (!open_) return;
-    open_ = false;
-    try {
-      connection_.Rollback();
-    } catch (const DatabaseError&) {
-      // Nothing was written; the connection ends what is open when it closes.
-    }
   }
 
   DatabaseConnection& connection_;
@@ -128,6 +131,7 @@ class Verifier {
     ReadLinks();
     ReadDocuments();
     for (std::string& problem : IdsHeldTwice(connection_)) Problem(std::move(problem));
+    transaction.End();
     CheckLinks();
     CheckReferencesHaveRows();
     ReportFilesOutside();
