@@ -89,7 +89,8 @@ void ForEachGroup(const std::vector<HeldRow>& rows, const Report& report) {
 
 void UniqueIdsHeldTwice(DatabaseConnection& connection, std::vector<std::string>& problems) {
   const std::string sql = fmt::format(
-      "SELECT {0}, {1}, {0}, {2}, {3}, {4} FROM {5} WHERE {0} IN (SELECT {0} FROM {5} GROUP BY {0} HAVING COUNT(*) > 1)",
+      "SELECT {0}, {1}, {0}, {2}, {3}, {4} FROM {5} "
+      "WHERE {0} IN (SELECT {0} FROM {5} GROUP BY {0} HAVING COUNT(*) > 1)",
       schema::UniqueId, schema::Kind, schema::Id, schema::FileDirectory, schema::FileName, schema::DocumentTable);
   std::vector<HeldRow> rows = ReadGroups(connection, sql);
   // By number, not by the text of the number.
@@ -97,7 +98,8 @@ void UniqueIdsHeldTwice(DatabaseConnection& connection, std::vector<std::string>
   ForEachGroup(rows, [&](const std::vector<HeldRow>& group) {
     std::vector<std::string> holders;
     for (const HeldRow& row : group) holders.push_back(Describe(row));
-    problems.push_back(fmt::format("unique ID {} is held {}: {}", group.front().uid, Times(group.size()), List(holders)));
+    problems.push_back(
+        fmt::format("unique ID {} is held {}: {}", group.front().uid, Times(group.size()), List(holders)));
   });
 }
 

@@ -149,7 +149,9 @@ TEST(VerifyInstallationTest, NamesEveryFileReachedThroughASymlinkOutOfItsDrive) 
          return lines;
        }},
       {"a file",
-       [&](const fs::path& c, const fs::path&, const fs::path& outside) { moveAndLink(c / "P/B.PRT", outside / "B.PRT"); },
+       [&](const fs::path& c, const fs::path&, const fs::path& outside) {
+         moveAndLink(c / "P/B.PRT", outside / "B.PRT");
+       },
        [](const fs::path&, const fs::path& outside) {
          return std::vector<std::string>{"C:\\P\\B.PRT: a symlink that leads outside the drive C: (to " +
                                          (outside / "B.PRT").string() + ")"};
