@@ -27,7 +27,7 @@ bool Beneath(const std::filesystem::path& path, const std::filesystem::path& roo
 
 }  // namespace
 
-std::string Describe(std::string_view path, const SymlinkEscape& escape) {
+std::string DescribeEscape(std::string_view path, const SymlinkEscape& escape) {
   const std::string root = fmt::format("{} {}", escape.root.rfind("\\\\", 0) == 0 ? "the share" : "the drive",
                                        escape.root);
   if (ComparablePath(escape.link) == ComparablePath(path))

@@ -21,11 +21,11 @@ struct SymlinkEscape {
 
 // The problem line of the file at path: "C:\OUT\A.SLDPRT: reached through the
 // symlink C:\OUT, which leads outside the drive C: (to /srv/elsewhere)".
-std::string Describe(std::string_view path, const SymlinkEscape& escape);
+std::string DescribeEscape(std::string_view path, const SymlinkEscape& escape);
 
-// Resolves the host files of Windows paths symlink by symlink, the way
-// confined writes see them: a file is beneath its drive when every symlink on
-// its way resolves below the drive root's own resolved directory. Each
+// Resolves the host files of Windows paths symlink by symlink: a file is
+// beneath its drive when every symlink on its way resolves below the drive
+// root's own resolved directory, as the writes of a run are confined. Each
 // directory is resolved once, so that many files of one directory cost one
 // look-up each.
 class SymlinkEscapes {
