@@ -147,7 +147,8 @@ class Verifier {
   SymlinkEscapes::State Resolve(const std::string& key, const std::string& path) {
     if (outside_.count(key)) return SymlinkEscapes::State::Outside;
     const SymlinkEscapes::Resolution resolution = escapes_.Resolve(path);
-    if (resolution.state == SymlinkEscapes::State::Outside) outside_.emplace(key, DescribeEscape(path, resolution.escape));
+    if (resolution.state == SymlinkEscapes::State::Outside)
+      outside_.emplace(key, DescribeEscape(path, resolution.escape));
     return resolution.state;
   }
 
