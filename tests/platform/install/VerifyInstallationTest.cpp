@@ -9,6 +9,7 @@
 #include "install/CreateInstallation.h"
 #include "install/Generator.h"
 #include "install/SampleProduct.h"
+#include "install/SymlinkEscapes.h"
 #include "install/VerifyInstallation.h"
 
 namespace velmora::install {
@@ -181,6 +182,25 @@ TEST(VerifyInstallationTest, NamesEveryFileReachedThroughASymlinkOutOfItsDrive) 
               Lines(c.expected(fs::canonical(dir / "vault/users"), fs::canonical(dir / "outside"))))
         << c.name;
   }
+}
+
+// A share's root is left as a drive's is; a path on no mapped root, or one
+// that names nothing, is nowhere.
+TEST(VerifyInstallationTest, AShareIsLeftThroughASymlinkAsADriveIs) {
+  test::TempDir dir;
+  dir.Write("outside/A.SLDPRT", "");
+  std::filesystem::create_directories(dir / "share");
+  std::filesystem::create_directory_symlink(dir / "outside", dir / "share/X");
+  const fs::DriveMap drives({{"\\\\SRV\\DOCS", dir / "share"}});
+  SymlinkEscapes escapes(drives);
+  const SymlinkEscapes::Resolution out = escapes.Resolve("\\\\srv\\docs\\X\\A.SLDPRT");
+  ASSERT_EQ(out.state, SymlinkEscapes::State::Outside);
+  EXPECT_EQ(DescribeEscape("\\\\srv\\docs\\X\\A.SLDPRT", out.escape),
+            "\\\\srv\\docs\\X\\A.SLDPRT: reached through the symlink \\\\srv\\docs\\X, which leads outside the "
+            "share \\\\SRV\\DOCS (to " + std::filesystem::canonical(dir / "outside").string() + ")");
+  EXPECT_EQ(escapes.Resolve("\\\\SRV\\DOCS\\X\\B.SLDPRT").state, SymlinkEscapes::State::Missing);
+  EXPECT_EQ(escapes.Resolve("D:\\X\\A.SLDPRT").state, SymlinkEscapes::State::Missing);
+  EXPECT_EQ(escapes.Resolve("\\\\SRV\\DOCS\\X").state, SymlinkEscapes::State::Outside);
 }
 
 // A file that should be a document and is not is named with what is wrong
