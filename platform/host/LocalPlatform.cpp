@@ -44,7 +44,8 @@ WizardServices LocalPlatform::ServicesFor(UiServices& ui, FileServices* files, D
           HostPath(config_.root.string()),
           config_.usersDirectory,
           connection_,
-          journal_.get()};
+          journal_.get(),
+          config_.libraryFolders};
 }
 
 }  // namespace velmora::host

@@ -22,6 +22,12 @@ struct InstallationConfig {
   std::filesystem::path root;             // the installation folder (host path)
   std::filesystem::path tempFolder;       // host path
   std::string usersDirectory;             // Windows path text, ends with "\"
+  // Windows folders (ending with "\") whose documents, in them or below,
+  // are never duplicated: standard and purchased parts.
+  std::vector<std::string> libraryFolders;
+  // A library folder the written configuration names in a comment while
+  // libraryFolders is empty; "" for none.
+  std::string libraryFolderExample;
   std::vector<fs::DriveMapping> drives;   // host directories absolute
   std::map<std::string, sql::DataSource> dataSources;
   std::string databaseSource = "VELMORA";

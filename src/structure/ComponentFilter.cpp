@@ -1,5 +1,6 @@
 #include "structure/ComponentFilter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <unordered_set>
@@ -9,6 +10,7 @@
 #include "wizard/WizardContext.h"
 #include "structure/RegexTest.h"
 #include "text/TrimBlanks.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora {
 
@@ -45,11 +47,28 @@ std::optional<bool> ValueMatches(WizardContext& ctx, const std::string& uid) {
   return settings.GLOBALUSEDBFILTERFIELDVALUE == ctx.channel.FetchByUid(uid, settings.GLOBALUSEDBFILTERFIELD);
 }
 
+// Folder text compared as Windows compares it: either separator, any case.
+std::string FolderKey(std::string_view folder) {
+  std::string key = UpperCaseKey(folder);
+  std::replace(key.begin(), key.end(), '/', '\\');
+  if (key.empty() || key.back() != '\\') key += '\\';
+  return key;
+}
+
 }  // namespace
+
+bool InLibraryFolder(WizardContext& ctx, const std::string& uid) {
+  const std::vector<std::string>& folders = ctx.services.libraryFolders;
+  if (folders.empty()) return false;
+  const std::string directory = FolderKey(ctx.channel.FetchByUid(uid, ctx.physicalNames.fieldFileDirectory));
+  return std::any_of(folders.begin(), folders.end(),
+                     [&](const std::string& folder) { return directory.rfind(FolderKey(folder), 0) == 0; });
+}
 
 bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns) {
   const std::optional<std::int32_t> number = UniqueIdValue(uid);
   if (number && number == UniqueIdValue(ctx.TopDocumentUid)) return false;
+  if (InLibraryFolder(ctx, uid)) return true;
   const WizardSettings& settings = ctx.Settings;
   if (settings.FILTER.empty() && settings.GLOBALUSEDBFILTER == kSettingOff) return false;
 

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Executables.h"
+#include "FileBytes.h"
 #include "RunProcess.h"
 #include "TempDir.h"
 #include "install/CreateInstallation.h"
@@ -110,6 +112,30 @@ TEST_F(DupwizSimulate, PrintsThePlanOfTheSampleProduct) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "") << "no progress when standard error is no terminal";
   EXPECT_EQ(run.out, kSamplePlan);
+}
+
+TEST_F(DupwizSimulate, TheSamplesLibraryFolderKeepsItsStandardPartOnceItIsTakenIn) {
+  test::TempDir installation;
+  const std::filesystem::path folder = installation / "sample";
+  install::CreateInstallation(folder, install::SampleManifest());
+  const std::filesystem::path config = folder / "installation.toml";
+  std::string text = test::ReadBytes(config);
+  const std::string line = "# library_folders = [ 'C:\\VAULT\\SHARED\\Standard Parts\\' ]\n";
+  const std::size_t at = text.find(line);
+  ASSERT_NE(at, std::string::npos) << text;
+  // As configured, the comment changes nothing.
+  EXPECT_EQ(Simulate(folder, "1000", {}).out, kSamplePlan);
+
+  text.erase(at, 2);  // the line taken in as it stands
+  std::ofstream(config, std::ios::binary | std::ios::trunc) << text;
+  const ProcessResult run = Simulate(folder, "1000", {"--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json plan = json::parse(run.out);
+  const json& controls = plan["controls"];
+  ASSERT_EQ(controls["ListViewRem"]["rows"].size(), 1u) << controls["ListViewRem"];
+  EXPECT_EQ(controls["ListViewRem"]["rows"][0]["tag"], "1400");
+  for (const json& row : controls["ListViewSel"]["rows"])
+    EXPECT_EQ(row["text"].get<std::string>().find("Standard Parts"), std::string::npos) << row;
 }
 
 TEST_F(DupwizSimulate, FailuresGiveTheirExactTextsThroughJson) {

@@ -7,6 +7,7 @@ namespace velmora::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr const char* kKindsTable =
     "CREATE TABLE KINDS (I INTEGER, B BIGINT, R REAL, D DOUBLE PRECISION, N NUMERIC(10,2), DE DECIMAL(12,3),"
@@ -243,6 +244,37 @@ TEST_P(SqlBackendTest, AFailingStatementNamesTheDataSourceAndTheStatement) {
   }
   // The connection is still usable.
   EXPECT_TRUE(connection->Execute("SELECT 1")->Next());
+}
+
+// No driver echoes the password of its login, but a driver text may hold
+// the same characters: here a value the statement was given, which the
+// database quotes in its error. The message never shows them and still says
+// what went wrong.
+TEST_P(SqlBackendTest, AFailingStatementNeverShowsThePasswordOfTheLogin) {
+  // SQLite takes any password. Through ODBC one with a ";" or a "}" is sent
+  // braced, with every "}" doubled, and the braced text is kept out too.
+  std::string echoed = password;
+  if (GetParam() == Backend::Sqlite) password = echoed = "s3cret-Pw";
+  if (GetParam() == Backend::OdbcSqlite) {
+    password = "s3cr;t}Pw";
+    echoed = "{s3cr;t}}Pw}";
+  }
+  ASSERT_FALSE(echoed.empty());
+  auto connection = Connect();
+  // PostgreSQL quotes a text it cannot read as a number, SQLite a JSON path it
+  // cannot follow.
+  const char* sql = IsPostgres() ? "SELECT CAST(? AS INTEGER)" : "SELECT json_extract('{}', ?)";
+  const char* reason = IsPostgres() ? "for type integer" : "JSON path error";
+  try {
+    connection->Execute(sql, {echoed});
+    ADD_FAILURE() << "no error";
+  } catch (const DatabaseError& error) {
+    EXPECT_THAT(error.what(), Not(HasSubstr(echoed)));
+    EXPECT_THAT(error.what(), Not(HasSubstr(password)));
+    EXPECT_THAT(error.what(), HasSubstr(reason));
+    EXPECT_THAT(error.what(), HasSubstr("********"));
+    EXPECT_THAT(error.what(), HasSubstr(sql));
+  }
 }
 
 TEST_P(SqlBackendTest, ALoginIsHandedOutAgainOnlyForTheSameValues) {
