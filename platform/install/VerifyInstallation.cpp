@@ -64,21 +64,25 @@ std::int64_t Number(const std::string& text) {
   }
 }
 
-// The statements read one snapshot where the database gives one, so that
-// a registration going on beside them does not show as a disagreement:
-// SQLite's read transaction is one; a server's is one when it repeats its
-// reads.
+// The statements read one snapshot where reading it holds back no writer,
+// so that a registration going on beside them does not show as a
+// disagreement: SQLite's read transaction in its write-ahead log, and
+// PostgreSQL's repeatable read. Through ODBC the server is not known (its
+// repeatable read may lock what it has read), and SQLite with a rollback
+// journal would keep writers out while verify reads: there each statement is
+// its own.
 class ReadTransaction {
  public:
-  ReadTransaction(DatabaseConnection& connection, bool sqlite) : connection_(connection) {
-    if (!Begin() || sqlite) return;
-    try {
-      connection_.Execute("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
-    } catch (const DatabaseError&) {
-      // A server that cannot is read statement by statement; its failed
-      // statement may have ended the transaction's use.
-      End();
-      Begin();
+  ReadTransaction(DatabaseConnection& connection, const std::string& driver) : connection_(connection) {
+    if (driver == "QSQLITE") {
+      const auto mode = connection_.Execute("PRAGMA journal_mode");
+      if (mode->Next() && EqualsIgnoreCase(mode->Value(std::size_t{0}), "wal")) Begin();
+    } else if (driver == "QPSQL" && Begin()) {
+      try {
+        connection_.Execute("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+      } catch (const DatabaseError&) {
+        End();
+      }
     }
   }
   ~ReadTransaction() { End(); }
@@ -115,12 +119,12 @@ class ReadTransaction {
 class Verifier {
  public:
   Verifier(const InstallationConfig& config, DatabaseConnection& connection)
-      : drives_(config.drives), escapes_(drives_), connection_(connection), sqlite_(IsSqlite(config)) {}
+      : drives_(config.drives), escapes_(drives_), connection_(connection), driver_(Driver(config)) {}
 
   VerifyReport Run() {
     ScanDrives();
     CheckReferencesNameFiles();
-    ReadTransaction transaction(connection_, sqlite_);
+    ReadTransaction transaction(connection_, driver_);
     // Rows read from damaged pages may be missing without an error: a
     // damaged database is not compared with the files.
     if (!CheckDatabaseIntegrity()) {
@@ -311,15 +315,15 @@ class Verifier {
     return host && std::filesystem::is_regular_file(*host, error);
   }
 
-  static bool IsSqlite(const InstallationConfig& config) {
+  static std::string Driver(const InstallationConfig& config) {
     const auto source = config.dataSources.find(config.databaseSource);
-    return source != config.dataSources.end() && source->second.driver == "QSQLITE";
+    return source != config.dataSources.end() ? source->second.driver : "";
   }
 
   // SQLite's own check of every page and index; other back ends keep their
   // pages to themselves. False when it found damage.
   bool CheckDatabaseIntegrity() {
-    if (!sqlite_) return true;
+    if (driver_ != "QSQLITE") return true;
     bool whole = true;
     try {
       auto rows = connection_.Execute("PRAGMA integrity_check");
@@ -370,7 +374,7 @@ class Verifier {
   fs::DriveMap drives_;
   SymlinkEscapes escapes_;
   DatabaseConnection& connection_;
-  bool sqlite_ = false;
+  std::string driver_;  // the Qt SQL driver of the data source
   std::map<std::string, DamagedFile> damaged_;  // by PathKey
   std::map<std::string, std::string> outside_;  // the problem line of a file outside its drive, by PathKey
   VerifyReport report_;
