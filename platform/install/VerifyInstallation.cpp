@@ -10,6 +10,7 @@
 #include "fs/DriveMap.h"
 #include "install/IdsHeldTwice.h"
 #include "install/ManifestRules.h"
+#include "install/ReadSnapshot.h"
 #include "install/Schema.h"
 #include "install/SymlinkEscapes.h"
 #include "text/UpperCaseKey.h"
@@ -64,58 +65,6 @@ std::int64_t Number(const std::string& text) {
   }
 }
 
-// The statements read one snapshot where reading it holds back no writer,
-// so that a registration going on beside them does not show as a
-// disagreement: SQLite's read transaction in its write-ahead log, and
-// PostgreSQL's repeatable read. Through ODBC the server is not known (its
-// repeatable read may lock what it has read), and SQLite with a rollback
-// journal would keep writers out while verify reads: there each statement is
-// its own.
-class ReadTransaction {
- public:
-  ReadTransaction(DatabaseConnection& connection, const std::string& driver) : connection_(connection) {
-    if (driver == "QSQLITE") {
-      const auto mode = connection_.Execute("PRAGMA journal_mode");
-      if (mode->Next() && EqualsIgnoreCase(mode->Value(std::size_t{0}), "wal")) Begin();
-    } else if (driver == "QPSQL" && Begin()) {
-      try {
-        connection_.Execute("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
-      } catch (const DatabaseError&) {
-        End();
-      }
-    }
-  }
-  ~ReadTransaction() { End(); }
-  ReadTransaction(const ReadTransaction&) = delete;
-  ReadTransaction& operator=(const ReadTransaction&) = delete;
-
-  // Lets the snapshot go, so that it holds back no checkpoint while the
-  // files are compared.
-  void End() {
-    if (!open_) return;
-    open_ = false;
-    try {
-      connection_.Rollback();
-    } catch (const DatabaseError&) {
-      // Nothing was written; the connection ends what is open when it closes.
-    }
-  }
-
- private:
-  bool Begin() {
-    try {
-      connection_.Begin();
-      open_ = true;
-    } catch (const DatabaseError&) {
-      // Each statement is then its own.
-    }
-    return open_;
-  }
-
-  DatabaseConnection& connection_;
-  bool open_ = false;
-};
-
 class Verifier {
  public:
   Verifier(const InstallationConfig& config, DatabaseConnection& connection)
@@ -124,7 +73,7 @@ class Verifier {
   VerifyReport Run() {
     ScanDrives();
     CheckReferencesNameFiles();
-    ReadTransaction transaction(connection_, driver_);
+    ReadSnapshot snapshot(connection_, driver_);
     // Rows read from damaged pages may be missing without an error: a
     // damaged database is not compared with the files.
     if (!CheckDatabaseIntegrity()) {
@@ -135,7 +84,7 @@ class Verifier {
     ReadLinks();
     ReadDocuments();
     for (std::string& problem : IdsHeldTwice(connection_)) Problem(std::move(problem));
-    transaction.End();
+    snapshot.End();
     CheckLinks();
     CheckReferencesHaveRows();
     ReportFilesOutside();
