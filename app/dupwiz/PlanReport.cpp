@@ -53,6 +53,7 @@ class ReportWriter {
     Options();
     AppendTree(html_, form_.NewStructureLabel.Caption(), form_.AsmTree1, in_.pictures);
     for (const ResultList& result : ResultLists(form_)) List(result.title, result.list);
+    Conflicts();
     Duplication();
     Messages();
     html_ += "<footer>Written by dupwiz " VELMORA_VERSION " on ";
@@ -106,6 +107,7 @@ class ReportWriter {
     ContentsEntry("section-options", "Options");
     ContentsEntry("section-tree", form_.NewStructureLabel.Caption());
     for (const ResultList& result : ResultLists(form_)) ContentsEntry("section-" + result.list.Name(), result.title);
+    if (!PlanConflicts(in_.ctx.ComponentTable).empty()) ContentsEntry("section-conflicts", "Conflicts");
     const DuplicationFacts* facts = in_.duplication;
     if (facts != nullptr && facts->finished) ContentsEntry("section-duplication", "Duplication");
     if (!in_.messages.empty()) ContentsEntry("section-messages", "Messages");
@@ -245,6 +247,26 @@ class ReportWriter {
     }
     Raw("</tbody>\n</table>\n</div>\n");
     if (list.RowCount() == 0) Raw("<p class=\"none\">none</p>\n");
+  }
+
+  // Every row of the plan whose checks failed, so that one look tells every
+  // name to change.
+  void Conflicts() {
+    const std::vector<PlanConflict> conflicts = PlanConflicts(in_.ctx.ComponentTable);
+    if (conflicts.empty()) return;
+    Raw("<h2 id=\"section-conflicts\" class=\"failed\">Conflicts (" + std::to_string(conflicts.size()) +
+        ")</h2>\n<div class=\"list\">\n<table id=\"conflicts\">\n<thead><tr><th>Row</th><th>NEW FILE_NAME</th>"
+        "<th>Conflict</th></tr></thead>\n<tbody>\n");
+    for (const PlanConflict& conflict : conflicts) {
+      Raw("<tr><td>");
+      if (conflict.row > 0) Raw(std::to_string(conflict.row));
+      Raw("</td><td>");
+      Text(conflict.path);
+      Raw("</td><td class=\"failed\">");
+      Text(conflict.message);
+      Raw("</td></tr>\n");
+    }
+    Raw("</tbody>\n</table>\n</div>\n");
   }
 
   void Duplication() {

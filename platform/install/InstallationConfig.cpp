@@ -99,7 +99,7 @@ void ReadInstallationSection(const ConfigReader& reader, const toml::table& tabl
   const std::string section = "installation";
   reader.RejectUnknownKeys(table, section,
                            {"temp_folder", "users_directory", "database_source", "database_user", "password_env",
-                            "password_file", "library_folders"});
+                            "password_file", "code_page", "library_folders"});
   config.tempFolder = UnderRoot(config.root, reader.Text(table, section, "temp_folder", "tmp"));
   config.usersDirectory = reader.Text(table, section, "users_directory", "");
   if (!config.usersDirectory.empty() && config.usersDirectory.back() != '\\')
@@ -109,6 +109,12 @@ void ReadInstallationSection(const ConfigReader& reader, const toml::table& tabl
   config.passwordEnvironment = reader.Text(table, section, "password_env", config.passwordEnvironment);
   const std::string passwordFile = reader.Text(table, section, "password_file", "");
   if (!passwordFile.empty()) config.passwordFile = UnderRoot(config.root, passwordFile);
+  const std::string codePage = reader.Text(table, section, "code_page", config.codePage.Name());
+  try {
+    config.codePage = fs::CodePage(codePage);
+  } catch (const std::invalid_argument& failure) {
+    reader.Fail("installation.code_page", fmt::format("{} (\"Windows-1252\" or \"UTF-8\", say)", failure.what()));
+  }
   for (std::string folder : reader.TextList(table, section, "library_folders")) {
     if (!fs::DriveMap::IsWindowsPath(folder) || fs::DriveMap::HoldsNoHostName(folder))
       reader.Fail("installation.library_folders",

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fs/CodePage.h"
 #include "fs/DriveMap.h"
 #include "sql/DataSource.h"
 
@@ -36,6 +37,7 @@ struct InstallationConfig {
   std::filesystem::path passwordFile;     // or a file readable only by its owner
   std::map<std::string, std::string> pdmOptions;  // what "GetOption" answers
   int waitUnitMilliseconds = 0;           // "Wait n" waits n times this
+  fs::CodePage codePage;                  // of the message, parameter, answer and script files
 };
 
 // Reads DIR/installation.toml. Throws InstallationError.

@@ -90,6 +90,7 @@ void WriteInstallationConfig(const InstallationConfig& config) {
   installation.insert("database_user", config.databaseUser);
   installation.insert("password_env", config.passwordEnvironment);
   installation.insert("password_file", config.passwordFile.empty() ? "" : PathText(config.root, config.passwordFile));
+  installation.insert("code_page", config.codePage.Name());
   if (!config.libraryFolders.empty()) {
     toml::array folders;
     for (const std::string& folder : config.libraryFolders) folders.push_back(folder);

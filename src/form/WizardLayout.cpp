@@ -188,8 +188,13 @@ void WizardForm::LayOutResultPages() {
   ListViewSel.SetGrowth({0, 0, 1, 1});
   ListViewSel.SetFont({"Arial", 7.5, false});
   ListViewSel.SetLabelEdit(true);
-  PutOnPage(ErrorBox, "MultiPage2", 1, {0, 2, 384, 213.6});
-  ErrorBox.SetGrowth({0, 0, 1, 1});
+  // The report box leaves the lower third of its page to the conflicts list.
+  PutOnPage(ErrorBox, "MultiPage2", 1, {0, 2, 384, 141.6});
+  ErrorBox.SetGrowth({0, 0, 1, kHalf});
+  PutOnPage(ListViewConflicts, "MultiPage2", 1, {0, 146, 379.5, 70});
+  ListViewConflicts.SetFont({"Arial", 7.5, false});
+  ListViewConflicts.SetGrowth({0, kHalf, 1, kHalf});
+  for (const char* column : {"Row", "NEW FILE_NAME", "Conflict"}) ListViewConflicts.AddColumn(column);
   ErrorBox.SetFont(Tahoma(9, true));
   ErrorBox.SetForeColour(colours::Black);
   ErrorBox.SetLines(true, true, true, ScrollBars::Both);

@@ -65,10 +65,11 @@ bool InLibraryFolder(WizardContext& ctx, const std::string& uid) {
                      [&](const std::string& folder) { return directory.rfind(FolderKey(folder), 0) == 0; });
 }
 
-bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns) {
-  const std::optional<std::int32_t> number = UniqueIdValue(uid);
-  if (number && number == UniqueIdValue(ctx.TopDocumentUid)) return false;
-  if (InLibraryFolder(ctx, uid)) return true;
+namespace {
+
+// The user's filters: the ID patterns of FILTER when it holds a line,
+// otherwise the database-value filter.
+bool FilteredByTheUser(WizardContext& ctx, const std::string& uid, PatternCache& patterns) {
   const WizardSettings& settings = ctx.Settings;
   if (settings.FILTER.empty() && settings.GLOBALUSEDBFILTER == kSettingOff) return false;
 
@@ -85,8 +86,23 @@ bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& pat
   return removeMatching ? *matches : !*matches;
 }
 
+// Whether a candidate is kept out, and why.
+std::optional<KeptReason> KeptOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns) {
+  const std::optional<std::int32_t> number = UniqueIdValue(uid);
+  if (number && number == UniqueIdValue(ctx.TopDocumentUid)) return std::nullopt;
+  if (InLibraryFolder(ctx, uid)) return KeptReason::LibraryFolder;
+  if (FilteredByTheUser(ctx, uid, patterns)) return KeptReason::Filter;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns) {
+  return KeptOut(ctx, uid, patterns).has_value();
+}
+
 int SplitByFilter(WizardContext& ctx, const std::vector<std::string>& candidates, std::vector<std::string>& keptUids,
-                  std::vector<std::string>& filteredUids, int& keptCount) {
+                  std::vector<std::string>& filteredUids, int& keptCount, std::vector<KeptReason>* reasons) {
   int filteredCount = 0;
   keptCount = 0;
   PatternCache patterns;
@@ -97,7 +113,8 @@ int SplitByFilter(WizardContext& ctx, const std::vector<std::string>& candidates
     const std::optional<std::int32_t> number = UniqueIdValue(entry);
     if (!number || !taken.insert(*number).second) continue;
     std::string candidate(TrimBlanks(entry));
-    if (IsFilteredOut(ctx, candidate, patterns)) {
+    if (const std::optional<KeptReason> reason = KeptOut(ctx, candidate, patterns)) {
+      if (reasons != nullptr) reasons->push_back(*reason);
       filteredUids.push_back(std::move(candidate));
       ++filteredCount;
     } else {

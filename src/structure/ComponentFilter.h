@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "wizard/ComponentTable.h"
+
 namespace velmora {
 
 class PatternCache;
@@ -26,8 +28,9 @@ bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& pat
 // keptCount gets the number kept. Empty and non-numeric entries are skipped.
 // Each pattern is compiled once for the call. Throws PatternError for a bad
 // pattern.
+// When reasons is given, why each filtered one is kept out is appended to it.
 int SplitByFilter(WizardContext& ctx, const std::vector<std::string>& candidates, std::vector<std::string>& keptUids,
-                  std::vector<std::string>& filteredUids, int& keptCount);
+                  std::vector<std::string>& filteredUids, int& keptCount, std::vector<KeptReason>* reasons = nullptr);
 
 // Removes every entry of SelectionList that equals uid as a number, and the
 // empty entries.

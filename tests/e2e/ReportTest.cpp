@@ -192,6 +192,22 @@ TEST_F(PlanReport, AFailedSimulationShowsItsMessageInRedAndTheParentToAdd) {
   EXPECT_EQ(taken.status, 0) << taken.err;
 }
 
+TEST_F(PlanReport, EveryConflictOfAFailedPlanIsListed) {
+  test::TempDir installation;
+  const std::filesystem::path folder = installation / "sample";
+  install::CreateInstallation(folder, install::SampleManifest());
+  ASSERT_EQ(Dupwiz(folder, "1000", {"duplicate", "--suffix", "_C1"}).status, 0);
+  // Every new name of a second run with the same suffix is taken.
+  const std::filesystem::path page = home_ / "conflicts.html";
+  EXPECT_EQ(Dupwiz(folder, "1000", {"simulate", "--suffix", "_C1", "--report", page.string()}).status, 1);
+  const std::string dom = Dom(page);
+  const std::string conflicts = Between(dom, "id=\"conflicts\"", "</table>");
+  EXPECT_EQ(Count(Between(conflicts, "<tbody>", "</tbody>"), "<tr"), 12u) << conflicts;
+  EXPECT_NE(conflicts.find("PUMP-1000_C1.SLDASM already exists "), std::string::npos) << conflicts;
+  EXPECT_NE(Between(dom, "<nav id=\"contents\">", "</nav>").find("href=\"#section-conflicts\""), std::string::npos);
+  EXPECT_EQ(UnresolvedLinks(dom), std::vector<std::string>{});
+}
+
 TEST_F(PlanReport, OutsideTextIsShownAsTextNeverAsMarkup) {
   const std::filesystem::path page = home_ / "markup.html";
   const ProcessResult run = Dupwiz(Markup(), "1000", {"simulate", "--report", page.string()});

@@ -80,6 +80,7 @@ const std::vector<Expected>& Layout() {
       {"NewDirectory", K::TextBox, "", "MultiPage1/4"},
       {"ListViewSel", K::ListView, "", "MultiPage2/0"},
       {"ErrorBox", K::TextBox, "", "MultiPage2/1"},
+      {"ListViewConflicts", K::ListView, "", "MultiPage2/1"},
   };
   return layout;
 }

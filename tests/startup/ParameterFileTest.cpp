@@ -242,5 +242,38 @@ TEST_F(ParameterFileTest, AValueWithALineBreakIsRefusedAndTheFileStaysAsItWas) {
   }
 }
 
+// The parameter file is in the installation's code page (Windows-1252 by
+// default): what it holds is saved and loaded exactly, and a value it cannot
+// hold is refused by name, with the file left as it was.
+TEST_F(ParameterFileTest, ValuesAreSavedInTheCodePageOrRefusedByName) {
+  {
+    LocalWizard wizard(installation_, "1000");
+    Load(wizard, "designer");
+    wizard.ctx.Settings.GLOBALPREFIXTEXT = "_\u20ac \u2013 \u2122 \u00e4";
+    SaveSettings(wizard.ctx);
+  }
+  const std::string old = ReadBytes(UserFile("designer"));
+  EXPECT_NE(old.find("GLOBALPREFIXTEXT=_\x80 \x96 \x99 \xe4\r\n"), std::string::npos) << old;
+
+  LocalWizard wizard(installation_, "1000");
+  Load(wizard, "designer");
+  EXPECT_EQ(wizard.ctx.Settings.GLOBALPREFIXTEXT, "_\u20ac \u2013 \u2122 \u00e4");
+  wizard.ctx.Settings.STARTDIRROOT = "C:\\220 \u03a9\\";
+  try {
+    SaveSettings(wizard.ctx);
+    FAIL() << "the save reported success";
+  } catch (const FileError& error) {
+    EXPECT_NE(std::string(error.what()).find("The parameters were not saved to U:\\designer\\AsmWizard.par: "),
+              std::string::npos)
+        << error.what();
+    EXPECT_NE(std::string(error.what())
+                  .find("the line \"STARTDIRROOT=C:\\220 \u03a9\\\" holds U+03A9 '\u03a9', which the code page "
+                        "Windows-1252 cannot hold"),
+              std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(ReadBytes(UserFile("designer")), old);
+}
+
 }  // namespace
 }  // namespace velmora

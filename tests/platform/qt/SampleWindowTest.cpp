@@ -260,7 +260,9 @@ TEST_F(SampleWindow, ALargerWindowGivesItsRoomToTheTreeAndTheLists) {
   for (const std::string& a : onDialog) {
     EXPECT_TRUE(View().rect().contains(now(a))) << a;
     for (const std::string& b : onDialog) {
-      if (a < b) EXPECT_EQ(now(a).intersects(now(b)), before[a].intersects(before[b])) << a << " and " << b;
+      if (a < b) {
+        EXPECT_EQ(now(a).intersects(now(b)), before[a].intersects(before[b])) << a << " and " << b;
+      }
     }
   }
   for (Control* control : Ctx().form.Controls()) {
