@@ -62,6 +62,8 @@ generate() {
 }
 for size in "${sizes[@]}"; do generate "$size" --levels "${shape[$size]}" --reuse 5; done
 generate 10k-unrelated --levels "${shape[10k]}" --reuse 5 --unrelated 1000000
+# verify's links and references of one parent with many children.
+"$vault" generate "$work/verify-100k" --levels 100000 >/dev/null
 
 # simulate NAME [PRODUCT]: the product NAME names unless given.
 simulate() {
@@ -128,6 +130,7 @@ for ((round = 1; round <= runs; ++round)); do
   # sync before the journal ends, and the same commits each synced.
   "$commitsync" "$work/commits" "${documents[dup]}" >"$work/commit-sync.out"
   for key in commits sync full; do sed -n "s/^$key=//p" "$work/commit-sync.out" >>"$work/commit-sync.$key"; done
+  measure verify "$vault" verify "$work/verify-100k"
   if [ -x "$window" ]; then
     QT_QPA_PLATFORM=offscreen measure window "$window" "$work/50k" 1000
     grep -E '^filled ' "$work/window.out" | awk '{ print $2 }' >>"$work/window.fill"
@@ -165,6 +168,8 @@ printf -- '- the same beside cp -r followed by sync (the copies on the disk, as 
 printf -- '- registration on SQLite, %s commits of one row each: %.2f s; the one sync of the database before the journal ends: %.1f ms; every commit synced instead (synchronous=FULL): %.2f s\n' \
   "${documents[dup]}" "$(figure commit-sync commits)" "$(calc "$(figure commit-sync sync) * 1000")" \
   "$(figure commit-sync full)"
+printf -- '- verify of one parent with 100,000 children (100,001 documents and files): %.2f s, %.0f MB\n' \
+  "$(figure verify time)" "$(calc "$(figure verify memory) / 1024")"
 if [ -x "$window" ]; then
   printf -- '- window (offscreen) filling the 50k plan after the simulation: %.3f s\n' "$(figure window fill)"
 else
