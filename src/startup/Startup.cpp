@@ -8,6 +8,7 @@
 
 #include "pdm/FieldNames.h"
 #include "pdm/PhysicalNames.h"
+#include "pdm/SqlIdentifier.h"
 #include "startup/HandlerWiring.h"
 #include "startup/ParameterFile.h"
 #include "wizard/WizardContext.h"
@@ -21,12 +22,16 @@ constexpr const char* kRefusal = "Please select an assembly,part or drawing";
 // The kind of the PDM records that are no CAD document: the projects.
 constexpr const char* kProjectKind = "0";
 
+// The selected unique IDs, each in its canonical form: the host passes the
+// selection on as it was typed ("01000"), and every list of the run finds a
+// document by the tag its rows give it ("1000").
 std::vector<std::string> SplitSelection(const std::string& value) {
   std::vector<std::string> pieces;
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = value.find(',', start);
-    pieces.push_back(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    pieces.push_back(CanonicalUniqueId(
+        std::string_view(value).substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
     if (comma == std::string::npos) return pieces;
     start = comma + 1;
   }

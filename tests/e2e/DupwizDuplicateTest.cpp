@@ -86,6 +86,9 @@ TEST_F(DupwizDuplicate, CopiesRenamedCopiesThatReferenceEachOther) {
   const std::string plate = std::string(kPump) + "Base plate\\PLATE-7.SLDPRT";
   const Case cases[] = {
       {"a suffix", "1000", {"--suffix", "_B"}, SampleCopies(Suffixed)},
+      // The parents' rows name the top document 1000: they must find it.
+      {"a selection written with a leading zero", "01000", {"--suffix", "_B"}, SampleCopies(Suffixed)},
+      {"a selection written with a sign", "+1000", {"--suffix", "_B"}, SampleCopies(Suffixed)},
       {"a prefix, not opened", "1000", {"--prefix", "NEW-", "--no-open"},
        SampleCopies([](const SampleDocument& d) { return d.directory + "NEW-" + d.stem + d.extension; }),
        false},
