@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "cad/DocumentFile.h"
 #include "cad/LocalCadDocument.h"
 #include "text/BoundedQuote.h"
 #include "text/UpperCaseKey.h"
@@ -134,6 +135,20 @@ bool LocalCadApplication::ReplaceReferencedDocument(const std::string& referenci
 bool LocalCadApplication::IsDocumentFile(const std::string& path) {
   const auto hostPath = driveMap_.ToHost(path);
   return hostPath && cad::IsDocumentFile(*hostPath);
+}
+
+std::vector<std::string> LocalCadApplication::InContextReferences(const std::string& path) {
+  std::vector<std::string> paths;
+  const auto hostPath = driveMap_.ToHost(path);
+  if (!hostPath) return paths;
+  try {
+    for (Reference& reference : ReadReferences(*hostPath)) {
+      if (reference.kind == ReferenceKind::InContext) paths.push_back(std::move(reference.path));
+    }
+  } catch (const DocumentFileError&) {
+    paths.clear();  // missing, unreadable or no document: nothing to match
+  }
+  return paths;
 }
 
 }  // namespace velmora::cad

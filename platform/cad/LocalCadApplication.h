@@ -63,6 +63,7 @@ class LocalCadApplication : public CadApplication {
   bool ReplaceReferencedDocument(const std::string& referencingFile, const std::string& referencedPath,
                                  const std::string& newPath) override;
   bool IsDocumentFile(const std::string& path) override;
+  std::vector<std::string> InContextReferences(const std::string& path) override;
   std::string LastFailure() const override { return lastFailure_; }
 
  private:

@@ -144,6 +144,46 @@ TEST_F(DupwizDuplicate, CopiesRenamedCopiesThatReferenceEachOther) {
   }
 }
 
+// A file name may hold ",", which the host also joins the in-context paths
+// with: the hub's reference to A,B is one path, in the whole product and
+// with the hub selected alone, and the hub's copy names A,B's copy.
+TEST_F(DupwizDuplicate, AnInContextPathWithACommaIsOnePath) {
+  const install::Manifest manifest = install::ParseManifest(R"({"documents": [
+    {"uid": 100, "id": "TOP", "path": "C:\\P\\TOP.SLDASM",
+     "components": ["C:\\P\\HUB.SLDPRT", "C:\\P\\A,B.SLDPRT"]},
+    {"uid": 101, "id": "HUB", "path": "C:\\P\\HUB.SLDPRT",
+     "in_context": ["C:\\P\\A,B.SLDPRT", "C:\\P\\TOP.SLDASM"]},
+    {"uid": 102, "id": "A,B", "path": "C:\\P\\A,B.SLDPRT"}]})");
+  struct Case {
+    const char* what;
+    std::string selection;
+    std::vector<std::string> args;
+    std::vector<Copy> copies;
+  };
+  const Case cases[] = {
+      {"the whole product", "100", {},
+       {{"C:\\P\\TOP.SLDASM", "C:\\P\\TOP_B.SLDASM"},
+        {"C:\\P\\A,B.SLDPRT", "C:\\P\\A,B_B.SLDPRT"},
+        {"C:\\P\\HUB.SLDPRT", "C:\\P\\HUB_B.SLDPRT"}}},
+      {"the hub alone", "101", {"--selected-only"},
+       {{"C:\\P\\HUB.SLDPRT", "C:\\P\\HUB_B.SLDPRT"},
+        {"C:\\P\\A,B.SLDPRT", "C:\\P\\A,B_B.SLDPRT"},
+        {"C:\\P\\TOP.SLDASM", "C:\\P\\TOP_B.SLDASM"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DuplicationInstallation installation(manifest);
+    const test::FileTree before = installation.Files();
+    std::vector<std::string> args{"--suffix", "_B", "--no-open"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessResult run = installation.Duplicate(c.selection, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(test::ReportedCopies(json::parse(run.out)), c.copies);
+    test::ExpectCopiesOnly(installation, before, c.copies);
+  }
+}
+
 // The source's row and the columns a copy's row is compared on.
 constexpr const char* kRowColumns =
     "SELECT ID, T, FILE_NAME, FILE_DIRECTORY, PROJECT, CONFIGURATION, DESCRIPTION, MATERIAL, WEIGHT, STATE, "
