@@ -64,6 +64,7 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
       return NotADocument(drawingSource);
     table.DrawingUids.Append(drawingUid);
     table.DrawingNewPaths.Append(drawing.path);
+    table.DrawingModelUids.Append(std::string(uniqueId));
   }
   return "0";
 }

@@ -27,6 +27,7 @@ void ResetComponentTable(ComponentTable& table) {
   table.SourceFileNames.Clear();
   table.DrawingUids.Clear();
   table.DrawingNewPaths.Clear();
+  table.DrawingModelUids.Clear();
 }
 
 }  // namespace velmora

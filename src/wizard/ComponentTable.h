@@ -128,6 +128,8 @@ struct ComponentTable {
   UidSequence DrawingUids;
   // New full path of each drawing, parallel to DrawingUids.
   TextSequence DrawingNewPaths;
+  // The component each drawing was planned with, parallel to DrawingUids.
+  TextSequence DrawingModelUids;
 };
 
 // Empties every sequence of the table. A run calls it before it appends anything.

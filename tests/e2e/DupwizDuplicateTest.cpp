@@ -184,6 +184,46 @@ TEST_F(DupwizDuplicate, AnInContextPathWithACommaIsOnePath) {
   }
 }
 
+// A drawing named after its model follows the model's new name, in its row
+// and so in its ID; one the user renamed too keeps the user's name.
+TEST_F(DupwizDuplicate, ADrawingFollowsTheNewNameOfItsModel) {
+  const std::string blade = std::string(kImpeller) + "BLADE-1110_X.SLDPRT";
+  const std::string renamed = std::string(kImpeller) + "BLADE-9999.SLDPRT";
+  const std::string drawing = std::string(kImpeller) + "BLADE-1110_X.SLDDRW";
+  const std::string own = std::string(kImpeller) + "BLADE DRAWING.SLDDRW";
+  struct Case {
+    const char* what;
+    std::vector<std::string> renames;
+    std::string drawingCopy;
+    std::string drawingId;
+  };
+  const Case cases[] = {
+      {"the model renamed", {blade + "=" + renamed}, std::string(kImpeller) + "BLADE-9999.SLDDRW", "BLADE-9999"},
+      {"the drawing renamed first", {drawing + "=" + own, blade + "=" + renamed}, own, "BLADE DRAWING"},
+      {"the drawing renamed after", {blade + "=" + renamed, std::string(kImpeller) + "BLADE-9999.SLDDRW=" + own}, own,
+       "BLADE DRAWING"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DuplicationInstallation installation(install::SampleManifest());
+    const test::FileTree before = installation.Files();
+    std::vector<std::string> args{"--suffix", "_X", "--register"};
+    for (const std::string& rename : c.renames) args.insert(args.end(), {"--rename", rename});
+    const ProcessResult run = installation.Duplicate("1000", args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Copy> copies = SampleCopies([&](const SampleDocument& d) {
+      if (d.stem != "BLADE-1110") return d.directory + d.stem + "_X" + d.extension;
+      return d.extension == ".SLDPRT" ? renamed : c.drawingCopy;
+    });
+    test::ExpectCopiesOnly(installation, before, copies);
+    EXPECT_EQ(installation.Rows("SELECT ID FROM DOCUMENTS WHERE FILE_NAME = ?",
+                                {c.drawingCopy.substr(c.drawingCopy.rfind('\\') + 1)}),
+              (std::vector<std::vector<std::string>>{{c.drawingId}}));
+    EXPECT_EQ(installation.Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE FILE_NAME = 'BLADE-1110_X.SLDDRW'"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
+  }
+}
+
 // The source's row and the columns a copy's row is compared on.
 constexpr const char* kRowColumns =
     "SELECT ID, T, FILE_NAME, FILE_DIRECTORY, PROJECT, CONFIGURATION, DESCRIPTION, MATERIAL, WEIGHT, STATE, "
