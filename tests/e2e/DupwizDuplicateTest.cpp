@@ -263,6 +263,14 @@ TEST_F(DupwizDuplicate, RegistersTheCopiesWithTheirProjectAndCarriedFields) {
                                             source[0][6], source[0][7], "",   "Checked in", "designer"};
     EXPECT_EQ(made[0], expected) << "ID, kind, file, project, configuration, the two carried fields, no weight";
   }
+  // The drawings and the assemblies have no material: their copies carry NULL, not the empty text, as
+  // the drawings carry their NULL configuration.
+  EXPECT_EQ(installation.Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE FILE_NAME LIKE '%\\_B.%' ESCAPE '\\' "
+                              "AND (MATERIAL = '' OR CONFIGURATION = '')"),
+            (std::vector<std::vector<std::string>>{{"0"}}));
+  EXPECT_EQ(installation.Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE FILE_NAME LIKE '%\\_B.SLDDRW' ESCAPE '\\' "
+                              "AND CONFIGURATION IS NULL AND MATERIAL IS NULL"),
+            (std::vector<std::vector<std::string>>{{"3"}}));
 
   const std::string top = duplication["top_document"]["unique_id"];
   EXPECT_EQ(duplication["top_document"]["id"], "PUMP-1000_B");
