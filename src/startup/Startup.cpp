@@ -8,6 +8,7 @@
 
 #include "pdm/FieldNames.h"
 #include "pdm/PhysicalNames.h"
+#include "pdm/QuietCommands.h"
 #include "pdm/SqlIdentifier.h"
 #include "startup/HandlerWiring.h"
 #include "startup/ParameterFile.h"
@@ -37,23 +38,34 @@ std::vector<std::string> SplitSelection(const std::string& value) {
   }
 }
 
-// Reads the browser selection and, unless it is empty or a project, loads
-// the settings, fills the form and shows it. True when the form was opened.
-bool OpenOnSelection(WizardContext& ctx) {
+// Reads the browser selection and, unless it is empty, a project or no
+// document, loads the settings, fills the form and shows it. Nothing when
+// the form was opened, else the refusal to show.
+std::optional<std::string> OpenOnSelection(WizardContext& ctx) {
   CommandChannel& channel = ctx.channel;
   channel.SetShowCommandErrors(false);
   channel.SendCommand("GetSelection");
-  if (!channel.LastCommandOk()) return false;
+  if (!channel.LastCommandOk()) return kRefusal;
 
   const std::optional<std::string> selection = channel.ReadResult("@SELECTION");
   channel.SetShowCommandErrors(true);
-  if (!selection || selection->empty()) return false;
+  if (!selection || selection->empty()) return kRefusal;
 
   ctx.SelectionList = SplitSelection(*selection);
   // The unique ID itself goes into commands and statements, not its blanks.
   ctx.TopDocumentUid = std::string(TrimBlanks(ctx.SelectionList.front()));
-  const std::string kind = channel.FetchByUid(ctx.TopDocumentUid, ctx.physicalNames.fieldT);
-  if (kind == kProjectKind) return false;
+  std::string kind;
+  {
+    // A unique ID that names no document (a mistyped selection) is told as
+    // such, once, rather than by every question the form would ask of it.
+    QuietCommands quiet(channel);
+    kind = channel.FetchByUid(ctx.TopDocumentUid, ctx.physicalNames.fieldT);
+    // Without the kind's field name (message files not loaded) the question
+    // tells nothing of the document.
+    if (!channel.LastCommandOk() && !ctx.physicalNames.fieldT.empty())
+      return fmt::format("No document with unique ID {}", ctx.TopDocumentUid);
+  }
+  if (kind == kProjectKind) return kRefusal;
 
   // The settings come first: loading writes the filter text and the fields
   // into the form, and the fill shows the loaded values.
@@ -62,7 +74,7 @@ bool OpenOnSelection(WizardContext& ctx) {
   FillForm(ctx);
   ctx.form.AssemblyName.SetCaption(channel.FetchByUid(ctx.TopDocumentUid, ctx.physicalNames.fieldId));
   ctx.form.Show();
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -81,13 +93,14 @@ StartupOutcome RunStartup(WizardContext& ctx) {
     ctx.physicalNames = ResolveFieldNames(ctx.fieldNames);
     // A failure of this query is reported by the channel; the name stays empty.
     ctx.UserName = ctx.channel.GetOption("USER_NAME").value_or("");
-    if (OpenOnSelection(ctx)) return StartupOutcome::FormOpened;
+    const std::optional<std::string> refusal = OpenOnSelection(ctx);
+    if (!refusal) return StartupOutcome::FormOpened;
+    ui.MessageBox(*refusal);
+    return StartupOutcome::Refused;
   } catch (const CadUnavailable& error) {
     ui.MessageBox(fmt::format("The wizard cannot start: {}", error.what()));
     return StartupOutcome::CadUnreachable;
   }
-  ui.MessageBox(kRefusal);
-  return StartupOutcome::Refused;
 }
 
 }  // namespace velmora

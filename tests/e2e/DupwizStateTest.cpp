@@ -117,6 +117,17 @@ TEST_F(DupwizState, RefusesWhenNothingIsSelected) {
   EXPECT_EQ(run.out, "");
 }
 
+// A mistyped selection is told as such, once, and every command stops there.
+TEST_F(DupwizState, RefusesAUniqueIdThatNamesNoDocument) {
+  for (const char* command : {"state", "simulate", "duplicate"}) {
+    SCOPED_TRACE(command);
+    const ProcessResult run = Dupwiz({"--installation", Sample().string(), "--select", "99999", command});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "No document with unique ID 99999\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 TEST_F(DupwizState, UsageAndInstallationErrorsExitWithTwo) {
   test::TempDir empty;
   struct Case {
