@@ -352,6 +352,48 @@ TEST_F(DupwizDuplicate, AFailedRunLeavesNothingBehind) {
   }
 }
 
+// A carried value over two lines cannot go into the script file, whose
+// lines would cut it (and the second might read as a field of its own): the
+// run stops before the first copy, naming the field and the document.
+TEST_F(DupwizDuplicate, ACarriedValueWithALineBreakStopsTheRunBeforeTheFirstCopy) {
+  install::Manifest manifest = install::SampleManifest();
+  for (install::ManifestDocument& document : manifest.documents) {
+    if (document.id == "BASE-1300") document.fields["DESCRIPTION"] = "line1\r\nID=HUB-1120";
+  }
+  DuplicationInstallation installation(manifest);
+  const test::FileTree before = installation.Files();
+  const std::size_t rows = installation.DocumentRowCount();
+  const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B", "--register", "--carry", "DESCRIPTION"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.err, ErrorText("The field  DESCRIPTION  of  " + std::string(kPump) +
+                               "BASE-1300.SLDPRT  holds a line break, which its copy's registration cannot carry ") +
+                         "\n");
+  EXPECT_EQ(installation.Files(), before);
+  EXPECT_EQ(installation.DocumentRowCount(), rows);
+}
+
+// With "keep the directory levels", a document on a share keeps the server
+// and the share as levels under the new root, one "\\" between each.
+TEST_F(DupwizDuplicate, ADocumentOnAShareKeepsItsLevelsUnderTheNewRoot) {
+  DuplicationInstallation installation(install::ParseManifest(R"({
+    "drives": {"\\\\srv\\lib": "share"},
+    "documents": [
+      {"uid": 100, "id": "TOP", "path": "C:\\P\\TOP.SLDASM", "components": ["\\\\srv\\lib\\Std\\BOLT.SLDPRT"]},
+      {"uid": 101, "id": "BOLT", "path": "\\\\srv\\lib\\Std\\BOLT.SLDPRT"}]})"));
+  const test::FileTree before = installation.Files();
+  const ProcessResult run =
+      installation.Duplicate("100", {"--suffix", "_B", "--new-dir", "C:\\NEW", "--keep-structure", "--register"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<Copy> copies{{"C:\\P\\TOP.SLDASM", "C:\\NEW\\P\\TOP_B.SLDASM"},
+                                 {"\\\\srv\\lib\\Std\\BOLT.SLDPRT", "C:\\NEW\\srv\\lib\\Std\\BOLT_B.SLDPRT"}};
+  EXPECT_EQ(test::ReportedCopies(json::parse(run.out)), copies);
+  test::ExpectCopiesOnly(installation, before, copies);
+  EXPECT_EQ(installation.Rows("SELECT FILE_DIRECTORY FROM DOCUMENTS WHERE FILE_NAME = 'BOLT_B.SLDPRT'"),
+            (std::vector<std::vector<std::string>>{{"C:\\NEW\\srv\\lib\\Std\\"}}));
+  const ProcessResult verify = installation.Vault("verify");
+  EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
+}
+
 // A source that is there but is no document stops the simulation, naming
 // it, before anything is copied.
 TEST_F(DupwizDuplicate, ADamagedSourceFailsTheSimulationAndNothingIsWritten) {
