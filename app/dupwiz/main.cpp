@@ -1,5 +1,7 @@
 // dupwiz: the Duplication Wizard on a local installation.
+#include <algorithm>
 #include <exception>
+#include <string>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "GuiCommand.h"
 #include "SimulateCommand.h"
 #include "StateCommand.h"
+#include "UsageError.h"
 
 namespace velmora::dupwiz {
 namespace {
@@ -39,7 +42,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   } catch (const CLI::Success& success) {
     return app.exit(success, out, err);
   } catch (const CLI::ParseError& error) {
-    app.exit(error, out, err);
+    err << UsageErrorText(app, error, std::vector<std::string>(argv + std::min(argc, 1), argv + argc)) << '\n';
     return kExitUsage;
   }
   if (options.installation.empty()) {

@@ -128,6 +128,36 @@ TEST_F(DupwizState, RefusesAUniqueIdThatNamesNoDocument) {
   }
 }
 
+// The parser's errors are one line each that names what is wrong and, where
+// a near name exists, what was meant.
+TEST_F(DupwizState, CommandLineErrorsNameTheOptionAndTheNearestOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--select", "1000", "simulate", "--sufix", "_B"},
+       "dupwiz: unknown option --sufix of the command simulate; did you mean --suffix?"},
+      {{"--suffix", "_B", "--select", "1000", "simulate"},
+       "dupwiz: --suffix is an option of the command and stands before it: give it after the command's name "
+       "(dupwiz simulate --suffix ...)"},
+      {{"--select", "1000", "stat"},
+       "dupwiz: unknown command \"stat\" (the commands are state, gui, simulate, duplicate); did you mean state?"},
+      {{"--select", "1000"}, "dupwiz: give a command: state, gui, simulate, duplicate"},
+      {{"--selekt", "1000", "state"}, "dupwiz: unknown option --selekt; did you mean --select?"},
+      {{"state", "--jsno"}, "dupwiz: unknown option --jsno of the command state; did you mean --json?"},
+      {{"state", "--zzzzzz"}, "dupwiz: unknown option --zzzzzz of the command state"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--installation", Sample().string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessResult run = Dupwiz(args);
+    EXPECT_EQ(run.status, 2) << c.error;
+    EXPECT_EQ(run.err, c.error + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 TEST_F(DupwizState, UsageAndInstallationErrorsExitWithTwo) {
   test::TempDir empty;
   struct Case {
@@ -139,7 +169,7 @@ TEST_F(DupwizState, UsageAndInstallationErrorsExitWithTwo) {
       {{"--installation", empty.path().string(), "--select", "1000", "state"}, "installation.toml"},
       {{"--select", "1000", "state"}, "VELMORA_INSTALLATION"},
       {{"--installation", Sample().string(), "--select", "1000", "state", "--colour"}, "--colour"},
-      {{"--installation", Sample().string()}, "subcommand"},
+      {{"--installation", Sample().string()}, "give a command"},
   };
   for (const Case& c : cases) {
     const ProcessResult run = Dupwiz(c.args);
