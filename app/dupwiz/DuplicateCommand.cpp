@@ -33,7 +33,7 @@ int DuplicateCommand::Run(const GlobalOptions& options, std::ostream& out, std::
     facts = CollectDuplicationFacts(ctx, session.Platform().Cad(), openAsked, topCopy);
   }
   // A failed run is told as the dialog tells it, in the report box.
-  if (!facts.finished) err << ctx.form.ErrorBox.Text() << '\n';
+  if (!facts.finished) TellFailure(ctx.form, err);
   // The handler has told the other copies that were not registered.
   for (const RegistrationFailure& failure : facts.unconfirmed) {
     err << "dupwiz: not registered: " << failure.newPath << ": " << failure.reason << '\n';

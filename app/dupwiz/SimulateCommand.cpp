@@ -43,6 +43,15 @@ void SimulateCommand::AddOptions() {
       ->type_name("FILE");
 }
 
+void SimulateCommand::TellFailure(const WizardForm& form, std::ostream& err) {
+  const std::string& text = form.ErrorBox.Text();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    err << text[i];
+  }
+  err << '\n';
+}
+
 void SimulateCommand::WriteReport(ReportFile& report, WizardSession& session, bool failed,
                                   const DuplicationFacts* duplication) {
   if (!report.Wanted()) return;
@@ -84,6 +93,7 @@ int SimulateCommand::Run(const GlobalOptions& options, std::ostream& out, std::o
   } else if (*simulated != Simulated::Refused) {
     PrintPlan(session.Context(), out);
   }
+  if (*simulated == Simulated::Failed) TellFailure(session.Context().form, err);
   WriteReport(report, session, *simulated != Simulated::Succeeded);
   if (*simulated == Simulated::Refused) return kExitRefused;
   return *simulated == Simulated::Succeeded ? kExitOpened : kExitFailed;

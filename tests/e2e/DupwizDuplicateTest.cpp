@@ -68,7 +68,12 @@ std::vector<Copy> SampleCopies(const std::function<std::string(const SampleDocum
 
 std::string Suffixed(const SampleDocument& d) { return d.directory + d.stem + "_B" + d.extension; }
 
-std::string ErrorText(const std::string& message) { return "Duplcation error  :\r\n" + message; }
+// The report box's text as standard error shows it: each line ends with LF.
+std::string ErrorText(std::string message) {
+  for (std::size_t at = message.find("\r\n"); at != std::string::npos; at = message.find("\r\n", at))
+    message.erase(at, 1);
+  return "Duplcation error  :\n" + message;
+}
 
 const std::string kBaseCopy = std::string(kPump) + "BASE-1300_B.SLDPRT";
 

@@ -136,6 +136,10 @@ TEST_F(DupwizSimulate, FailuresGiveTheirExactTextsThroughJson) {
     const json state = json::parse(run.out);
     EXPECT_EQ(state["run_message"], c.message) << c.what;
     EXPECT_EQ(state["controls"]["ErrorBox"]["text"], std::string("Duplcation error  :\r\n") + c.message) << c.what;
+    // Standard error tells the reason as duplicate does, each line ending with LF alone.
+    std::string lines = std::string("Duplcation error  :\n") + c.message;
+    if (const auto cr = lines.find('\r'); cr != std::string::npos) lines.erase(cr, 1);
+    EXPECT_EQ(run.err, lines + "\n") << c.what;
     EXPECT_EQ(state["controls"]["ErrorBox"]["fore_color"], json::array({255, 0, 0})) << c.what;
     EXPECT_EQ(state["controls"]["DupAssembly"]["enabled"], false) << c.what;
     EXPECT_EQ(state["controls"]["MultiPage2"]["value"], 1) << c.what;
