@@ -1,5 +1,8 @@
 // dupwiz: the Duplication Wizard on a local installation.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <iostream>
@@ -13,6 +16,7 @@
 #include "ExitStatus.h"
 #include "GlobalOptions.h"
 #include "GuiCommand.h"
+#include "OutputBuffer.h"
 #include "SimulateCommand.h"
 #include "StateCommand.h"
 #include "UsageError.h"
@@ -65,4 +69,14 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
 }  // namespace
 }  // namespace velmora::dupwiz
 
-int main(int argc, char** argv) { return velmora::dupwiz::Run(argc, argv, std::cout, std::cerr); }
+// The command's result that could not be written (a full disk, /dev/full) is
+// no result: the status says so, with the system's reason.
+int main(int argc, char** argv) {
+  velmora::dupwiz::OutputBuffer buffer(STDOUT_FILENO);
+  std::ostream out(&buffer);
+  const int status = velmora::dupwiz::Run(argc, argv, out, std::cerr);
+  out.flush();
+  if (buffer.Failure() == 0) return status;
+  std::cerr << "dupwiz: write error: " << std::strerror(buffer.Failure()) << '\n';
+  return status == velmora::dupwiz::kExitOpened ? velmora::dupwiz::kExitUsage : status;
+}

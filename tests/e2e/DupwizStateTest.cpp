@@ -158,6 +158,21 @@ TEST_F(DupwizState, CommandLineErrorsNameTheOptionAndTheNearestOne) {
   }
 }
 
+// Output that cannot be written is no result: the status is not 0 and the
+// reason is told.
+TEST_F(DupwizState, AnOutputThatCannotBeWrittenIsAnError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  for (const char* format : {"", "--json"}) {
+    SCOPED_TRACE(format);
+    const std::string line = "exec \"$0\" --installation \"$1\" --select 1000 state " + std::string(format) + " >/dev/full";
+    const ProcessResult run =
+        test::RunProcess("/bin/sh", {"-c", line, test::DupwizExecutable().string(), Sample().string()},
+                         test::IsolatedEnvironment(home_.path()), home_.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "dupwiz: write error: No space left on device\n");
+  }
+}
+
 TEST_F(DupwizState, UsageAndInstallationErrorsExitWithTwo) {
   test::TempDir empty;
   struct Case {
