@@ -4,8 +4,10 @@
 
 #ifdef VELMORA_WITH_QT
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -57,6 +59,23 @@ int ReportDuplication(GuiSession& session, std::ostream& out) {
   return facts.Complete() ? kExitOpened : kExitFailed;
 }
 
+// Whether Qt finds a screen to open the window on: a platform plugin that
+// needs none (offscreen, vnc, ...), or the X or Wayland display that the
+// default and the xcb and wayland plugins use. Without one, QApplication
+// aborts the process.
+bool HasDisplay() {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  const char* chosen = std::getenv("QT_QPA_PLATFORM");
+  const std::string platform = chosen ? chosen : "";
+  if (platform.starts_with("xcb")) return set("DISPLAY");
+  if (platform.starts_with("wayland")) return set("WAYLAND_DISPLAY");
+  if (!platform.empty()) return true;
+  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
 int RunWindow(GuiSession& session, const FormChoices& choices, std::ostream& out) {
   const StartupOutcome outcome = RunStartup(session.ctx);
   if (outcome == StartupOutcome::CadUnreachable) return kExitUsage;
@@ -95,6 +114,11 @@ int GuiCommand::Run(const GlobalOptions&, std::ostream&, std::ostream& err) {
 #else
 
 int GuiCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostream& err) {
+  if (!HasDisplay()) {
+    err << "dupwiz: gui: no display to open the window on: set DISPLAY, run it under xvfb-run, or set "
+           "QT_QPA_PLATFORM=offscreen\n";
+    return kExitUsage;
+  }
   // Qt keeps argc and argv for the life of the application.
   int argc = 1;
   char name[] = "dupwiz";

@@ -173,6 +173,17 @@ TEST_F(DupwizState, AnOutputThatCannotBeWrittenIsAnError) {
   }
 }
 
+TEST_F(DupwizState, TheWindowWithoutADisplayIsAUsageError) {
+  std::map<std::string, std::string> environment = test::IsolatedEnvironment(home_.path());
+  environment.erase("QT_QPA_PLATFORM");
+  const ProcessResult run = test::RunProcess(
+      test::DupwizExecutable(), {"--installation", Sample().string(), "--select", "1000", "gui"}, environment,
+      home_.path());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "dupwiz: gui: no display to open the window on: set DISPLAY, run it under xvfb-run, or set "
+                     "QT_QPA_PLATFORM=offscreen\n");
+}
+
 TEST_F(DupwizState, UsageAndInstallationErrorsExitWithTwo) {
   test::TempDir empty;
   struct Case {
