@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "pdm/Database.h"
+#include "pdm/DocumentQueries.h"
 #include "pdm/FieldNames.h"
 #include "pdm/PhysicalNames.h"
 #include "pdm/QuietCommands.h"
@@ -38,6 +40,20 @@ std::vector<std::string> SplitSelection(const std::string& value) {
   }
 }
 
+// Whether the database holds no row for the top document. A database that
+// cannot answer (or names not loaded) tells nothing here: the installation
+// check reports it.
+bool NamesNoDocument(WizardContext& ctx) {
+  const PhysicalNames& names = ctx.physicalNames;
+  try {
+    std::string value;
+    return !LookupFieldValue(ctx.services.database, ctx.connection, names.documentTable, names.fieldUniqueId,
+                             names.fieldUniqueId, ctx.TopDocumentUid, value);
+  } catch (const DatabaseError&) {
+    return false;
+  }
+}
+
 // Reads the browser selection and, unless it is empty, a project or no
 // document, loads the settings, fills the form and shows it. Nothing when
 // the form was opened, else the refusal to show.
@@ -60,9 +76,7 @@ std::optional<std::string> OpenOnSelection(WizardContext& ctx) {
     // such, once, rather than by every question the form would ask of it.
     QuietCommands quiet(channel);
     kind = channel.FetchByUid(ctx.TopDocumentUid, ctx.physicalNames.fieldT);
-    // Without the kind's field name (message files not loaded) the question
-    // tells nothing of the document.
-    if (!channel.LastCommandOk() && !ctx.physicalNames.fieldT.empty())
+    if (!channel.LastCommandOk() && NamesNoDocument(ctx))
       return fmt::format("No document with unique ID {}", ctx.TopDocumentUid);
   }
   if (kind == kProjectKind) return kRefusal;
