@@ -79,6 +79,15 @@ void LocalCadApplication::ReportFailure(const std::string& text) {
   SendMsgToUser(text);
 }
 
+std::string LocalCadApplication::InWindowsPath(std::string text, const std::string& path) const {
+  const auto hostPath = driveMap_.ToHost(path);
+  if (!hostPath) return text;
+  const std::string host = hostPath->string();
+  for (std::size_t at = text.find(host); at != std::string::npos; at = text.find(host, at + path.size()))
+    text.replace(at, host.size(), path);
+  return text;
+}
+
 bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: every kind opens alike*/) {
   if (IsOpen(path)) return true;
   const auto refuse = [&](const std::string& reason) {
@@ -92,7 +101,7 @@ bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: e
   try {
     openDocuments_.push_back(std::make_unique<LocalCadDocument>(*this, path, *hostPath));
   } catch (const DocumentFileError& failure) {
-    return refuse(failure.what());
+    return refuse(InWindowsPath(failure.what(), path));
   }
   return true;
 }
@@ -128,7 +137,7 @@ bool LocalCadApplication::ReplaceReferencedDocument(const std::string& referenci
     ReplaceReferences(*hostPath, referencedPath, newPath);
     return true;
   } catch (const DocumentFileError& failure) {
-    return refuse(failure.what());
+    return refuse(InWindowsPath(failure.what(), referencingFile));
   }
 }
 

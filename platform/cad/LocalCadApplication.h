@@ -52,6 +52,9 @@ class LocalCadApplication : public CadApplication {
   bool TellAddInsOfSave(const std::string& path);
   // Tells the user why a call failed and keeps the text as LastFailure.
   void ReportFailure(const std::string& text);
+  // text with the host path of the document at path written as path: the
+  // user knows the files by their Windows paths.
+  std::string InWindowsPath(std::string text, const std::string& path) const;
 
   long CallBack(const std::string& target, long defaultValue, const std::string& argument) override;
   void SendMsgToUser(const std::string& text) override;

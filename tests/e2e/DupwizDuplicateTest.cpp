@@ -440,9 +440,10 @@ TEST_F(DupwizDuplicate, AFailureAfterTheChecksUndoesTheRun) {
     const test::FileTree before = installation.Files();
     const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B", "--register"});
     EXPECT_EQ(run.status, 1) << run.err;
-    const std::string reason = "Cannot replace the references in " + motorCopy + ": Cannot write " +
-                               installation.Host(motorCopy).string() +
-                               ": its reference table has been replaced too often";
+    // The file is named by its Windows path, as the user knows it.
+    const std::string reason =
+        "Cannot replace the references in " + motorCopy + ": Cannot write " + motorCopy +
+        ": its reference table has been replaced too often";
     EXPECT_EQ(run.err, reason + "\n" +
                            ErrorText("The reference to " + bolt + " in " + motorCopy + " could not be changed to " +
                                      std::string(kStandard) + "BOLT-M8-1400_B.SLDPRT : " + reason) +
