@@ -10,7 +10,8 @@ bool LocalCadDocument::Save2(bool /*silent: the local application never asks*/) 
   try {
     file_.Save();
   } catch (const DocumentFileError& error) {
-    application_.ReportFailure(fmt::format("Cannot save {}: {}", path_, application_.InWindowsPath(error.what(), path_)));
+    application_.ReportFailure(
+        fmt::format("Cannot save {}: {}", path_, application_.InWindowsPath(error.what(), path_)));
     return false;
   }
   return application_.TellAddInsOfSave(path_);

@@ -164,7 +164,8 @@ TEST_F(DupwizState, AnOutputThatCannotBeWrittenIsAnError) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   for (const char* format : {"", "--json"}) {
     SCOPED_TRACE(format);
-    const std::string line = "exec \"$0\" --installation \"$1\" --select 1000 state " + std::string(format) + " >/dev/full";
+    const std::string line =
+        "exec \"$0\" --installation \"$1\" --select 1000 state " + std::string(format) + " >/dev/full";
     const ProcessResult run =
         test::RunProcess("/bin/sh", {"-c", line, test::DupwizExecutable().string(), Sample().string()},
                          test::IsolatedEnvironment(home_.path()), home_.path());
