@@ -1,8 +1,13 @@
 #include "cad/LocalCadApplication.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "cad/DocumentFile.h"
@@ -144,6 +149,20 @@ bool LocalCadApplication::ReplaceReferencedDocument(const std::string& referenci
 bool LocalCadApplication::IsDocumentFile(const std::string& path) {
   const auto hostPath = driveMap_.ToHost(path);
   return hostPath && cad::IsDocumentFile(*hostPath);
+}
+
+std::string LocalCadApplication::ReadFailure(const std::string& path) {
+  const auto hostPath = driveMap_.ToHost(path);
+  if (!hostPath) return {};
+  const int fd = ::open(hostPath->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    ::close(fd);
+    return {};
+  }
+  const int error = errno;
+  // Not there at all is no failure to read: the callers say so in their words.
+  if (error == ENOENT || error == ENOTDIR) return {};
+  return std::strerror(error);
 }
 
 std::vector<std::string> LocalCadApplication::InContextReferences(const std::string& path) {

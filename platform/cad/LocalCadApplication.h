@@ -67,6 +67,7 @@ class LocalCadApplication : public CadApplication {
                                  const std::string& newPath) override;
   bool IsDocumentFile(const std::string& path) override;
   std::vector<std::string> InContextReferences(const std::string& path) override;
+  std::string ReadFailure(const std::string& path) override;
   std::string LastFailure() const override { return lastFailure_; }
 
  private:

@@ -25,6 +25,7 @@ class AttachedApplication : public CadApplication {
   std::vector<std::string> InContextReferences(const std::string& path) override {
     return application_.InContextReferences(path);
   }
+  std::string ReadFailure(const std::string& path) override { return application_.ReadFailure(path); }
   std::string LastFailure() const override { return application_.LastFailure(); }
 
  private:

@@ -2,21 +2,13 @@
 #include "files/FileOperations.h"
 #include "naming/CopyChecks.h"
 #include "naming/NewNames.h"
+#include "naming/SourceProblem.h"
 #include "pdm/CadApplication.h"
 #include "pdm/DocumentQueries.h"
 #include "text/BoundedQuote.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
-namespace {
-
-// A source file that is there but is no document could be copied, but the
-// copy's references could never be changed: the plan stops at it.
-std::string NotADocument(std::string_view sourcePath) {
-  return "The file :  " + BoundedQuote(sourcePath) + "  is not a document of the CAD application ";
-}
-
-}  // namespace
 
 std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view uniqueId,
                               std::string_view affix, int namingMode, int locationMode) {
@@ -33,7 +25,9 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
   if (const std::string name = CheckNewFileName(planned.fileName, namingMode); name != "0") return name;
   const std::string status = CheckNewCopy(ctx, run, planned.path, sourcePath);
   if (status != "0") return status;
-  if (!ctx.CadApplication->IsDocumentFile(sourcePath)) return NotADocument(sourcePath);
+  // A source file that is there but is no document could be copied, but the
+  // copy's references could never be changed: the plan stops at it.
+  if (!ctx.CadApplication->IsDocumentFile(sourcePath)) return NotADocument(ctx, sourcePath);
 
   table.NewPaths.Append(planned.path);
   table.SourceFileNames.Append(fileName);
@@ -61,7 +55,7 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
     if (FileExists(files, drawing.path)) return AlreadyExists(drawing.path);
     const std::string drawingSource = drawingDirectory + drawingName;
     if (FileExists(files, drawingSource) && !ctx.CadApplication->IsDocumentFile(drawingSource))
-      return NotADocument(drawingSource);
+      return NotADocument(ctx, drawingSource);
     table.DrawingUids.Append(drawingUid);
     table.DrawingNewPaths.Append(drawing.path);
     table.DrawingModelUids.Append(std::string(uniqueId));

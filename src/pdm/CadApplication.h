@@ -46,6 +46,9 @@ class CadApplication {
   // the order of its reference table; none when the file is missing or no
   // document. Opens nothing and reports nothing.
   virtual std::vector<std::string> InContextReferences(const std::string& path) = 0;
+  // Why the file at path cannot be read ("Permission denied"), its folders
+  // included; empty when it can be read or is not there at all.
+  virtual std::string ReadFailure(const std::string& path) = 0;
   // Why the last call that failed (OpenDoc, ActivateDoc, ReplaceReferencedDocument,
   // or Save2 of one of the application's documents) failed; empty before any
   // failure.

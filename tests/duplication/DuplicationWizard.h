@@ -139,6 +139,7 @@ class FaultyCad : public CadApplication {
   std::vector<std::string> InContextReferences(const std::string& path) override {
     return inner_->InContextReferences(path);
   }
+  std::string ReadFailure(const std::string& path) override { return inner_->ReadFailure(path); }
   std::string LastFailure() const override { return failure_.empty() ? inner_->LastFailure() : failure_; }
 
  private:

@@ -414,6 +414,27 @@ TEST_F(DupwizDuplicate, ADamagedSourceFailsTheSimulationAndNothingIsWritten) {
   EXPECT_EQ(installation.Files(), before);
 }
 
+// A source that is there but cannot be read is told by the system's reason,
+// not as missing or as no document. As root every file is readable: the
+// case needs an ordinary user.
+TEST_F(DupwizDuplicate, AnUnreadableSourceSaysPermissionDenied) {
+  if (::geteuid() == 0 && !WithoutFileOverrideForChildren())
+    GTEST_SKIP() << "root cannot give up its file-permission override here";
+  const std::string motor = "vault/C/VAULT/SHARED/Pump Station/Motor Unit";
+  for (const std::string& locked : {motor + "/MOTOR-1200.SLDASM", motor}) {
+    SCOPED_TRACE(locked);
+    DuplicationInstallation installation(install::SampleManifest(), [&](const std::filesystem::path& folder) {
+      std::filesystem::permissions(folder / locked, std::filesystem::perms::none);
+    });
+    const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B"});
+    std::filesystem::permissions(installation.Folder() / locked, std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, ErrorText("The file :  " + std::string(kMotor) +
+                                 "MOTOR-1200.SLDASM  cannot be read: Permission denied ") +
+                           "\n");
+  }
+}
+
 // Failures that only the copy or the reference change meets: each run is
 // undone, the sources stay as they were, the message names what failed.
 TEST_F(DupwizDuplicate, AFailureAfterTheChecksUndoesTheRun) {

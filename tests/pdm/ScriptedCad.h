@@ -47,6 +47,7 @@ class ScriptedCadApplication : public CadApplication {
   // It has no documents, as OpenDoc says.
   bool IsDocumentFile(const std::string&) override { return false; }
   std::vector<std::string> InContextReferences(const std::string&) override { return {}; }
+  std::string ReadFailure(const std::string&) override { return {}; }
   std::string LastFailure() const override { return {}; }
 
  private:
