@@ -14,6 +14,7 @@
 
 #include "DuplicationFacts.h"
 #include "DuplicationText.h"
+#include "TerminalText.h"
 #include "WizardSession.h"
 #include "host/LocalPlatform.h"
 #include "qt/FormView.h"
@@ -55,7 +56,8 @@ int ReportDuplication(GuiSession& session, std::ostream& out) {
       CollectDuplicationFacts(session.ctx, session.platform.Cad(), form.OpenAsm.Value(), topCopy);
   session.ui->MessageBox(facts.opened.empty() ? "The copies are made; no document was opened."
                                               : "The new document " + facts.opened + " is open.");
-  PrintDuplication(facts, session.ctx.physicalNames, out);
+  TerminalStream text(out);
+  PrintDuplication(facts, session.ctx.physicalNames, text);
   return facts.Complete() ? kExitOpened : kExitFailed;
 }
 
@@ -132,7 +134,7 @@ int GuiCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostrea
     return RunWindow(session, Choices(), out);
   } catch (const std::exception& error) {
     // The user of a window may have no terminal: the reason goes to both.
-    err << "dupwiz: " << error.what() << '\n';
+    err << TerminalText(std::string("dupwiz: ") + error.what()) << '\n';
     QMessageBox::critical(nullptr, "Duplication Wizard", QString::fromUtf8(error.what()));
     return kExitUsage;
   }

@@ -8,6 +8,7 @@
 #include "PlanText.h"
 #include "ProgressDisplay.h"
 #include "StateJson.h"
+#include "TerminalText.h"
 
 namespace velmora::dupwiz {
 
@@ -44,12 +45,7 @@ void SimulateCommand::AddOptions() {
 }
 
 void SimulateCommand::TellFailure(const WizardForm& form, std::ostream& err) {
-  const std::string& text = form.ErrorBox.Text();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    err << text[i];
-  }
-  err << '\n';
+  err << TerminalText(form.ErrorBox.Text()) << '\n';
 }
 
 void SimulateCommand::WriteReport(ReportFile& report, WizardSession& session, bool failed,
@@ -91,7 +87,8 @@ int SimulateCommand::Run(const GlobalOptions& options, std::ostream& out, std::o
   if (json_) {
     PrintStateJson(session.Context(), session.Ui().Messages(), out);
   } else if (*simulated != Simulated::Refused) {
-    PrintPlan(session.Context(), out);
+    TerminalStream text(out);
+    PrintPlan(session.Context(), text);
   }
   if (*simulated == Simulated::Failed) TellFailure(session.Context().form, err);
   WriteReport(report, session, *simulated != Simulated::Succeeded);

@@ -19,6 +19,7 @@
 #include "OutputBuffer.h"
 #include "SimulateCommand.h"
 #include "StateCommand.h"
+#include "TerminalText.h"
 #include "UsageError.h"
 
 namespace velmora::dupwiz {
@@ -46,7 +47,8 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   } catch (const CLI::Success& success) {
     return app.exit(success, out, err);
   } catch (const CLI::ParseError& error) {
-    err << UsageErrorText(app, error, std::vector<std::string>(argv + std::min(argc, 1), argv + argc)) << '\n';
+    err << TerminalText(UsageErrorText(app, error, std::vector<std::string>(argv + std::min(argc, 1), argv + argc)))
+        << '\n';
     return kExitUsage;
   }
   if (options.installation.empty()) {
@@ -60,7 +62,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
   } catch (const std::exception& error) {
     // The run's edge: whatever the platform could not do ends here, in words.
-    err << "dupwiz: " << error.what() << '\n';
+    err << TerminalText(std::string("dupwiz: ") + error.what()) << '\n';
     return kExitUsage;
   }
   return kExitUsage;

@@ -532,7 +532,7 @@ TEST_F(DupwizDuplicate, ACopyThePdmRefusesIsReportedAndTheOthersAreRegistered) {
   EXPECT_EQ(run.status, 1) << run.err;
   const std::string reason =
       "Saving " + shaftDrawing + ": not registered in the PDM: the ID SHAFT-1210_B is already registered for a drawing";
-  EXPECT_NE(run.err.find("These copies were made but not registered in Velmora:\r\n" + shaftDrawing + " : " + reason),
+  EXPECT_NE(run.err.find("These copies were made but not registered in Velmora:\n" + shaftDrawing + " : " + reason),
             std::string::npos)
       << run.err;
   const json state = json::parse(run.out);

@@ -146,6 +146,28 @@ TEST_F(DupwizSimulate, FailuresGiveTheirExactTextsThroughJson) {
   }
 }
 
+// Control characters that data holds (an ID with an ESC sequence or a CR, a
+// selection with a BEL) are written as escapes on standard output and
+// standard error, never raw; JSON keeps them as JSON escapes.
+TEST_F(DupwizSimulate, ControlCharactersFromDataAreEscaped) {
+  test::TempDir scratch;
+  const std::filesystem::path folder = scratch.path() / "installation";
+  install::CreateInstallation(folder, install::ParseManifest(R"json({"documents": [
+    {"uid": 100, "id": "TOP\u001b[2J", "path": "C:\\P\\TOP.SLDASM", "components": ["C:\\P\\AB.SLDPRT"]},
+    {"uid": 101, "id": "A\rB", "path": "C:\\P\\AB.SLDPRT"}]})json"));
+  const ProcessResult plan = Simulate(folder, "100", {"--suffix", "_B"});
+  EXPECT_EQ(plan.status, 0) << plan.err;
+  EXPECT_NE(plan.out.find("TOP\\x1B[2J"), std::string::npos) << plan.out;
+  EXPECT_NE(plan.out.find("A\\x0DB"), std::string::npos) << plan.out;
+  EXPECT_EQ(plan.out.find_first_of("\x1b\r"), std::string::npos) << plan.out;
+
+  const ProcessResult refused = Simulate(folder, "1\a00", {});
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.err, "No document with unique ID 1\\x0700\n");
+  const ProcessResult state = Simulate(folder, "1\a00", {"--json"});
+  EXPECT_EQ(json::parse(state.out)["messages"], json::array({"No document with unique ID 1\a00"}));
+}
+
 TEST_F(DupwizSimulate, AnEmptyReplacementTextIsAskedForOnTheNameOptionsPage) {
   const ProcessResult run = Simulate(Sample(), "1000", {"--replace", "PUMP", "--with", "", "--json"});
   EXPECT_EQ(run.status, 1) << run.err;
