@@ -5,7 +5,6 @@
 #include "naming/SourceProblem.h"
 #include "pdm/CadApplication.h"
 #include "pdm/DocumentQueries.h"
-#include "text/BoundedQuote.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
