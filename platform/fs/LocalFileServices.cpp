@@ -75,8 +75,11 @@ std::string_view NoHostFile(std::string_view path) {
   return "is on a drive that is not mapped";
 }
 
-std::vector<std::string> ReadLines(const fsys::path& host, const std::string& what) {
-  return SplitTextLines(Guarded(what, [&] { return ReadHostFile(host); }));
+// The lines of a text file in the code page; name is the file as the caller
+// gave it.
+std::vector<std::string> ReadLines(const fsys::path& host, const std::string& what, const CodePage& codePage,
+                                   std::string_view name) {
+  return SplitTextLines(codePage.Decode(Guarded(what, [&] { return ReadHostFile(host); }), name));
 }
 
 std::vector<std::string> ListRegularFiles(const fsys::path& host, const std::string& what) {
@@ -92,8 +95,8 @@ std::vector<std::string> ListRegularFiles(const fsys::path& host, const std::str
 
 }  // namespace
 
-LocalFileServices::LocalFileServices(DriveMap driveMap, fsys::path tempFolder)
-    : driveMap_(std::move(driveMap)), tempFolder_(std::move(tempFolder)) {}
+LocalFileServices::LocalFileServices(DriveMap driveMap, fsys::path tempFolder, CodePage codePage)
+    : driveMap_(std::move(driveMap)), tempFolder_(std::move(tempFolder)), codePage_(std::move(codePage)) {}
 
 fsys::path LocalFileServices::HostFor(std::string_view path) const {
   if (auto host = driveMap_.ToHost(path)) return *host;
@@ -221,14 +224,15 @@ void LocalFileServices::SetAttributes(std::string_view path, int attributes) {
 
 std::vector<std::string> LocalFileServices::ReadTextLines(std::string_view path) const {
   const std::string what = fmt::format("Cannot read {}", path);
-  return ReadLines(HostForReading(path, what), what);
+  return ReadLines(HostForReading(path, what), what, codePage_, path);
 }
 
 void LocalFileServices::WriteText(std::string_view path, std::string_view text, TextMode mode) {
   const std::string what = fmt::format("Cannot write {}", path);
   const fsys::path host = HostFor(path);
+  const std::string bytes = codePage_.Encode(text, path);
   RequireWritable(host, what, path);
-  Guarded(what, [&] { WriteHostFile(host, text, mode == TextMode::Append); });
+  Guarded(what, [&] { WriteHostFile(host, bytes, mode == TextMode::Append); });
 }
 
 std::vector<std::string> LocalFileServices::ListFolder(std::string_view directory) const {
@@ -242,13 +246,14 @@ bool LocalFileServices::HostFileExists(const HostPath& path) const {
 }
 
 std::vector<std::string> LocalFileServices::ReadHostLines(const HostPath& path) const {
-  return ReadLines(path.Text(), fmt::format("Cannot read {}", path.Text()));
+  return ReadLines(path.Text(), fmt::format("Cannot read {}", path.Text()), codePage_, path.Text());
 }
 
 void LocalFileServices::WriteHostText(const HostPath& path, std::string_view text, TextMode mode) {
   const std::string what = fmt::format("Cannot write {}", path.Text());
+  const std::string bytes = codePage_.Encode(text, path.Text());
   RequireWritable(path.Text(), what, path.Text());
-  Guarded(what, [&] { WriteHostFile(path.Text(), text, mode == TextMode::Append); });
+  Guarded(what, [&] { WriteHostFile(path.Text(), bytes, mode == TextMode::Append); });
 }
 
 std::vector<std::string> LocalFileServices::ListHostFolder(const HostPath& directory) const {

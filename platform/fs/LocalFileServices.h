@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/FileServices.h"
+#include "fs/CodePage.h"
 #include "fs/DriveMap.h"
 
 namespace velmora::fs {
@@ -17,10 +18,11 @@ namespace velmora::fs {
 // or share, names no file, and a change there fails. The write permission is the
 // read-only attribute and binds even for a user who could write anyway: a
 // read-only file is never written, replaced or deleted. Messages name the
-// path as the caller gave it and the system's reason.
+// path as the caller gave it and the system's reason. The text methods write
+// and read their files in the code page (see CodePage).
 class LocalFileServices : public FileServices {
  public:
-  LocalFileServices(DriveMap driveMap, std::filesystem::path tempFolder);
+  LocalFileServices(DriveMap driveMap, std::filesystem::path tempFolder, CodePage codePage = CodePage());
 
   bool FileExists(std::string_view path) const override;
   // The server of a mapped share ("\\server\") exists; it cannot be created.
@@ -77,6 +79,7 @@ class LocalFileServices : public FileServices {
 
   DriveMap driveMap_;
   std::filesystem::path tempFolder_;
+  CodePage codePage_;
 };
 
 }  // namespace velmora::fs

@@ -73,10 +73,13 @@ class FileServices {
   virtual int GetAttributes(std::string_view path) const = 0;
   virtual void SetAttributes(std::string_view path, int attributes) = 0;
 
-  // The lines of a text file, without their line ends (CR LF or LF). Single-byte
-  // text, kept as bytes.
+  // The lines of a text file, without their line ends (CR LF or LF). The file
+  // is single-byte text in the installation's code page; the lines are UTF-8.
+  // A byte the code page cannot read is a FileError naming it.
   virtual std::vector<std::string> ReadTextLines(std::string_view path) const = 0;
-  // Writes text as it is (the caller supplies the line ends).
+  // Writes UTF-8 text in the code page (the caller supplies the line ends). A
+  // character the code page cannot hold is a FileError naming it, and nothing
+  // is written.
   virtual void WriteText(std::string_view path, std::string_view text, TextMode mode) = 0;
 
   // Names of the files directly in a directory, in the platform's order.

@@ -36,6 +36,9 @@ struct WizardServices {
   ConnectionValues connection;
   // Where a duplication records what it creates; none keeps no record.
   DuplicationJournal* journal = nullptr;
+  // Windows folders (ending with "\") whose documents, in them or below, are
+  // never duplicated: standard and purchased parts.
+  std::vector<std::string> libraryFolders;
 };
 
 // The one process-wide record of a wizard: created by the entry point, passed
