@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -247,11 +249,16 @@ TEST_F(DupwizSimulate, ControlCharactersFromDataAreEscaped) {
   install::CreateInstallation(folder, install::ParseManifest(R"json({"documents": [
     {"uid": 100, "id": "TOP\u001b[2J", "path": "C:\\P\\TOP.SLDASM", "components": ["C:\\P\\AB.SLDPRT"]},
     {"uid": 101, "id": "A\rB", "path": "C:\\P\\AB.SLDPRT"}]})json"));
-  const ProcessResult plan = Simulate(folder, "100", {"--suffix", "_B"});
+  const std::filesystem::path report = scratch.path() / "plan.html";
+  const ProcessResult plan = Simulate(folder, "100", {"--suffix", "_B", "--report", report.string()});
   EXPECT_EQ(plan.status, 0) << plan.err;
   EXPECT_NE(plan.out.find("TOP\\x1B[2J"), std::string::npos) << plan.out;
   EXPECT_NE(plan.out.find("A\\x0DB"), std::string::npos) << plan.out;
   EXPECT_EQ(plan.out.find_first_of("\x1b\r"), std::string::npos) << plan.out;
+  std::ifstream page(report, std::ios::binary);
+  const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  EXPECT_NE(html.find("TOP\\x1B[2J"), std::string::npos);
+  EXPECT_EQ(html.find('\x1b'), std::string::npos);
 
   const ProcessResult refused = Simulate(folder, "1\a00", {});
   EXPECT_EQ(refused.status, 3);
