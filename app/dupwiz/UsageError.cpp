@@ -115,6 +115,12 @@ std::string UsageErrorText(CLI::App& app, const CLI::ParseError& error, const st
         for (std::string& own : LongNames(*other)) names.push_back(std::move(own));
       return fmt::format("dupwiz: unknown option {}{}", name, Suggestion(name, names));
     }
+    std::vector<std::string> owners;
+    for (const CLI::App* other : commands)
+      if (other != command && FindOption(*other, arg)) owners.push_back(other->get_name());
+    if (!owners.empty())
+      return fmt::format("dupwiz: {} is not an option of the command {}; it is one of {}", name, command->get_name(),
+                         fmt::join(owners, ", "));
     std::vector<std::string> names = LongNames(*command);
     for (std::string& global : LongNames(app)) names.push_back(std::move(global));
     return fmt::format("dupwiz: unknown option {} of the command {}{}", name, command->get_name(),

@@ -147,6 +147,8 @@ TEST_F(DupwizState, CommandLineErrorsNameTheOptionAndTheNearestOne) {
       {{"--selekt", "1000", "state"}, "dupwiz: unknown option --selekt; did you mean --select?"},
       {{"state", "--jsno"}, "dupwiz: unknown option --jsno of the command state; did you mean --json?"},
       {{"state", "--zzzzzz"}, "dupwiz: unknown option --zzzzzz of the command state"},
+      {{"--select", "1000", "state", "--rename", "A=B"},
+       "dupwiz: --rename is not an option of the command state; it is one of simulate, duplicate"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"--installation", Sample().string()};
