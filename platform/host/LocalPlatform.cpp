@@ -5,6 +5,7 @@
 #include "fs/LocalFileServices.h"
 #include "host/RecoverDuplications.h"
 #include "host/SessionFiles.h"
+#include "install/NetworkStorage.h"
 #include "journal/KillSwitchFiles.h"
 #include "sql/QtSqlDatabase.h"
 
@@ -13,10 +14,14 @@ namespace velmora::host {
 LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, std::string selection,
                              cad::MessageSink messageSink)
     : config_(install::LoadInstallationConfig(installationFolder)), drives_(config_.drives) {
+  // Before any cleanup: on a share, the locks it goes by do not hold.
+  install::RefuseNetworkDatabase(config_);
+  install::RefuseNetworkFolder(journal::JournalFolder(config_.root), install::LockedFolder::Journals);
   // From here on the temporary folder is the session's own.
   const std::vector<std::filesystem::path> places = SessionFolder::Places(config_.tempFolder);
-  SessionFolder::RemoveDead(places);
+  othersSessions_ = SessionFolder::RemoveDead(places);
   session_ = std::make_unique<SessionFolder>(places);
+  install::RefuseNetworkFolder(session_->Path(), install::LockedFolder::Session);
   config_.tempFolder = session_->Path();
   files_ = std::make_unique<SessionFiles>(
       std::make_unique<fs::LocalFileServices>(drives_, config_.tempFolder, config_.codePage), config_.codePage);

@@ -5,6 +5,7 @@
 #include "files/PathParts.h"
 #include "fs/DriveMap.h"
 #include "host/DocumentStore.h"
+#include "install/NetworkStorage.h"
 #include "journal/InstallationJournal.h"
 #include "sql/QtSqlDatabase.h"
 
@@ -16,6 +17,8 @@ journal::RegisteredUid RegisteredUidLookup(Database& database, ConnectionValues 
 }
 
 std::vector<journal::RecoveredRun> RecoverDuplications(const install::InstallationConfig& config) {
+  install::RefuseNetworkDatabase(config);
+  install::RefuseNetworkFolder(journal::JournalFolder(config.root), install::LockedFolder::Journals);
   const fs::DriveMap drives(config.drives);
   sql::QtSqlDatabase database(config.dataSources);
   const ConnectionValues connection{config.databaseSource, config.databaseUser, install::ReadDatabasePassword(config)};

@@ -82,6 +82,44 @@ class HookedFiles : public FileServices {
   FileServices* target_ = nullptr;
 };
 
+// The wizard's own database connections, each with a hook that runs before
+// its commits are made durable (a test fails it as a disk would).
+class HookedDatabase : public Database {
+ public:
+  void SetTarget(Database& target) { target_ = &target; }
+  std::function<void()> beforeMakeDurable;
+
+  std::unique_ptr<DatabaseConnection> Open(const std::string& source, const std::string& user,
+                                           const std::string& password) override {
+    return std::make_unique<Connection>(*this, target_->Open(source, user, password));
+  }
+
+ private:
+  class Connection : public DatabaseConnection {
+   public:
+    Connection(HookedDatabase& owner, std::unique_ptr<DatabaseConnection> inner)
+        : owner_(owner), inner_(std::move(inner)) {}
+    std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
+      return inner_->Execute(sql, params);
+    }
+    std::vector<Column> TableColumns(std::string_view table) override { return inner_->TableColumns(table); }
+    void Begin() override { inner_->Begin(); }
+    void BeginWrite() override { inner_->BeginWrite(); }
+    void Commit() override { inner_->Commit(); }
+    void Rollback() override { inner_->Rollback(); }
+    void MakeCommitsDurable() override {
+      if (owner_.beforeMakeDurable) owner_.beforeMakeDurable();
+      inner_->MakeCommitsDurable();
+    }
+
+   private:
+    HookedDatabase& owner_;
+    std::unique_ptr<DatabaseConnection> inner_;
+  };
+
+  Database* target_ = nullptr;
+};
+
 // What a test makes the CAD application refuse, and what it was asked to do.
 // Paths are compared as the wizard writes them.
 struct CadFaults {
@@ -212,8 +250,10 @@ inline std::map<std::string, std::string> TreeSnapshot(const std::filesystem::pa
 class DuplicationWizard {
  public:
   DuplicationWizard(const std::filesystem::path& installation, const std::string& selection)
-      : wizard_(std::make_unique<LocalWizard>(installation, selection, WizardOverrides{.files = &files_})) {
+      : wizard_(std::make_unique<LocalWizard>(installation, selection,
+                                              WizardOverrides{.files = &files_, .database = &database_})) {
     files_.SetTarget(wizard_->platform.Files());
+    database_.SetTarget(wizard_->platform.SqlDatabase());
     if (wizard_->Start() != StartupOutcome::FormOpened)
       throw std::runtime_error("the wizard did not open on " + selection);
     ctx().CadApplication = std::make_unique<FaultyCad>(std::move(ctx().CadApplication), cad_);
@@ -226,6 +266,7 @@ class DuplicationWizard {
   host::LocalPlatform& platform() { return wizard_->platform; }
   ScriptRecorder& host() { return *host_; }
   HookedFiles& files() { return files_; }
+  HookedDatabase& database() { return database_; }
   CadFaults& cad() { return cad_; }
   ScriptedUi& ui() { return wizard_->ui; }
 
@@ -275,6 +316,7 @@ class DuplicationWizard {
 
  private:
   HookedFiles files_;  // outlives the wizard that uses it
+  HookedDatabase database_;  // the same
   CadFaults cad_;
   std::unique_ptr<LocalWizard> wizard_;
   std::unique_ptr<ScriptRecorder> host_;  // first to go, while the host still stands
