@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "DuplicationFacts.h"
 #include "DuplicationText.h"
+#include "StopSignals.h"
 #include "WizardSession.h"
 #include "host/LocalPlatform.h"
 #include "qt/FormView.h"
@@ -68,8 +70,20 @@ int RunWindow(GuiSession& session, const FormChoices& choices, std::ostream& out
   // The view shows itself, as the form is shown.
   qt::FormView view(session.ctx.form);
   session.ui->SetWindow(&view);
+  // Ctrl-C or a TERM: a run in progress ends as a failure does, between two
+  // documents; the window closes when the event loop next looks.
+  const StopSignals signals;
+  session.ctx.services.stopRequested = [&signals] { return signals.Requested(); };
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&signals] {
+    if (signals.Requested()) QApplication::exit();
+  });
+  watch.start(100);
   QApplication::exec();
+  watch.stop();
+  session.ctx.services.stopRequested = nullptr;
   session.ui->SetWindow(nullptr);
+  if (signals.Requested()) return signals.ExitStatus();
   if (session.ctx.Duplication.finished) return ReportDuplication(session, out);
   return kExitOpened;
 }

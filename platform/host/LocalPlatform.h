@@ -48,7 +48,7 @@ class LocalPlatform {
   CadConnector& Connector() { return *connector_; }
   PdmHost& Host() { return *host_; }
   // Where the session's duplications record what they create.
-  DuplicationJournal& Journal() { return *journal_; }
+  journal::InstallationJournal& Journal() { return *journal_; }
 
   // The services a wizard on this platform runs on, with ui as its dialog
   // toolkit. files or database replace the platform's own when given (tests

@@ -1,6 +1,7 @@
 #include "duplication/DuplicateDocument.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 #include "duplication/RunJournal.h"
 #include "files/DocumentType.h"
 #include "files/FileServices.h"
+#include "naming/SourceFiles.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -25,6 +27,16 @@ void EndJournalTelling(WizardContext& ctx, std::string& message) {
   } catch (const std::exception& error) {
     message += (message.empty() ? "" : "\r\n") + std::string(error.what());
   }
+}
+
+// Whether a document row names path, asked on a connection of its own that
+// is opened at the first question: the undo never removes a registered file.
+std::function<bool(const std::string&)> RegisteredPath(WizardContext& ctx) {
+  auto connection = std::make_shared<std::unique_ptr<DatabaseConnection>>();
+  return [&ctx, connection](const std::string& path) {
+    if (!*connection) *connection = OpenConnection(ctx.services.database, ctx.connection);
+    return !FindUidByPath(ctx, **connection, path).empty();
+  };
 }
 
 // The copy run with its reference replacement, on the run's own connection.
@@ -51,7 +63,7 @@ bool CopyAndReplace(WizardContext& ctx) {
     ctx.RunMessage = error.what();
   }
   if (ok) return true;
-  for (const std::string& problem : created.Undo()) ctx.RunMessage += "\r\n" + problem;
+  for (const std::string& problem : created.Undo(RegisteredPath(ctx))) ctx.RunMessage += "\r\n" + problem;
   ctx.Duplication.copies.clear();
   EndJournalTelling(ctx, ctx.RunMessage);
   return false;

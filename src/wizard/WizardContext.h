@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ struct WizardServices {
   ConnectionValues connection;
   // Where a duplication records what it creates; none keeps no record.
   DuplicationJournal* journal = nullptr;
+  // Whether the user asked the process to stop (a signal); a duplication asks
+  // between documents and ends there as a failure does. None never stops.
+  std::function<bool()> stopRequested;
 };
 
 // The one process-wide record of a wizard: created by the entry point, passed
