@@ -60,15 +60,22 @@ const DriveMapping* DriveMap::FindRoot(std::string_view root) const {
 }
 
 std::optional<std::filesystem::path> DriveMap::ToHost(std::string_view path) const {
+  const std::optional<DrivePlace> place = Locate(path);
+  if (!place) return std::nullopt;
+  std::filesystem::path host = place->mapping->hostDirectory;
+  for (const std::string& name : place->names) host /= name;
+  return host;
+}
+
+std::optional<DrivePlace> DriveMap::Locate(std::string_view path) const {
   if (HoldsNoHostName(path)) return std::nullopt;
   const std::string_view root = PathRoot(path);
   if (root.empty()) return std::nullopt;
   const DriveMapping* mapping = FindRoot(root);
   if (!mapping) return std::nullopt;
-
-  std::filesystem::path host = mapping->hostDirectory;
-  for (std::string_view name : ResolvedNames(path.substr(root.size()))) host /= std::string(name);
-  return host;
+  DrivePlace place{mapping, {}};
+  for (std::string_view name : ResolvedNames(path.substr(root.size()))) place.names.emplace_back(name);
+  return place;
 }
 
 std::optional<std::string> DriveMap::ToWindows(const std::filesystem::path& hostPath) const {

@@ -15,6 +15,14 @@ struct DriveMapping {
   std::filesystem::path hostDirectory;
 };
 
+// Where a Windows path lies: the mapping of its root and the names below the
+// root ("." and ".." resolved), which the host resolves one by one beneath
+// the root's host directory.
+struct DrivePlace {
+  const DriveMapping* mapping = nullptr;
+  std::vector<std::string> names;
+};
+
 // Maps Windows path text to host paths. Drive letters and share names match
 // without regard to case; "\" and "/" both separate, as on Windows; "." and
 // ".." are resolved as text and ".." never climbs above a root. Only a
@@ -30,6 +38,8 @@ class DriveMap {
   // The host path, or no value when the path is no Windows path, lies on an
   // unmapped drive or share, or holds a NUL, CR or LF, which no host name may.
   std::optional<std::filesystem::path> ToHost(std::string_view path) const;
+  // The root and names of the path, or no value when ToHost gives none.
+  std::optional<DrivePlace> Locate(std::string_view path) const;
   // The Windows path of a host path at or below a mapped root ("C:\A\B", the
   // root itself as "C:\"), through the first mapping that holds it; no value
   // when none does.

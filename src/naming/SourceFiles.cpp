@@ -33,7 +33,8 @@ std::string SourceDirectory(WizardContext& ctx, std::string directory, std::stri
 }  // namespace
 
 std::string CopyFromSource(WizardContext& ctx, std::string_view sourcePath, std::string_view newPath,
-                           std::string_view uniqueId, std::vector<std::string>* created) {
+                           std::string_view uniqueId, std::vector<std::string>* created,
+                           const CreationWitness& made) {
   FileServices& files = ctx.services.files;
   std::string newDirectory = DirectoryPart(newPath);
   CreateDirectoryTree(files, newDirectory, false, created);
@@ -42,7 +43,7 @@ std::string CopyFromSource(WizardContext& ctx, std::string_view sourcePath, std:
   const std::string source = SourceDirectory(ctx, DirectoryPart(sourcePath), uniqueId) + FileNamePart(sourcePath);
   if (!FileExists(files, source)) return "The file :  " + source + "  does not exist ";
   // Created exclusively: a file someone else put there is never overwritten.
-  files.CopyNewFile(source, newPath);
+  files.CopyNewFile(source, newPath, made);
   if (created) created->emplace_back(newPath);
   ClearReadOnly(files, newPath);
   return "0";

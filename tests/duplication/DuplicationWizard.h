@@ -38,12 +38,16 @@ class HookedFiles : public FileServices {
   }
   bool DirectoryExists(std::string_view path) const override { return target_->DirectoryExists(path); }
   void CreateDirectory(std::string_view path) override { target_->CreateDirectory(path); }
+  FileIdentity CreateNewDirectory(std::string_view path, const CreationWitness& made) override {
+    return target_->CreateNewDirectory(path, made);
+  }
   void CopyFile(std::string_view source, std::string_view destination) override {
     target_->CopyFile(source, destination);
   }
-  void CopyNewFile(std::string_view source, std::string_view destination) override {
+  FileIdentity CopyNewFile(std::string_view source, std::string_view destination,
+                           const CreationWitness& made) override {
     if (beforeCopy) beforeCopy(source, destination);
-    target_->CopyNewFile(source, destination);
+    return target_->CopyNewFile(source, destination, made);
   }
   void ReplaceFile(std::string_view source, std::string_view destination) override {
     target_->ReplaceFile(source, destination);
@@ -53,6 +57,10 @@ class HookedFiles : public FileServices {
     target_->DeleteFile(path);
   }
   void RemoveDirectory(std::string_view path) override { target_->RemoveDirectory(path); }
+  std::optional<FileIdentity> IdentityOf(std::string_view path) const override { return target_->IdentityOf(path); }
+  RemovalOutcome RemoveOwned(std::string_view path, const FileIdentity& identity) override {
+    return target_->RemoveOwned(path, identity);
+  }
   void MakeDurable(const std::vector<std::string>& paths) override {
     if (beforeMakeDurable) beforeMakeDurable(paths);
     target_->MakeDurable(paths);
@@ -64,9 +72,6 @@ class HookedFiles : public FileServices {
   }
   void WriteText(std::string_view path, std::string_view text, TextMode mode) override {
     target_->WriteText(path, text, mode);
-  }
-  std::vector<std::string> ListFolder(std::string_view directory) const override {
-    return target_->ListFolder(directory);
   }
   bool HostFileExists(const HostPath& path) const override { return target_->HostFileExists(path); }
   std::vector<std::string> ReadHostLines(const HostPath& path) const override { return target_->ReadHostLines(path); }

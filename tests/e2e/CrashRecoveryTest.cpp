@@ -141,7 +141,7 @@ TEST(CrashRecovery, RecoverOnlyDeadRunsOnce) {
   host::LocalPlatform live(installation.Folder(), "", [](const std::string&) {});
   const std::string copy = "C:\\VAULT\\SHARED\\Pump Station\\BASE-1300_L.SLDPRT";
   live.Journal().Begin({{copy, "C:\\VAULT\\SHARED\\Pump Station\\BASE-1300.SLDPRT"}});
-  live.Files().CopyNewFile("C:\\VAULT\\SHARED\\Pump Station\\BASE-1300.SLDPRT", copy);
+  live.Files().CopyNewFile("C:\\VAULT\\SHARED\\Pump Station\\BASE-1300.SLDPRT", copy, {});
   live.Journal().Mark(JournalStep::Copied, copy);
   const ProcessResult alive = installation.Vault("recover");
   EXPECT_NE(alive.out.find("no interrupted duplication in"), std::string::npos) << alive.out;

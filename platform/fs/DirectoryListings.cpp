@@ -1,0 +1,97 @@
+#include "fs/DirectoryListings.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "text/UpperCaseKey.h"
+
+namespace velmora::fs {
+
+namespace {
+
+[[noreturn]] void ThrowErrno() { throw std::system_error(errno, std::generic_category()); }
+
+bool IsThere(int directory, const std::string& name) {
+  struct stat info {};
+  return ::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+}  // namespace
+
+DirectoryListings::Key DirectoryListings::KeyOf(int directory) {
+  struct stat info {};
+  if (::fstat(directory, &info) != 0) ThrowErrno();
+  return {info.st_dev, info.st_ino};
+}
+
+DirectoryListings::Listing& DirectoryListings::ListingOf(int directory, const Key& key) {
+  const auto kept = listings_.find(key);
+  if (kept != listings_.end()) return kept->second;
+
+  // The descriptor may be a path-only one, which cannot be read.
+  const int readable = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (readable < 0) ThrowErrno();
+  DIR* stream = ::fdopendir(readable);
+  if (!stream) {
+    const int error = errno;
+    ::close(readable);
+    throw std::system_error(error, std::generic_category());
+  }
+  Listing listing;
+  errno = 0;
+  while (const dirent* entry = ::readdir(stream)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") listing[UpperCaseKey(name)].emplace(name);
+    errno = 0;
+  }
+  const int error = errno;
+  ::closedir(stream);
+  if (error != 0) throw std::system_error(error, std::generic_category());
+  return listings_.emplace(key, std::move(listing)).first->second;
+}
+
+std::optional<std::string> DirectoryListings::Find(int directory, const std::string& name) {
+  if (IsThere(directory, name)) return name;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Key key = KeyOf(directory);
+  Listing& listing = ListingOf(directory, key);
+  const auto folded = listing.find(UpperCaseKey(name));
+  if (folded == listing.end()) return std::nullopt;
+  for (const std::string& candidate : folded->second)
+    if (IsThere(directory, candidate)) return candidate;
+  return std::nullopt;
+}
+
+void DirectoryListings::Added(int directory, const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto kept = listings_.find(KeyOf(directory));
+  if (kept != listings_.end()) kept->second[UpperCaseKey(name)].insert(name);
+}
+
+void DirectoryListings::Removed(int directory, const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto kept = listings_.find(KeyOf(directory));
+  if (kept == listings_.end()) return;
+  const auto folded = kept->second.find(UpperCaseKey(name));
+  if (folded == kept->second.end()) return;
+  folded->second.erase(name);
+  if (folded->second.empty()) kept->second.erase(folded);
+}
+
+void DirectoryListings::MadeEmpty(int directory) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  listings_[KeyOf(directory)];
+}
+
+void DirectoryListings::Forget(dev_t device, ino_t inode) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  listings_.erase({device, inode});
+}
+
+}  // namespace velmora::fs
