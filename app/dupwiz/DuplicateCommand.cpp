@@ -33,11 +33,11 @@ int DuplicateCommand::Run(const GlobalOptions& options, std::ostream& out, std::
     const std::string topCopy = PlannedTopCopy(form);
     {
       // Ctrl-C or a TERM during the run ends it as a failure does.
-      const StopSignals signals;
-      ctx.services.stopRequested = [&signals] { return signals.Requested(); };
+      const StopSignals stop;
+      ctx.services.stopRequested = [&stop] { return stop.Requested(); };
       PressWithProgress(form, form.DupAssembly, err);
       ctx.services.stopRequested = nullptr;
-      stopped = signals.ExitStatus();
+      stopped = stop.ExitStatus();
     }
     facts = CollectDuplicationFacts(ctx, session.Platform().Cad(), openAsked, topCopy);
   }

@@ -72,18 +72,18 @@ int RunWindow(GuiSession& session, const FormChoices& choices, std::ostream& out
   session.ui->SetWindow(&view);
   // Ctrl-C or a TERM: a run in progress ends as a failure does, between two
   // documents; the window closes when the event loop next looks.
-  const StopSignals signals;
-  session.ctx.services.stopRequested = [&signals] { return signals.Requested(); };
+  const StopSignals stop;
+  session.ctx.services.stopRequested = [&stop] { return stop.Requested(); };
   QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&signals] {
-    if (signals.Requested()) QApplication::exit();
+  QObject::connect(&watch, &QTimer::timeout, [&stop] {
+    if (stop.Requested()) QApplication::exit();
   });
   watch.start(100);
   QApplication::exec();
   watch.stop();
   session.ctx.services.stopRequested = nullptr;
   session.ui->SetWindow(nullptr);
-  if (signals.Requested()) return signals.ExitStatus();
+  if (stop.Requested()) return stop.ExitStatus();
   if (session.ctx.Duplication.finished) return ReportDuplication(session, out);
   return kExitOpened;
 }

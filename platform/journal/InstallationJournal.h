@@ -48,7 +48,7 @@ class InstallationJournal : public DuplicationJournal {
                       KillSwitch& killSwitch);
 
   void Begin(const std::vector<PlannedCreation>& plan) override;
-  void Mark(JournalStep step, std::string_view path, const FileIdentity& identity) override;
+  void Mark(JournalStep step, std::string_view path = {}, const FileIdentity& identity = {}) override;
   void End() override;
   std::vector<RecoveryNotice> RecoverDeadRuns() override;
 

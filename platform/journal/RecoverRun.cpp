@@ -192,7 +192,7 @@ class Recovery {
       switch (fs::RemoveOwnedAt(drives_, path, identity)) {
         case RemovalOutcome::Removed:
           ++(directory ? outcome_.removedDirectories : outcome_.removedFiles);
-          Line(fmt::format(directory ? "removed the directory {}" : "removed {}", path));
+          Line(directory ? fmt::format("removed the directory {}", path) : fmt::format("removed {}", path));
           return;
         case RemovalOutcome::NotThere: return;
         case RemovalOutcome::NotOurs:

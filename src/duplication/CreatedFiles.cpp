@@ -7,7 +7,7 @@ namespace velmora {
 std::vector<std::string> CreatedFiles::Paths() const {
   std::vector<std::string> paths;
   paths.reserve(made_.size());
-  for (const Made& made : made_) paths.push_back(made.path);
+  for (const Entry& made : made_) paths.push_back(made.path);
   return paths;
 }
 

@@ -35,13 +35,13 @@ class CreatedFiles {
   std::vector<std::string> Undo(const std::function<bool(const std::string& path)>& registered);
 
  private:
-  struct Made {
+  struct Entry {
     std::string path;
     FileIdentity identity;
   };
 
   FileServices& files_;
-  std::vector<Made> made_;
+  std::vector<Entry> made_;
 };
 
 }  // namespace velmora
