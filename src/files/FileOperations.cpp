@@ -42,7 +42,8 @@ bool CreateDirectoryTree(FileServices& files, std::string& path, bool withMarker
     } catch (const FileExistsError&) {
       // Another made the level since the look: it is theirs, and it will do.
       if (files.DirectoryExists(level)) continue;
-      throw;
+      // A file in the way is no clash of the copy's own name.
+      throw FileError("Cannot create the directory " + level + ": File exists");
     }
     if (!withMarker) continue;
     const std::string marker = level + std::string(kMarkerFileName);

@@ -29,6 +29,7 @@ class HookedFiles : public FileServices {
   void SetTarget(FileServices& target) { target_ = &target; }
   std::function<void(std::string_view source, std::string_view destination)> beforeCopy;
   std::function<void(std::string_view path)> beforeDelete;
+  std::function<void(std::string_view path)> beforeRemove;  // RemoveOwned
   std::function<void(const std::vector<std::string>& paths)> beforeMakeDurable;
   std::function<void(std::string_view path)> onFileExists;
 
@@ -59,6 +60,7 @@ class HookedFiles : public FileServices {
   void RemoveDirectory(std::string_view path) override { target_->RemoveDirectory(path); }
   std::optional<FileIdentity> IdentityOf(std::string_view path) const override { return target_->IdentityOf(path); }
   RemovalOutcome RemoveOwned(std::string_view path, const FileIdentity& identity) override {
+    if (beforeRemove) beforeRemove(path);
     return target_->RemoveOwned(path, identity);
   }
   void MakeDurable(const std::vector<std::string>& paths) override {

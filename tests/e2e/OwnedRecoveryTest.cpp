@@ -95,7 +95,7 @@ TEST(OwnedRecovery, TheDeadRunsRecoveryLeavesWhatAnotherWizardMadeUnderItsNames)
 TEST(OwnedRecovery, ARunsDirectorySwappedForASymlinkKeepsTheRecoveryInside) {
   const DuplicationInstallation installation(install::SampleManifest());
   test::TempDir scratch;
-  const ProcessResult killed = DuplicateWithKillPoint(installation, "copy:30", scratch.path(),
+  const ProcessResult killed = DuplicateWithKillPoint(installation, "copy:60", scratch.path(),
                                                       {"--suffix", "_B", "--new-dir", "C:\\OUT", "--keep-structure"});
   ASSERT_EQ(killed.status, kKilled) << killed.err;
   const fsys::path out = installation.Host("C:\\OUT");
@@ -106,7 +106,9 @@ TEST(OwnedRecovery, ARunsDirectorySwappedForASymlinkKeepsTheRecoveryInside) {
   fsys::create_directory_symlink(outside / "OUT", out);
   const FileTree outsideBefore = FilesBelow(outside.path());
   const FileTree movedBefore = FilesBelow(installation.Folder() / "moved away");
-  ASSERT_GT(outsideBefore.size(), 10u);
+  std::size_t files = 0;
+  for (const auto& [path, bytes] : outsideBefore) files += bytes == "<folder>" ? 0 : 1;
+  ASSERT_GE(files, 5u);
 
   const ProcessResult recovered = installation.Vault("recover");
   EXPECT_EQ(recovered.status, 0) << recovered.out << recovered.err;
