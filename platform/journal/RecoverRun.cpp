@@ -10,6 +10,8 @@
 
 #include "cad/DocumentFile.h"
 #include "files/PathParts.h"
+#include "fs/DirectoryListings.h"
+#include "fs/DriveResolver.h"
 #include "fs/OwnedFiles.h"
 #include "fs/SiblingFile.h"
 #include "text/UpperCaseKey.h"
@@ -64,7 +66,7 @@ class Recovery {
  public:
   Recovery(const JournalRecord& record, const fs::DriveMap& drives, const RegisteredUid& registered,
            const RecoveryProgress& progress)
-      : record_(record), drives_(drives), registered_(registered), progress_(progress) {
+      : record_(record), resolver_(drives, listings_), registered_(registered), progress_(progress) {
     for (const PlannedCreation& entry : record.plan)
       if (!entry.source.empty()) copies_.emplace(UpperCaseKey(entry.path), &entry);
   }
@@ -116,7 +118,7 @@ class Recovery {
   // so that nothing is removed on a guess.
   bool Exists(const std::string& path) const {
     try {
-      return fs::IdentityAt(drives_, path).has_value();
+      return fs::IdentityAt(resolver_, path).has_value();
     } catch (const std::exception&) {
       return true;
     }
@@ -146,7 +148,7 @@ class Recovery {
       staying.pop_front();
       std::vector<cad::Reference> references;
       try {
-        const std::optional<fsys::path> host = drives_.ToHost(copy->path);
+        const std::optional<fsys::path> host = resolver_.ForReading(copy->path);
         if (!host) throw std::runtime_error("it is on no mapped drive");
         references = cad::ReadReferences(*host);
       } catch (const std::exception& failure) {
@@ -168,8 +170,8 @@ class Recovery {
   // Why the object now at a copy's path is not the run's to remove; no value
   // when it is.
   std::optional<std::string> NotOurs(const PlannedCreation& entry, const FileIdentity& now) {
-    const std::optional<fsys::path> host = drives_.ToHost(entry.path);
-    const std::optional<fsys::path> source = drives_.ToHost(entry.source);
+    const std::optional<fsys::path> host = resolver_.ForReading(entry.path);
+    const std::optional<fsys::path> source = resolver_.ForReading(entry.source);
     const bool sourceBytes = host && source && CopyOfBytes(*host, *source);
     if (!Identified()) {
       if (record_.copied.count(entry.path) == 0 && !sourceBytes) return "that run did not make it";
@@ -189,7 +191,7 @@ class Recovery {
 
   void Remove(const std::string& path, const FileIdentity& identity, bool directory) {
     try {
-      switch (fs::RemoveOwnedAt(drives_, path, identity)) {
+      switch (fs::RemoveOwnedAt(resolver_, path, identity)) {
         case RemovalOutcome::Removed:
           ++(directory ? outcome_.removedDirectories : outcome_.removedFiles);
           Line(directory ? fmt::format("removed the directory {}", path) : fmt::format("removed {}", path));
@@ -208,7 +210,7 @@ class Recovery {
 
   void RemoveCopy(const PlannedCreation& entry) {
     const bool stays = kept_.count(UpperCaseKey(entry.path)) > 0;
-    if (const std::optional<FileIdentity> now = fs::IdentityAt(drives_, entry.path); now && !stays) {
+    if (const std::optional<FileIdentity> now = fs::IdentityAt(resolver_, entry.path); now && !stays) {
       if (const std::optional<std::string> reason = NotOurs(entry, *now))
         Left(fmt::format("left {}: {}", entry.path, *reason));
       else
@@ -221,7 +223,7 @@ class Recovery {
   // commit: those of the object the run made (a version 1 journal knows of
   // no object, and takes every one).
   void RemoveSiblings(const PlannedCreation& entry) {
-    const std::optional<fsys::path> host = drives_.ToHost(entry.path);
+    const std::optional<fsys::path> host = resolver_.ForReading(entry.path);
     if (!host) return;
     const std::map<std::string, std::vector<std::string>>& siblings = SiblingsIn(host->parent_path());
     const auto found = siblings.find(SiblingStem(*host));
@@ -230,7 +232,7 @@ class Recovery {
     for (const std::string& name : found->second) {
       if (!fs::SiblingFile::IsSiblingName(*host, name)) continue;
       const std::string path = DirectoryPart(entry.path) + name;
-      const std::optional<FileIdentity> now = fs::IdentityAt(drives_, path);
+      const std::optional<FileIdentity> now = fs::IdentityAt(resolver_, path);
       if (!now || now->size < 0) continue;
       if (Identified() && !(made && made->SameObject(*now))) continue;
       Remove(path, *now, false);
@@ -253,7 +255,7 @@ class Recovery {
   }
 
   void RemoveDirectory(const PlannedCreation& entry) {
-    const std::optional<FileIdentity> now = fs::IdentityAt(drives_, entry.path);
+    const std::optional<FileIdentity> now = fs::IdentityAt(resolver_, entry.path);
     if (!now) return;
     if (Identified()) {
       const std::optional<FileIdentity> made = MadeAt(entry.path);
@@ -270,7 +272,10 @@ class Recovery {
   }
 
   const JournalRecord& record_;
-  const fs::DriveMap& drives_;
+  // A level in another case is looked for in one listing of its parent for
+  // the whole recovery.
+  fs::DirectoryListings listings_;
+  fs::DriveResolver resolver_;
   const RegisteredUid& registered_;
   const RecoveryProgress& progress_;
   std::map<std::string, const PlannedCreation*> copies_;  // by folded path
