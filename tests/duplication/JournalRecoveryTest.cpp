@@ -1,8 +1,10 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "journal/InstallationJournal.h"
 #include "journal/JournalRecord.h"
 #include "journal/KillSwitch.h"
+#include "journal/ProgressLine.h"
 #include "journal/RecoverRun.h"
 
 namespace velmora {
@@ -96,6 +99,19 @@ TEST(KillSwitch, ArmedOnlyByPhaseAndCount) {
   for (int i = 0; i < 5; ++i) copy.BeforeSync();
   copy.Pass();
   SUCCEED();  // neither process was killed
+}
+
+// The line is rewritten only when the share done grows by a percent, and
+// cleared at the end.
+TEST(ProgressLine, RewritesItsLineByThePercentAndClearsItAtTheEnd) {
+  std::ostringstream terminal;
+  const journal::RecoveryProgress progress = journal::ProgressLine(terminal);
+  for (std::size_t done = 1; done <= 400; ++done) progress(done, 400);
+  const std::string text = terminal.str();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 100 + 2);
+  EXPECT_NE(text.find("\rCleaning up an interrupted duplication .....   0 %"), std::string::npos);
+  EXPECT_NE(text.find("\rCleaning up an interrupted duplication .....  99 %"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 62), "\r" + std::string(60, ' ') + "\r");
 }
 
 // The identity of the object at host, as the system tells it.

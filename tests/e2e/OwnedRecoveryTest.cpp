@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +88,23 @@ TEST(OwnedRecovery, TheDeadRunsRecoveryLeavesWhatAnotherWizardMadeUnderItsNames)
     const ProcessResult verify = installation.Vault("verify");
     EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
   }
+}
+
+// The recover command cleans up after dead sessions as the wizard's start
+// does: their temporary folders go too; a live session's stays.
+TEST(OwnedRecovery, RecoverRemovesTheTemporaryFoldersOfDeadSessions) {
+  const DuplicationInstallation installation(install::SampleManifest());
+  const fsys::path dead = installation.Folder() / "tmp" / "velmora-session-dead01";
+  fsys::create_directories(dead);
+  std::ofstream(dead / "vlmscrpt.out") << "left by a killed session";
+  const ProcessResult recovered = installation.Vault("recover");
+  EXPECT_EQ(recovered.status, 0) << recovered.err;
+  EXPECT_FALSE(fsys::exists(dead));
+  // The installation's own platform in this test is a live session.
+  std::size_t live = 0;
+  for (const auto& entry : fsys::directory_iterator(installation.Folder() / "tmp"))
+    live += entry.path().filename().string().rfind("velmora-session-", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(live, 1u);
 }
 
 // A new directory of a killed run swapped for a symlink to a folder outside
