@@ -10,6 +10,7 @@
 #include "duplication/CreatedFiles.h"
 #include "duplication/RegisterCopies.h"
 #include "duplication/RunJournal.h"
+#include "duplication/StopRequest.h"
 #include "files/DocumentType.h"
 #include "files/FileServices.h"
 #include "naming/SourceFiles.h"
@@ -102,7 +103,8 @@ void RegisterOpenAndEnd(WizardContext& ctx) {
       MarkJournal(ctx, JournalStep::Registration);
       RegisterCopies(ctx);
     }
-    if (form.OpenAsm.Value()) OpenNewDocument(ctx);
+    // A run asked to stop opens nothing more.
+    if (form.OpenAsm.Value() && !StopRequested(ctx)) OpenNewDocument(ctx);
   } catch (const std::exception& error) {
     ctx.services.ui.MessageBox(error.what());
   }

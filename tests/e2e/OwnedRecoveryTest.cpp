@@ -138,13 +138,17 @@ TEST(OwnedRecovery, ARunsDirectorySwappedForASymlinkKeepsTheRecoveryInside) {
 }
 
 // Ctrl-C or a TERM during the run ends it as a failure does: what it made
-// is removed, its journal goes, and the status tells the signal.
-TEST(OwnedRecovery, ASignalDuringTheRunUndoesItAndEndsWithTheSignalsStatus) {
+// is removed, its journal goes, and the status tells the signal. During
+// registration the document in hand is finished, and the rest is told as
+// not registered.
+TEST(OwnedRecovery, ASignalDuringTheRunEndsItAsAFailureWithTheSignalsStatus) {
   struct Case {
     const char* point;
     int status;
+    bool undone;
   };
-  for (const Case& c : {Case{"copy:12:INT", 130}, Case{"references:5:TERM", 143}}) {
+  for (const Case& c : {Case{"copy:12:INT", 130, true}, Case{"references:5:TERM", 143, true},
+                        Case{"registration:3:INT", 130, false}}) {
     SCOPED_TRACE(c.point);
     const DuplicationInstallation installation(install::SampleManifest());
     const FileTree before = installation.Files();
@@ -153,9 +157,20 @@ TEST(OwnedRecovery, ASignalDuringTheRunUndoesItAndEndsWithTheSignalsStatus) {
     const ProcessResult stopped = DuplicateWithKillPoint(installation, c.point, scratch.path());
     EXPECT_EQ(stopped.status, c.status) << stopped.err;
     EXPECT_NE(stopped.err.find("The duplication was interrupted"), std::string::npos) << stopped.err;
-    EXPECT_EQ(installation.Files(), before);
-    EXPECT_EQ(installation.DocumentRowCount(), rows);
     EXPECT_TRUE(NoJournal(installation));
+    if (c.undone) {
+      EXPECT_EQ(installation.Files(), before);
+      EXPECT_EQ(installation.DocumentRowCount(), rows);
+    } else {
+      // The part in hand at the signal was registered whole; the rest was not.
+      EXPECT_EQ(installation.DocumentRowCount(), rows + 1);
+      EXPECT_NE(stopped.err.find("C:\\VAULT\\SHARED\\Pump Station\\PUMP-1000_B.SLDASM : "
+                                 "The duplication was interrupted"),
+                std::string::npos)
+          << stopped.err;
+      const ProcessResult verify = installation.Vault("verify");
+      EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
+    }
   }
 }
 
