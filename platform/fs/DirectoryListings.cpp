@@ -68,6 +68,52 @@ std::optional<std::string> DirectoryListings::Find(int directory, const std::str
   return std::nullopt;
 }
 
+std::optional<std::optional<std::string>> DirectoryListings::FindIn(const std::string& directory,
+                                                                   const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto path = paths_.find(directory);
+  if (path == paths_.end()) return std::nullopt;
+  const auto kept = listings_.find(path->second);
+  if (kept == listings_.end()) return std::nullopt;
+  const auto folded = kept->second.find(UpperCaseKey(name));
+  if (folded == kept->second.end()) return std::optional<std::string>();
+  for (const std::string& candidate : folded->second) {
+    struct stat info {};
+    if (::lstat((directory + '/' + candidate).c_str(), &info) == 0) return std::optional<std::string>(candidate);
+  }
+  return std::optional<std::string>();
+}
+
+void DirectoryListings::Remember(const std::string& path, int directory) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  paths_[path] = KeyOf(directory);
+}
+
+std::vector<std::string> DirectoryListings::Match(int root, const std::vector<std::string>& names) {
+  std::vector<std::string> matched = names;
+  int level = ::fcntl(root, F_DUPFD_CLOEXEC, 0);
+  if (level < 0) ThrowErrno();
+  try {
+    for (std::string& name : matched) {
+      int next = ::openat(level, name.c_str(), O_PATH | O_CLOEXEC);
+      if (next < 0 && errno == ENOENT) {
+        const std::optional<std::string> found = Find(level, name);
+        if (!found || *found == name) break;
+        next = ::openat(level, found->c_str(), O_PATH | O_CLOEXEC);
+        if (next >= 0) name = *found;
+      }
+      if (next < 0) break;
+      ::close(level);
+      level = next;
+    }
+  } catch (...) {
+    ::close(level);
+    throw;
+  }
+  ::close(level);
+  return matched;
+}
+
 void DirectoryListings::Added(int directory, const std::string& name) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto kept = listings_.find(KeyOf(directory));
@@ -92,6 +138,8 @@ void DirectoryListings::MadeEmpty(int directory) {
 void DirectoryListings::Forget(dev_t device, ino_t inode) {
   std::lock_guard<std::mutex> lock(mutex_);
   listings_.erase({device, inode});
+  for (auto path = paths_.begin(); path != paths_.end();)
+    path = path->second == Key{device, inode} ? paths_.erase(path) : std::next(path);
 }
 
 }  // namespace velmora::fs

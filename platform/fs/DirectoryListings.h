@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace velmora::fs {
 
@@ -26,6 +27,16 @@ class DirectoryListings {
   // case. No value when none is there. Throws std::system_error when the
   // directory cannot be listed.
   std::optional<std::string> Find(int directory, const std::string& name);
+  // The same for a directory named by its host path, once the listing of
+  // the directory that path led to is known by it (Remember); no value while
+  // it is not. A miss in a known directory then costs no call at all.
+  std::optional<std::optional<std::string>> FindIn(const std::string& directory, const std::string& name);
+  // The listing of the open directory is known by its host path from now on.
+  void Remember(const std::string& path, int directory);
+  // names (levels below the open directory root) with every level that is
+  // there in another case as the host has it, as far as the levels are
+  // there; the rest as given. Symlinks are followed, as a read follows them.
+  std::vector<std::string> Match(int root, const std::vector<std::string>& names);
   // A name the caller gave something in the directory, or took away.
   void Added(int directory, const std::string& name);
   void Removed(int directory, const std::string& name);
@@ -44,6 +55,7 @@ class DirectoryListings {
 
   std::mutex mutex_;
   std::map<Key, Listing> listings_;
+  std::map<std::string, Key> paths_;
 };
 
 }  // namespace velmora::fs

@@ -85,44 +85,6 @@ fsys::path PlaceBeneath::EntryPath() const { return entry ? DescriptorPath(entry
 
 fsys::path PlaceBeneath::NamePath() const { return DescriptorPath(directory.Get()) / name; }
 
-std::vector<std::string> DriveResolver::MatchCase(int root, const std::vector<std::string>& names) const {
-  std::vector<std::string> matched = names;
-  HostDescriptor level(::dup(root));
-  for (std::string& name : matched) {
-    int next = ::openat(level.Get(), name.c_str(), O_PATH | O_CLOEXEC);
-    if (next < 0 && errno == ENOENT) {
-      const std::optional<std::string> found = listings_.Find(level.Get(), name);
-      if (!found || *found == name) break;
-      next = ::openat(level.Get(), found->c_str(), O_PATH | O_CLOEXEC);
-      if (next >= 0) name = *found;
-    }
-    if (next < 0) break;
-    level = HostDescriptor(next);
-  }
-  return matched;
-}
-
-std::optional<fsys::path> DriveResolver::ForReading(std::string_view path) const {
-  const std::optional<DrivePlace> place = drives_.Locate(path);
-  if (!place) return std::nullopt;
-  fsys::path host = place->mapping->hostDirectory;
-  for (const std::string& name : place->names) host /= name;
-  struct stat info {};
-  if (place->names.empty() || ::lstat(host.c_str(), &info) == 0) return host;
-
-  const int root = ::open(place->mapping->hostDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (root < 0) return host;
-  HostDescriptor rootDescriptor(root);
-  try {
-    fsys::path matched = place->mapping->hostDirectory;
-    for (const std::string& name : MatchCase(root, place->names)) matched /= name;
-    return matched;
-  } catch (const std::system_error&) {
-    // A directory that cannot be listed holds nothing this path can name.
-    return host;
-  }
-}
-
 PlaceBeneath DriveResolver::ForChange(std::string_view path, const std::string& what) const {
   const std::optional<DrivePlace> place = drives_.Locate(path);
   if (!place) throw FileError(fmt::format("{}: {} {}", what, path, NoHostFile(path)));
@@ -136,7 +98,7 @@ PlaceBeneath DriveResolver::ForChange(std::string_view path, const std::string& 
   int directory = OpenBeneath(root, Joined(names, levels, '/'), O_PATH | O_DIRECTORY);
   if (directory < 0 && (errno == ENOENT || errno == ENOTDIR)) {
     try {
-      names = MatchCase(root, place->names);
+      names = listings_.Match(root, place->names);
     } catch (const std::system_error& failure) {
       Fail(what, failure.code().value());
     }
@@ -157,16 +119,31 @@ PlaceBeneath DriveResolver::ForChange(std::string_view path, const std::string& 
   }
   if (directory < 0) Fail(what, errno);
 
-  PlaceBeneath beneath{std::move(rootDescriptor), HostDescriptor(directory), names.back(), {}, std::nullopt};
-  try {
-    if (const std::optional<std::string> found = listings_.Find(directory, beneath.name)) beneath.name = *found;
-  } catch (const std::system_error& failure) {
-    Fail(what, failure.code().value());
+  PlaceBeneath beneath{std::move(rootDescriptor), HostDescriptor(directory), names.back(), {}, false, std::nullopt};
+  struct stat info {};
+  bool there = ::fstatat(directory, beneath.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!there) {
+    try {
+      const std::optional<std::string> found = listings_.Find(directory, beneath.name);
+      if (found && *found != beneath.name) {
+        beneath.name = *found;
+        there = ::fstatat(directory, beneath.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+      }
+    } catch (const std::system_error& failure) {
+      Fail(what, failure.code().value());
+    }
   }
   names.back() = beneath.name;
   beneath.relative = Joined(names, names.size(), '/');
-  struct stat info {};
-  if (::fstatat(directory, beneath.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return beneath;
+  beneath.taken = there;
+  if (!there) return beneath;
+  // Only a symlink at the name needs resolving beneath the root again.
+  if (!S_ISLNK(info.st_mode)) {
+    const int entry = ::openat(directory, beneath.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (entry < 0 && errno != ENOENT) Fail(what, errno);
+    if (entry >= 0) beneath.entry.emplace(entry);
+    return beneath;
+  }
   const int entry = OpenBeneath(beneath.root.Get(), beneath.relative, O_PATH);
   if (entry >= 0) {
     beneath.entry.emplace(entry);

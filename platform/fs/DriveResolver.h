@@ -19,6 +19,7 @@ struct PlaceBeneath {
   HostDescriptor directory;  // the directory that holds name, beneath root
   std::string name;          // the last name, in the case the host has it in when something is there
   std::string relative;      // the path of the entry below root, in the host's case
+  bool taken = false;        // something is at name (a symlink that leads nowhere too)
   // What is at name (path-only, resolved beneath root), when something is.
   std::optional<HostDescriptor> entry;
 
@@ -30,22 +31,20 @@ struct PlaceBeneath {
 };
 
 // Finds the host file of a Windows path as a Windows share does: every level
-// that is not there as written is looked for without regard to case
-// (DirectoryListings), so that one Windows path names one file whatever its
-// case. Reads follow symlinks wherever they lead. A change resolves its path
+// that is not there as written is looked for without regard to case (the
+// drive map's DirectoryListings), so that one Windows path names one file
+// whatever its case. Reads follow symlinks wherever they lead. A change resolves its path
 // beneath the root's host directory (openat2 with RESOLVE_BENEATH): a symlink
 // that stays below the root works as any directory does, one that leads
 // elsewhere is refused and named. Removals of what a run made walk the path
 // without following any symlink.
 class DriveResolver {
  public:
-  // Both must outlive the resolver.
-  DriveResolver(const DriveMap& drives, DirectoryListings& listings) : drives_(drives), listings_(listings) {}
+  // drives must outlive the resolver.
+  explicit DriveResolver(const DriveMap& drives) : drives_(drives), listings_(drives.Listings()) {}
 
-  // The host path of path in the host's case; for a path that names nothing
-  // the host path as written. No value when the path names no host file (see
-  // DriveMap::ToHost).
-  std::optional<std::filesystem::path> ForReading(std::string_view path) const;
+  // The host path of path in the host's case (DriveMap::ToHost).
+  std::optional<std::filesystem::path> ForReading(std::string_view path) const { return drives_.ToHost(path); }
 
   // Where path is changed. Throws FileError beginning with what: when the
   // path names no host file, is a root, when a level of it leads outside its
@@ -64,10 +63,6 @@ class DriveResolver {
   DirectoryListings& Listings() const { return listings_; }
 
  private:
-  // The names with every level that is there in another case as the host has
-  // it, as far as the levels are there; the rest as written.
-  std::vector<std::string> MatchCase(int root, const std::vector<std::string>& names) const;
-
   const DriveMap& drives_;
   DirectoryListings& listings_;
 };

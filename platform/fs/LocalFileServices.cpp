@@ -63,11 +63,6 @@ HostDescriptor OpenCopySource(const fsys::path& from, struct stat& info) {
   return source;
 }
 
-bool IsThere(const PlaceBeneath& place) {
-  struct stat info {};
-  return ::fstatat(place.directory.Get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 bool IsRegularFile(const PlaceBeneath& place) {
   struct stat info {};
   return place.entry && ::fstat(place.entry->Get(), &info) == 0 && S_ISREG(info.st_mode);
@@ -112,7 +107,7 @@ std::vector<std::string> ListRegularFiles(const fsys::path& host, const std::str
 }  // namespace
 
 LocalFileServices::LocalFileServices(DriveMap driveMap, fsys::path tempFolder)
-    : driveMap_(std::move(driveMap)), tempFolder_(std::move(tempFolder)), resolver_(driveMap_, listings_) {}
+    : driveMap_(std::move(driveMap)), tempFolder_(std::move(tempFolder)), listings_(driveMap_.Listings()), resolver_(driveMap_) {}
 
 fsys::path LocalFileServices::HostForReading(std::string_view path, const std::string& what) const {
   if (auto host = resolver_.ForReading(path)) return *host;
@@ -133,17 +128,23 @@ void LocalFileServices::Made(const PlaceBeneath& place) const {
   listings_.MadeEmpty(directory.Get());
 }
 
-bool LocalFileServices::FileExists(std::string_view path) const {
-  const auto host = resolver_.ForReading(path);
-  std::error_code ignored;
-  return host && fsys::is_regular_file(*host, ignored);
+// Whether the host holds path as a file of the kind wanted (kind: S_IFREG or
+// S_IFDIR), symlinks followed: as written first, which is one look whether
+// it is there or not, and only then in another case.
+bool LocalFileServices::IsThereAs(std::string_view path, unsigned kind) const {
+  const auto written = driveMap_.ToHostAsWritten(path);
+  if (!written) return false;
+  struct stat info {};
+  if (::stat(written->c_str(), &info) == 0) return (info.st_mode & S_IFMT) == kind;
+  if (errno != ENOENT) return false;
+  const auto matched = driveMap_.ToHostInAnyCase(path);
+  return matched && *matched != *written && ::stat(matched->c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
 }
 
+bool LocalFileServices::FileExists(std::string_view path) const { return IsThereAs(path, S_IFREG); }
+
 bool LocalFileServices::DirectoryExists(std::string_view path) const {
-  if (driveMap_.IsMappedServer(path)) return true;
-  const auto host = resolver_.ForReading(path);
-  std::error_code ignored;
-  return host && fsys::is_directory(*host, ignored);
+  return driveMap_.IsMappedServer(path) || IsThereAs(path, S_IFDIR);
 }
 
 void LocalFileServices::CreateDirectory(std::string_view path) {
@@ -151,7 +152,7 @@ void LocalFileServices::CreateDirectory(std::string_view path) {
   if (driveMap_.IsMappedServer(path)) throw FileError(what + ": it is a server, not a directory");
   const PlaceBeneath place = resolver_.ForChange(path, what);
   if (IsDirectory(place)) return;
-  if (IsThere(place)) Fail(what, std::make_error_code(std::errc::file_exists));
+  if (place.taken) Fail(what, std::make_error_code(std::errc::file_exists));
   if (::mkdirat(place.directory.Get(), place.name.c_str(), 0777) != 0) {
     const int error = errno;
     struct stat info {};
@@ -169,7 +170,7 @@ FileIdentity LocalFileServices::CreateNewDirectory(std::string_view path, const 
   if (driveMap_.IsMappedServer(path)) throw FileError(what + ": it is a server, not a directory");
   const PlaceBeneath place = resolver_.ForChange(path, what);
   const auto taken = [&] { return FileExistsError(fmt::format("{}: {} already exists", what, path)); };
-  if (IsThere(place)) throw taken();
+  if (place.taken) throw taken();
   const int directory = place.directory.Get();
   if (::mkdirat(directory, place.name.c_str(), 0777) != 0) {
     if (errno == EEXIST) throw taken();
@@ -229,7 +230,7 @@ FileIdentity LocalFileServices::CopyNewFile(std::string_view source, std::string
   const auto taken = [&] { return FileExistsError(fmt::format("{}: {} already exists", what, destination)); };
   // A name taken already (in whatever case) is refused before anything is
   // copied; one taken while the copy runs is refused by the exclusive link.
-  if (IsThere(to)) throw taken();
+  if (to.taken) throw taken();
   try {
     struct stat info {};
     const HostDescriptor input = OpenCopySource(from, info);

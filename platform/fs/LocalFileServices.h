@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "files/FileServices.h"
-#include "fs/DirectoryListings.h"
 #include "fs/DriveMap.h"
 #include "fs/DriveResolver.h"
 
@@ -87,14 +86,15 @@ class LocalFileServices : public FileServices {
   std::filesystem::path HostForReading(std::string_view path, const std::string& what) const;
   // Refuses a change of an existing read-only file.
   void RequireWritable(const PlaceBeneath& place, const std::string& what, std::string_view path) const;
+  bool IsThereAs(std::string_view path, unsigned kind) const;
   // The directory made at place is known to the listings.
   void Made(const PlaceBeneath& place) const;
 
   DriveMap driveMap_;
   std::filesystem::path tempFolder_;
-  // The names of the directories the services looked into, kept for the
-  // life of the services (a run).
-  mutable DirectoryListings listings_;
+  // The drive map's listings of the directories looked into, kept for the
+  // life of the map (a run) and told of the changes made here.
+  DirectoryListings& listings_;
   DriveResolver resolver_;
 };
 

@@ -10,7 +10,6 @@
 #include <system_error>
 
 #include "files/FileServices.h"
-#include "fs/DirectoryListings.h"
 #include "fs/DriveResolver.h"
 #include "fs/FileIdentityOf.h"
 
@@ -68,13 +67,11 @@ RemovalOutcome RemoveOwnedAt(const DriveResolver& resolver, std::string_view win
 }
 
 std::optional<FileIdentity> IdentityAt(const DriveMap& drives, std::string_view windowsPath) {
-  DirectoryListings listings;
-  return IdentityAt(DriveResolver(drives, listings), windowsPath);
+  return IdentityAt(DriveResolver(drives), windowsPath);
 }
 
 RemovalOutcome RemoveOwnedAt(const DriveMap& drives, std::string_view windowsPath, const FileIdentity& identity) {
-  DirectoryListings listings;
-  return RemoveOwnedAt(DriveResolver(drives, listings), windowsPath, identity);
+  return RemoveOwnedAt(DriveResolver(drives), windowsPath, identity);
 }
 
 }  // namespace velmora::fs

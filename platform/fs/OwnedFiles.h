@@ -27,7 +27,7 @@ std::optional<FileIdentity> IdentityAt(const DriveMap& drives, std::string_view 
 // back. Throws FileError naming the path when a system call fails.
 RemovalOutcome RemoveOwnedAt(const DriveMap& drives, std::string_view windowsPath, const FileIdentity& identity);
 
-// The same through a resolver whose listings are kept (the file services').
+// The same through a resolver of the drive map.
 std::optional<FileIdentity> IdentityAt(const DriveResolver& resolver, std::string_view windowsPath);
 RemovalOutcome RemoveOwnedAt(const DriveResolver& resolver, std::string_view windowsPath,
                              const FileIdentity& identity);
