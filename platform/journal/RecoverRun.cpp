@@ -10,7 +10,6 @@
 
 #include "cad/DocumentFile.h"
 #include "files/PathParts.h"
-#include "fs/DirectoryListings.h"
 #include "fs/DriveResolver.h"
 #include "fs/OwnedFiles.h"
 #include "fs/SiblingFile.h"
@@ -66,7 +65,7 @@ class Recovery {
  public:
   Recovery(const JournalRecord& record, const fs::DriveMap& drives, const RegisteredUid& registered,
            const RecoveryProgress& progress)
-      : record_(record), resolver_(drives, listings_), registered_(registered), progress_(progress) {
+      : record_(record), resolver_(drives), registered_(registered), progress_(progress) {
     for (const PlannedCreation& entry : record.plan)
       if (!entry.source.empty()) copies_.emplace(UpperCaseKey(entry.path), &entry);
   }
@@ -272,9 +271,8 @@ class Recovery {
   }
 
   const JournalRecord& record_;
-  // A level in another case is looked for in one listing of its parent for
-  // the whole recovery.
-  fs::DirectoryListings listings_;
+  // A level in another case is looked for in one listing of its parent,
+  // which the drive map keeps.
   fs::DriveResolver resolver_;
   const RegisteredUid& registered_;
   const RecoveryProgress& progress_;
