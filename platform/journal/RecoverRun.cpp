@@ -125,9 +125,11 @@ class Recovery {
 
   // Asked once a path: the registration phase asks of every copy.
   std::optional<std::int64_t> Registered(const std::string& path) {
-    const auto [known, added] = registeredUids_.try_emplace(path);
-    if (added) known->second = registered_(path);
-    return known->second;
+    if (const auto known = registeredUids_.find(path); known != registeredUids_.end()) return known->second;
+    // A question the database could not answer is asked again next time.
+    const std::optional<std::int64_t> uid = registered_(path);
+    registeredUids_.emplace(path, uid);
+    return uid;
   }
 
   // The registered copies and what they reference, however deep; false when
@@ -169,18 +171,21 @@ class Recovery {
   // Why the object now at a copy's path is not the run's to remove; no value
   // when it is.
   std::optional<std::string> NotOurs(const PlannedCreation& entry, const FileIdentity& now) {
-    const std::optional<fsys::path> host = resolver_.ForReading(entry.path);
-    const std::optional<fsys::path> source = resolver_.ForReading(entry.source);
-    const bool sourceBytes = host && source && CopyOfBytes(*host, *source);
+    // Read only when the record does not tell.
+    const auto sourceBytes = [&] {
+      const std::optional<fsys::path> host = resolver_.ForReading(entry.path);
+      const std::optional<fsys::path> source = resolver_.ForReading(entry.source);
+      return host && source && CopyOfBytes(*host, *source);
+    };
     if (!Identified()) {
-      if (record_.copied.count(entry.path) == 0 && !sourceBytes) return "that run did not make it";
+      if (record_.copied.count(entry.path) == 0 && !sourceBytes()) return "that run did not make it";
     } else {
       const std::optional<FileIdentity> made = MadeAt(entry.path);
       if (!made) return "that run has no record of making it";
       if (!made->SameObject(now)) return "that run did not make it";
       // The reference replacement rewrites the copies in place; before it,
       // a copy holds what it was written with.
-      if (!record_.references && !(made->size >= 0 && made->Unchanged(now)) && !sourceBytes)
+      if (!record_.references && !(made->size >= 0 && made->Unchanged(now)) && !sourceBytes())
         return "it no longer holds what that run copied";
     }
     if (const std::optional<std::int64_t> uid = Registered(entry.path))
