@@ -37,7 +37,7 @@ std::string Counts(const RecoveryOutcome& outcome) {
   std::string text = fmt::format("{} and {} removed", Counted(outcome.removedFiles, "file", "files"),
                                  Counted(outcome.removedDirectories, "directory", "directories"));
   if (outcome.left > 0)
-    text += fmt::format("; {} at its planned paths left, as that run did not make them",
+    text += fmt::format("; {} at its planned paths left (the list says why)",
                         Counted(outcome.left, "file or directory", "files or directories"));
   return text + ".";
 }
@@ -47,17 +47,16 @@ std::string Counts(const RecoveryOutcome& outcome) {
 std::vector<RecoveredRun> RecoverDeadRuns(const fsys::path& folder, const fs::DriveMap& drives,
                                           const RegisteredUid& registered, const RecoveryProgress& progress) {
   std::vector<RecoveredRun> reports;
-  const std::vector<fsys::path> journals = JournalFiles(folder);
-  if (journals.empty()) return reports;
-  const std::string host = HostName();
-  for (const fsys::path& path : journals) {
+  std::optional<std::string> host;
+  for (const fsys::path& path : JournalFiles(folder)) {
     try {
+      if (!host) host = HostName();
       std::optional<JournalFile> file = JournalFile::OpenAbandoned(path);
       if (!file) continue;  // its session is alive
       const JournalRecord record = ParseJournal(file->ReadAll());
       // The lock of a session on another host does not reach this one: its
       // run may be alive.
-      if (!record.host.empty() && record.host != host) {
+      if (!record.host.empty() && record.host != *host) {
         reports.push_back({fmt::format("The journal {} is of a duplication on the host {}; only that host cleans "
                                        "it up, so it is left as it is.",
                                        path.string(), record.host),
