@@ -3,8 +3,9 @@
 # sub-assemblies from 1,000 to 50,000 occurrences, the 10,000-occurrence
 # product beside the same with 1,000,000 unrelated rows, the duplication of a
 # 2,000-document product beside cp -r of its files, the recovery of a killed
-# run of 30,000 copies, and the window filling the 50,000-occurrence plan. A Release build without sanitizers in build/bench;
-# the installations lie in build/bench/work, on the checkout's own disk. Every
+# run of 30,000 copies, and the window filling the 50,000-occurrence plan. A
+# Release build without sanitizers in build/bench; the installations lie in
+# build/bench/work, on the checkout's own disk. Every
 # figure is the median of VELMORA_BENCH_RUNS runs (default 5), the cases taking
 # turns round by round so that they share the machine's ups and downs.
 set -euo pipefail

@@ -328,7 +328,8 @@ TEST_F(RecoverRunTest, AVersionOneJournalKnowsCopiesByRecordAndBytes) {
 // Once registration began: registered copies stay with everything they
 // reference, however deep the chain; the rest goes.
 TEST_F(RecoverRunTest, AfterRegistrationKeepsRegisteredCopiesAndAllTheyReference) {
-  for (const char* name : {"A.SLDASM", "H.SLDPRT", "T.SLDPRT", "K.SLDPRT", "U.SLDPRT"}) Document(std::string("S/") + name, name);
+  for (const char* name : {"A.SLDASM", "H.SLDPRT", "T.SLDPRT", "K.SLDPRT", "U.SLDPRT"})
+    Document(std::string("S/") + name, name);
   record_.references = true;
   record_.registration = true;
   record_.plan = {{"C:\\S\\A_B.SLDASM", "C:\\S\\A.SLDASM"},
@@ -409,7 +410,8 @@ TEST_F(RecoverRunTest, LiveAndForeignJournalsAreLeftAlone) {
   runs = journal::RecoverDeadRuns(folder, drives_, none,
                                   [&](std::size_t done, std::size_t total) { steps.emplace_back(done, total); });
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0].text, "A duplication was interrupted; what it had made is removed: 1 file and 0 directories removed.");
+  EXPECT_EQ(runs[0].text,
+            "A duplication was interrupted; what it had made is removed: 1 file and 0 directories removed.");
   EXPECT_EQ(runs[0].details, "removed C:\\S\\P_B.SLDPRT");
   EXPECT_TRUE(runs[0].complete);
   EXPECT_EQ(steps.back(), std::make_pair(std::size_t{2}, std::size_t{2}));
