@@ -1,13 +1,12 @@
 #include "qt/QtUiServices.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <fmt/format.h>
-
-#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "ModalAnswer.h"
