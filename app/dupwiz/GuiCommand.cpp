@@ -4,6 +4,8 @@
 
 #ifdef VELMORA_WITH_QT
 
+#include <unistd.h>
+
 #include <exception>
 #include <memory>
 
@@ -16,6 +18,7 @@
 #include "StopSignals.h"
 #include "WizardSession.h"
 #include "host/LocalPlatform.h"
+#include "journal/ProgressLine.h"
 #include "qt/FormView.h"
 #include "qt/QtUiServices.h"
 #include "startup/Startup.h"
@@ -119,6 +122,8 @@ int GuiCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostrea
   QApplication::setStyle("Fusion");
   try {
     GuiSession session(options);
+    // The recovery at the start is told on the terminal the window was started from.
+    if (::isatty(STDERR_FILENO) == 1) session.platform.Journal().SetRecoveryProgress(journal::ProgressLine(err));
     return RunWindow(session, Choices(), out);
   } catch (const std::exception& error) {
     // The user of a window may have no terminal: the reason goes to both.
