@@ -32,11 +32,19 @@ void EndJournalTelling(WizardContext& ctx, std::string& message) {
 
 // Whether a document row names path, asked on a connection of its own that
 // is opened at the first question: the undo never removes a registered file.
+// The run registered nothing yet, so a row can only be another client's
+// registration of a copy made seconds ago; when the database cannot say (the
+// run may have failed for that very reason), the object the run made goes,
+// rather than stay unregistered with nobody to clean it.
 std::function<bool(const std::string&)> RegisteredPath(WizardContext& ctx) {
   auto connection = std::make_shared<std::unique_ptr<DatabaseConnection>>();
   return [&ctx, connection](const std::string& path) {
-    if (!*connection) *connection = OpenConnection(ctx.services.database, ctx.connection);
-    return !FindUidByPath(ctx, **connection, path).empty();
+    try {
+      if (!*connection) *connection = OpenConnection(ctx.services.database, ctx.connection);
+      return !FindUidByPath(ctx, **connection, path).empty();
+    } catch (const std::exception&) {
+      return false;
+    }
   };
 }
 
