@@ -23,14 +23,16 @@ h2{font-size:15px;color:#004040;margin:22px 0 6px}
 .box{font:bold 12px Tahoma,"DejaVu Sans",sans-serif;white-space:pre-wrap;border:1px solid #a0a0a0;padding:6px 8px;margin:0;max-width:60em}
 .failed{color:#f00}
 table{border-collapse:collapse}
-.list{content-visibility:auto}
+.list{content-visibility:auto;overflow-x:auto;max-width:100%}
+nav ul{margin:0;padding-left:20px}
+#new-documents{margin-top:8px}
 th,td{border:1px solid #c8c8c8;padding:1px 8px;text-align:left;white-space:nowrap;vertical-align:middle}
 th{background:#e6e6ff}
 table.options td:first-child{font-weight:bold;color:#555}
 table.options td{white-space:pre-wrap}
 .none{color:#777;font-style:italic;margin:2px 0}
 ul.tree,ul.tree ul{list-style:none;margin:0;padding:0 0 0 20px}
-ul.tree{padding-left:0}
+ul.tree{padding-left:0;overflow-x:auto}
 .tree li{white-space:nowrap;line-height:20px}
 .tree li>i{margin-left:16px}
 .tree summary{cursor:pointer}
@@ -46,10 +48,12 @@ class ReportWriter {
   std::string Write() {
     Head();
     Top();
+    Contents();
     Outcome();
     Options();
     AppendTree(html_, form_.NewStructureLabel.Caption(), form_.AsmTree1, in_.pictures);
     for (const ResultList& result : ResultLists(form_)) List(result.title, result.list);
+    Conflicts();
     Duplication();
     Messages();
     html_ += "<footer>Written by dupwiz " VELMORA_VERSION " on ";
@@ -93,6 +97,29 @@ class ReportWriter {
       Raw(")</span>");
     }
     Raw("</p>\n");
+  }
+
+  // Links to every section that follows, so that the page sent to someone
+  // opens on where to look.
+  void Contents() {
+    Raw("<nav id=\"contents\">\n<h2>Contents</h2>\n<ul>\n");
+    if (!form_.ErrorBox.Text().empty() || (in_.failed && !in_.messages.empty())) ContentsEntry("ErrorBox", "Outcome");
+    ContentsEntry("section-options", "Options");
+    ContentsEntry("section-tree", form_.NewStructureLabel.Caption());
+    for (const ResultList& result : ResultLists(form_)) ContentsEntry("section-" + result.list.Name(), result.title);
+    if (!PlanConflicts(in_.ctx.ComponentTable).empty()) ContentsEntry("section-conflicts", "Conflicts");
+    const DuplicationFacts* facts = in_.duplication;
+    if (facts != nullptr && facts->finished) ContentsEntry("section-duplication", "Duplication");
+    if (!in_.messages.empty()) ContentsEntry("section-messages", "Messages");
+    Raw("</ul>\n</nav>\n");
+  }
+
+  void ContentsEntry(const std::string& id, std::string_view title) {
+    Raw("<li><a href=\"#");
+    Text(id);
+    Raw("\">");
+    Text(title);
+    Raw("</a></li>\n");
   }
 
   // The report box as the dialog shows it, in its colour; a refused start
@@ -144,7 +171,7 @@ class ReportWriter {
   // The settings the run used, under the dialog's own captions.
   void Options() {
     const WizardSettings& s = in_.ctx.Settings;
-    Raw("<h2>Options</h2>\n<table class=\"options\" id=\"options\">\n");
+    Raw("<h2 id=\"section-options\">Options</h2>\n<table class=\"options\" id=\"options\">\n");
     OptionRow(form_.CopyLabel.Caption(), s.GLOBALCOPYCOMPLETE == copymode::kSelectedOnly
                                              ? form_.CopySelected.Caption()
                                              : form_.CopyComplete.Caption());
@@ -189,7 +216,9 @@ class ReportWriter {
   }
 
   void List(const std::string& title, const ListView& list) {
-    Raw("<h2>");
+    Raw("<h2 id=\"section-");
+    Text(list.Name());
+    Raw("\">");
     Text(title);
     // Off screen a list costs no layout until it is scrolled to; its height
     // is guessed meanwhile, so that the scroll bar is about right.
@@ -220,15 +249,36 @@ class ReportWriter {
     if (list.RowCount() == 0) Raw("<p class=\"none\">none</p>\n");
   }
 
+  // Every row of the plan whose checks failed, so that one look tells every
+  // name to change.
+  void Conflicts() {
+    const std::vector<PlanConflict> conflicts = PlanConflicts(in_.ctx.ComponentTable);
+    if (conflicts.empty()) return;
+    Raw("<h2 id=\"section-conflicts\" class=\"failed\">Conflicts (" + std::to_string(conflicts.size()) +
+        ")</h2>\n<div class=\"list\">\n<table id=\"conflicts\">\n<thead><tr><th>Row</th><th>NEW FILE_NAME</th>"
+        "<th>Conflict</th></tr></thead>\n<tbody>\n");
+    for (const PlanConflict& conflict : conflicts) {
+      Raw("<tr><td>");
+      if (conflict.row > 0) Raw(std::to_string(conflict.row));
+      Raw("</td><td>");
+      Text(conflict.path);
+      Raw("</td><td class=\"failed\">");
+      Text(conflict.message);
+      Raw("</td></tr>\n");
+    }
+    Raw("</tbody>\n</table>\n</div>\n");
+  }
+
   void Duplication() {
     const DuplicationFacts* facts = in_.duplication;
     if (facts == nullptr || !facts->finished) return;
-    Raw("<h2>Duplication</h2>\n<table class=\"options\" id=\"duplication\">\n");
+    Raw("<h2 id=\"section-duplication\">Duplication</h2>\n<table class=\"options\" id=\"duplication\">\n");
     OptionRow("Copied", std::to_string(facts->copies.size()) + " documents");
     OptionRow("Registered", std::to_string(facts->registered.size()) + " documents");
     OptionRow("Opened", facts->opened.empty() ? "nothing" : facts->opened);
     OptionRow("New top document", facts->topCopy);
     Raw("</table>\n");
+    NewDocuments(*facts);
     if (!facts->notRegistered.empty()) {
       Raw("<p class=\"failed\">Not registered:</p>\n<ul class=\"failed\">\n");
       for (const RegistrationFailure& failure : facts->notRegistered) {
@@ -245,9 +295,26 @@ class ReportWriter {
     }
   }
 
+  // Every registered copy with the unique ID and ID the PDM gave it.
+  void NewDocuments(const DuplicationFacts& facts) {
+    if (facts.registered.empty()) return;
+    Raw("<div class=\"list\">\n<table id=\"new-documents\">\n<thead><tr><th>New document</th><th>Unique ID</th>"
+        "<th>ID</th></tr></thead>\n<tbody>\n");
+    for (const RegisteredCopy& copy : facts.registered) {
+      Raw("<tr><td>");
+      Text(copy.path);
+      Raw("</td><td>");
+      Text(copy.uniqueId);
+      Raw("</td><td>");
+      Text(copy.id);
+      Raw("</td></tr>\n");
+    }
+    Raw("</tbody>\n</table>\n</div>\n");
+  }
+
   void Messages() {
     if (in_.messages.empty()) return;
-    Raw("<h2>Messages</h2>\n<ul id=\"messages\">\n");
+    Raw("<h2 id=\"section-messages\">Messages</h2>\n<ul id=\"messages\">\n");
     for (const std::string& message : in_.messages) {
       Raw("<li><pre class=\"box\">");
       Text(message);

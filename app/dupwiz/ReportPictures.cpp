@@ -1,12 +1,10 @@
 #include "ReportPictures.h"
 
-#if VELMORA_WITH_QT
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 
 #include "qt/IconPictures.h"
-#endif
 
 namespace velmora::dupwiz {
 namespace {
@@ -23,7 +21,6 @@ void AppendRule(std::string& html, std::string_view name, const std::string& uri
   html += ")}\n";
 }
 
-#if VELMORA_WITH_QT
 std::string DataUri(const QImage& picture) {
   QByteArray png;
   QBuffer buffer(&png);
@@ -31,7 +28,6 @@ std::string DataUri(const QImage& picture) {
   if (!picture.save(&buffer, "PNG")) return "";
   return "data:image/png;base64," + png.toBase64().toStdString();
 }
-#endif
 
 }  // namespace
 
@@ -52,15 +48,13 @@ void AppendIcon(std::string& html, const ReportPictures& pictures, std::string_v
   html += "\"></i>";
 }
 
-ReportPictures DrawReportPictures([[maybe_unused]] const ImageList& list) {
+ReportPictures DrawReportPictures(const ImageList& list) {
   ReportPictures pictures;
-#if VELMORA_WITH_QT
   // Drawn on images, not pixmaps: no application object and no display.
   for (const ImageEntry& entry : list.Images()) {
     pictures.byKey.emplace(entry.key, DataUri(qt::DrawImagePicture(entry, list.MaskColour())));
   }
   pictures.plainDocument = DataUri(qt::DrawPlainDocumentPicture(list.MaskColour()));
-#endif
   return pictures;
 }
 

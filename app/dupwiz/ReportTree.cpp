@@ -16,21 +16,6 @@ constexpr std::size_t kOpenRows = 2000;
 
 using Children = std::vector<std::vector<std::size_t>>;
 
-// What a node's key says, as the window's icons tell it.
-std::string Meaning(std::string_view key) {
-  std::string kind = "document";
-  if (!key.empty()) {
-    if (key.front() == 'A') kind = "assembly";
-    if (key.front() == 'P') kind = "part";
-    if (key.front() == 'D') kind = "drawing";
-  }
-  if (key.size() == 2 && key.back() == 'B') return kind + " copied: duplicated under its new name";
-  if (key.size() == 2 && key.back() == 'R') {
-    return kind + " parent to add: it contains a duplicated component but is not duplicated itself";
-  }
-  return kind + " kept: not duplicated";
-}
-
 void AppendLegend(std::string& html, const TreeView& tree, const ReportPictures& pictures) {
   std::map<std::string, std::size_t, std::less<>> keys;
   for (const TreeNode& node : tree.Nodes()) {
@@ -42,7 +27,7 @@ void AppendLegend(std::string& html, const TreeView& tree, const ReportPictures&
     html += "<tr><td>";
     AppendIcon(html, pictures, key);
     html += "</td><td>";
-    AppendHtml(html, Meaning(key));
+    AppendHtml(html, ImageMeaning(key));
     html += "</td><td>" + std::to_string(count) + (count == 1 ? " node" : " nodes") + "</td></tr>\n";
   }
   html += "</table>\n";
@@ -68,7 +53,7 @@ std::vector<bool> OpenNodes(const TreeView& tree, const Children& children) {
 }  // namespace
 
 void AppendTree(std::string& html, const std::string& title, const TreeView& tree, const ReportPictures& pictures) {
-  html += "<h2>";
+  html += "<h2 id=\"section-tree\">";
   AppendHtml(html, title);
   html += " (" + std::to_string(tree.NodeCount()) + ")</h2>\n";
   AppendLegend(html, tree, pictures);

@@ -1,5 +1,6 @@
 #include "StateJson.h"
 
+#include "PlanJson.h"
 #include "startup/SettingKeys.h"
 
 namespace velmora::dupwiz {
@@ -128,12 +129,14 @@ Json StateJson(const WizardContext& ctx, const std::vector<std::string>& message
   Json controls = Json::object();
   for (const Control* control : ctx.form.Controls()) controls[control->Name()] = ControlJson(*control);
   Json state;
+  state["format"] = kPlanFormat;
   state["controls"] = std::move(controls);
   state["settings"] = SettingsJson(ctx.Settings);
   state["selection"] = ctx.SelectionList;
   state["run_message"] = ctx.RunMessage;
   state["run_summary"] = ctx.RunSummary;
   state["messages"] = messages;
+  state["plan"] = PlanJson(ctx);
   return state;
 }
 

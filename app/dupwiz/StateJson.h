@@ -10,10 +10,11 @@
 
 namespace velmora::dupwiz {
 
-// The state of a wizard as one JSON object: "controls" (every control of the
-// form by name, in layout order), "settings" (every parameter-file key),
-// "selection", "run_message", "run_summary" and "messages" (every message
-// shown to the user, in order).
+// The state of a wizard as one JSON object: "format" (the version of this
+// form), "controls" (every control of the form by name, in layout order),
+// "settings" (every parameter-file key), "selection", "run_message",
+// "run_summary", "messages" (every message shown to the user, in order) and
+// "plan" (PlanJson).
 nlohmann::ordered_json StateJson(const WizardContext& ctx, const std::vector<std::string>& messages);
 
 // json indented by two, then a line break; bytes that are no UTF-8 print as

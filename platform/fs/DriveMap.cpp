@@ -58,6 +58,12 @@ bool DriveMap::HoldsNoHostName(std::string_view path) {
   return path.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos;
 }
 
+std::string_view DriveMap::WhyNoHostFile(std::string_view path) {
+  if (PathRoot(path).empty()) return "is not a path on a drive or share";
+  if (HoldsNoHostName(path)) return "holds a character that no file name may hold";
+  return "is on a drive that is not mapped";
+}
+
 const DriveMapping* DriveMap::FindRoot(std::string_view root) const {
   for (const DriveMapping& mapping : mappings_)
     if (SameRoot(mapping.root, root)) return &mapping;

@@ -65,6 +65,9 @@ class DriveMap {
   static bool IsWindowsPath(std::string_view path);
   // Holds a NUL, CR or LF, which no host file name may.
   static bool HoldsNoHostName(std::string_view path);
+  // Why a path for which ToHost gives no value names no host file, to follow
+  // the path or "it" in a message: "is not a path on a drive or share", ...
+  static std::string_view WhyNoHostFile(std::string_view path);
 
   const std::vector<DriveMapping>& Mappings() const { return mappings_; }
 

@@ -44,19 +44,18 @@ bool IsBeneath(int root, int fd) {
   return below.compare(0, prefix.size(), prefix) == 0;
 }
 
-// Opens relative below root without leaving it: the kernel refuses a step
-// out (EXDEV), and also an absolute symlink, which may still end below the
-// root: that one is opened as the host would and kept only when it did.
-// Returns the descriptor or -1 with errno set.
-int OpenBeneath(int root, const std::string& relative, int flags, mode_t mode = 0) {
+// Opens relative below root for a lookup (flags: O_PATH, with O_DIRECTORY or
+// not) without leaving it: the kernel refuses a step out (EXDEV), and also an
+// absolute symlink, which may still end below the root: that one is opened as
+// the host would and kept only when the open file lies below the root (so is
+// everything where the kernel has no openat2). Returns the descriptor or -1
+// with errno set.
+int OpenBeneath(int root, const std::string& relative, int flags) {
   open_how how{};
   how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
-  how.mode = (flags & O_CREAT) != 0 ? mode : 0;
   how.resolve = RESOLVE_BENEATH;
   const long fd = ::syscall(SYS_openat2, root, relative.c_str(), &how, sizeof how);
   if (fd >= 0 || (errno != EXDEV && errno != ENOSYS)) return static_cast<int>(fd);
-  // Only a lookup is retried: a creation through an absolute symlink stays refused.
-  if (flags != (O_PATH | (flags & O_DIRECTORY))) return (errno = EXDEV, -1);
   const int opened = ::openat(root, relative.c_str(), flags | O_CLOEXEC);
   if (opened < 0) return -1;
   try {
@@ -68,12 +67,6 @@ int OpenBeneath(int root, const std::string& relative, int flags, mode_t mode = 
 }
 
 std::string RootKind(std::string_view root) { return root.size() > 2 && root[0] == '\\' ? "share" : "drive"; }
-
-std::string_view NoHostFile(std::string_view path) {
-  if (PathRoot(path).empty()) return "is not a path on a drive or share";
-  if (DriveMap::HoldsNoHostName(path)) return "holds a character that no file name may hold";
-  return "is on a drive that is not mapped";
-}
 
 [[noreturn]] void Fail(const std::string& what, int error) {
   throw FileError(fmt::format("{}: {}", what, std::error_code(error, std::generic_category()).message()));
@@ -87,7 +80,7 @@ fsys::path PlaceBeneath::NamePath() const { return DescriptorPath(directory.Get(
 
 PlaceBeneath DriveResolver::ForChange(std::string_view path, const std::string& what) const {
   const std::optional<DrivePlace> place = drives_.Locate(path);
-  if (!place) throw FileError(fmt::format("{}: {} {}", what, path, NoHostFile(path)));
+  if (!place) throw FileError(fmt::format("{}: {} {}", what, path, DriveMap::WhyNoHostFile(path)));
   if (place->names.empty()) throw FileError(fmt::format("{}: {} is the root of the {}", what, path, RootKind(path)));
   const int root = ::open(place->mapping->hostDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (root < 0) Fail(what, errno);

@@ -7,8 +7,8 @@
 
 namespace velmora::fs {
 
-// Single-byte text kept as bytes. Both throw std::system_error with the
-// system's reason.
+// A file's bytes as they are: the code page of text files is the callers'
+// (CodePage). Both throw std::system_error with the system's reason.
 std::string ReadHostFile(const std::filesystem::path& file);
 void WriteHostFile(const std::filesystem::path& file, std::string_view bytes, bool append);
 

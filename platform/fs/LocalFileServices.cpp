@@ -11,9 +11,9 @@
 #include <system_error>
 
 #include "files/WindowsPath.h"
+#include "fs/FileIdentityOf.h"
 #include "fs/HostAttributes.h"
 #include "fs/HostDescriptor.h"
-#include "fs/FileIdentityOf.h"
 #include "fs/HostTextFile.h"
 #include "fs/NewFile.h"
 #include "fs/OwnedFiles.h"
@@ -82,15 +82,11 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-// Why a document path names no host file, after the path or "it".
-std::string_view NoHostFile(std::string_view path) {
-  if (PathRoot(path).empty()) return "is not a path on a drive or share";
-  if (DriveMap::HoldsNoHostName(path)) return "holds a character that no file name may hold";
-  return "is on a drive that is not mapped";
-}
-
-std::vector<std::string> ReadLines(const fsys::path& host, const std::string& what) {
-  return SplitTextLines(Guarded(what, [&] { return ReadHostFile(host); }));
+// The lines of a text file in the code page; name is the file as the caller
+// gave it.
+std::vector<std::string> ReadLines(const fsys::path& host, const std::string& what, const CodePage& codePage,
+                                   std::string_view name) {
+  return SplitTextLines(codePage.Decode(Guarded(what, [&] { return ReadHostFile(host); }), name));
 }
 
 std::vector<std::string> ListRegularFiles(const fsys::path& host, const std::string& what) {
@@ -106,12 +102,16 @@ std::vector<std::string> ListRegularFiles(const fsys::path& host, const std::str
 
 }  // namespace
 
-LocalFileServices::LocalFileServices(DriveMap driveMap, fsys::path tempFolder)
-    : driveMap_(std::move(driveMap)), tempFolder_(std::move(tempFolder)), listings_(driveMap_.Listings()), resolver_(driveMap_) {}
+LocalFileServices::LocalFileServices(DriveMap driveMap, fsys::path tempFolder, CodePage codePage)
+    : driveMap_(std::move(driveMap)),
+      tempFolder_(std::move(tempFolder)),
+      listings_(driveMap_.Listings()),
+      resolver_(driveMap_),
+      codePage_(std::move(codePage)) {}
 
 fsys::path LocalFileServices::HostForReading(std::string_view path, const std::string& what) const {
   if (auto host = resolver_.ForReading(path)) return *host;
-  throw FileError(fmt::format("{}: it {}", what, NoHostFile(path)));
+  throw FileError(fmt::format("{}: it {}", what, DriveMap::WhyNoHostFile(path)));
 }
 
 void LocalFileServices::RequireWritable(const PlaceBeneath& place, const std::string& what,
@@ -312,21 +312,22 @@ void LocalFileServices::SetAttributes(std::string_view path, int attributes) {
 
 std::vector<std::string> LocalFileServices::ReadTextLines(std::string_view path) const {
   const std::string what = fmt::format("Cannot read {}", path);
-  return ReadLines(HostForReading(path, what), what);
+  return ReadLines(HostForReading(path, what), what, codePage_, path);
 }
 
 void LocalFileServices::WriteText(std::string_view path, std::string_view text, TextMode mode) {
   const std::string what = fmt::format("Cannot write {}", path);
   const PlaceBeneath place = resolver_.ForChange(path, what);
+  const std::string bytes = codePage_.Encode(text, path);
   RequireWritable(place, what, path);
   const bool append = mode == TextMode::Append;
-  if (place.entry) return Guarded(what, [&] { WriteHostFile(place.EntryPath(), text, append); });
+  if (place.entry) return Guarded(what, [&] { WriteHostFile(place.EntryPath(), bytes, append); });
   // A new file is made exclusively: a name there that leads nowhere (a
   // dangling symlink) is never followed.
   Guarded(what, [&] {
     HostDescriptor out(::openat(place.directory.Get(), place.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                 0666));
-    WriteAll(out.Get(), text);
+    WriteAll(out.Get(), bytes);
     out.Close();
   });
   listings_.Added(place.directory.Get(), place.name);
@@ -338,15 +339,16 @@ bool LocalFileServices::HostFileExists(const HostPath& path) const {
 }
 
 std::vector<std::string> LocalFileServices::ReadHostLines(const HostPath& path) const {
-  return ReadLines(path.Text(), fmt::format("Cannot read {}", path.Text()));
+  return ReadLines(path.Text(), fmt::format("Cannot read {}", path.Text()), codePage_, path.Text());
 }
 
 void LocalFileServices::WriteHostText(const HostPath& path, std::string_view text, TextMode mode) {
   const std::string what = fmt::format("Cannot write {}", path.Text());
+  const std::string bytes = codePage_.Encode(text, path.Text());
   std::error_code ignored;
   if (fsys::exists(path.Text(), ignored) && Guarded(what, [&] { return IsReadOnlyHostFile(path.Text()); }))
     throw FileError(fmt::format("{}: {} is read-only", what, path.Text()));
-  Guarded(what, [&] { WriteHostFile(path.Text(), text, mode == TextMode::Append); });
+  Guarded(what, [&] { WriteHostFile(path.Text(), bytes, mode == TextMode::Append); });
 }
 
 std::vector<std::string> LocalFileServices::ListHostFolder(const HostPath& directory) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/FileServices.h"
+#include "fs/CodePage.h"
 #include "fs/DriveMap.h"
 #include "fs/DriveResolver.h"
 
@@ -18,7 +19,8 @@ namespace velmora::fs {
 // or share, names no file, and a change there fails. The write permission is the
 // read-only attribute and binds even for a user who could write anyway: a
 // read-only file is never written, replaced or deleted. Messages name the
-// path as the caller gave it and the system's reason.
+// path as the caller gave it and the system's reason. The text methods write
+// and read their files in the code page (see CodePage).
 //
 // A Windows path names one file whatever its case (DriveResolver): a file is
 // found under any case of its name, and a new file or directory whose name
@@ -28,7 +30,7 @@ namespace velmora::fs {
 // root works. Reads follow symlinks wherever they lead.
 class LocalFileServices : public FileServices {
  public:
-  LocalFileServices(DriveMap driveMap, std::filesystem::path tempFolder);
+  LocalFileServices(DriveMap driveMap, std::filesystem::path tempFolder, CodePage codePage = CodePage());
   LocalFileServices(const LocalFileServices&) = delete;
   LocalFileServices& operator=(const LocalFileServices&) = delete;
 
@@ -96,6 +98,7 @@ class LocalFileServices : public FileServices {
   // life of the map (a run) and told of the changes made here.
   DirectoryListings& listings_;
   DriveResolver resolver_;
+  CodePage codePage_;
 };
 
 }  // namespace velmora::fs

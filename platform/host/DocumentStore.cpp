@@ -78,16 +78,24 @@ std::optional<std::int64_t> DocumentStore::FindUidByFile(const std::string& file
   static const std::string exactText =
       fmt::format("SELECT {0} FROM {1} WHERE {2} = ? AND {3} = ? ORDER BY {0}", schema::UniqueId,
                   schema::DocumentTable, schema::FileName, schema::FileDirectory);
+  // The database's UPPER folds as its back end does (PostgreSQL folds "ö" to
+  // "Ö" as well, SQLite only ASCII letters): both sides fold there, which
+  // finds every row the wizard's folding of ASCII letters would, and the
+  // rows found are then compared as the wizard compares names.
   static const std::string foldedText =
-      fmt::format("SELECT {0} FROM {1} WHERE UPPER({2}) = ? AND UPPER({3}) = ? ORDER BY {0}", schema::UniqueId,
-                  schema::DocumentTable, schema::FileName, schema::FileDirectory);
-  auto first = [this](const std::string& sql, const std::string& name, const std::string& folder) {
-    const auto rows = Connection().Execute(sql, {name, folder});
-    return rows->Next() ? std::optional<std::int64_t>(StoredUid(rows->Value(std::size_t{0}))) : std::nullopt;
-  };
-  const auto exact = first(exactText, fileName, directory);
-  if (exact) return exact;
-  return first(foldedText, UpperCaseKey(fileName), UpperCaseKey(directory));
+      fmt::format("SELECT {0}, {2}, {3} FROM {1} WHERE UPPER({2}) = UPPER(?) AND UPPER({3}) = UPPER(?) ORDER BY {0}",
+                  schema::UniqueId, schema::DocumentTable, schema::FileName, schema::FileDirectory);
+  {
+    const auto rows = Connection().Execute(exactText, {fileName, directory});
+    if (rows->Next()) return StoredUid(rows->Value(std::size_t{0}));
+  }
+  const auto rows = Connection().Execute(foldedText, {fileName, directory});
+  while (rows->Next()) {
+    if (EqualsIgnoreCase(rows->Value(std::size_t{1}), fileName) &&
+        EqualsIgnoreCase(rows->Value(std::size_t{2}), directory))
+      return StoredUid(rows->Value(std::size_t{0}));
+  }
+  return std::nullopt;
 }
 
 std::int64_t DocumentStore::NextUniqueId() {

@@ -18,7 +18,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, st
   SessionFolder::RemoveDead(places);
   session_ = std::make_unique<SessionFolder>(places);
   config_.tempFolder = session_->Path();
-  files_ = std::make_unique<SessionFiles>(std::make_unique<fs::LocalFileServices>(drives_, config_.tempFolder));
+  files_ = std::make_unique<SessionFiles>(
+      std::make_unique<fs::LocalFileServices>(drives_, config_.tempFolder, config_.codePage), config_.codePage);
   // The crash tests' kill points; an unarmed switch leaves the files as they are.
   if (killSwitch_.Armed()) files_ = std::make_unique<journal::KillSwitchFiles>(std::move(files_), killSwitch_);
   database_ = std::make_unique<sql::QtSqlDatabase>(config_.dataSources);
@@ -44,7 +45,8 @@ WizardServices LocalPlatform::ServicesFor(UiServices& ui, FileServices* files, D
           HostPath(config_.root.string()),
           config_.usersDirectory,
           connection_,
-          journal_.get()};
+          journal_.get(),
+          config_.libraryFolders};
 }
 
 }  // namespace velmora::host

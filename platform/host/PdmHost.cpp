@@ -13,8 +13,9 @@ namespace velmora::host {
 PdmHost::PdmHost(const install::InstallationConfig& config, Database& database, ConnectionValues connection,
                  fs::DriveMap driveMap, std::string selection)
     : tempFolder_(config.tempFolder),
-      resultFile_(tempFolder_ / kResultFile),
-      queryFile_(tempFolder_ / kQueryFile),
+      codePage_(config.codePage),
+      resultFile_(tempFolder_ / kResultFile, codePage_),
+      queryFile_(tempFolder_ / kQueryFile, codePage_),
       configOptions_(config.pdmOptions),
       waitUnitMilliseconds_(config.waitUnitMilliseconds),
       store_(database, std::move(connection)),
@@ -100,7 +101,7 @@ bool PdmHost::OnSave(const std::string& documentPath, std::string& error) {
     } catch (const cad::DocumentFileError& failure) {
       throw RegistrationRefused(failure.what());
     }
-    document.script = ReadScriptFile(tempFolder_ / kScriptFile);
+    document.script = ReadScriptFile(tempFolder_ / kScriptFile, codePage_);
     document.user = Option("USER_NAME");
     document.shortExtensionsOff = Option("DONT_ASSOCIATE_PRT_ASM_DRW_EXTENSIONS_TO_SW") == "-1";
     RegisterDocument(store_, document, pendingLinks_);

@@ -85,6 +85,7 @@ class PdmHost : public cad::CadAddIn {
   Outcome Wait(std::string_view arguments);
 
   std::filesystem::path tempFolder_;
+  fs::CodePage codePage_;  // of the answer and script files
   AnswerFile resultFile_;
   AnswerFile queryFile_;
   std::map<std::string, std::string> configOptions_;

@@ -5,19 +5,22 @@
 
 #include <fmt/format.h>
 
+#include "files/FileServices.h"
 #include "fs/HostTextFile.h"
 
 namespace velmora::host {
 
-ScriptFile ReadScriptFile(const std::filesystem::path& file) {
+ScriptFile ReadScriptFile(const std::filesystem::path& file, const fs::CodePage& codePage) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error))
     throw RegistrationRefused(fmt::format("the script file {} does not exist", file.string()));
   std::vector<std::string> lines;
   try {
-    lines = fs::SplitTextLines(fs::ReadHostFile(file));
+    lines = fs::SplitTextLines(codePage.Decode(fs::ReadHostFile(file), file.string()));
   } catch (const std::system_error& failure) {
     throw RegistrationRefused(fmt::format("Cannot read {}: {}", file.string(), failure.code().message()));
+  } catch (const FileError& failure) {
+    throw RegistrationRefused(failure.what());
   }
 
   auto malformed = [&](std::size_t number, std::string_view what) {

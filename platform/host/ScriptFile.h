@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fs/CodePage.h"
 #include "host/AnswerFile.h"
 
 namespace velmora::host {
@@ -24,9 +25,10 @@ struct ScriptFile {
   std::vector<AnswerLine> fields;
 };
 
-// Reads the script file. Empty lines are skipped; a line without "=", a key
-// that is empty or a second "@CURRENT_PROJECT", or a file without one throws
-// RegistrationRefused naming the file and the line.
-ScriptFile ReadScriptFile(const std::filesystem::path& file);
+// Reads the script file, written in codePage. Empty lines are skipped; a byte
+// the code page cannot read, a line without "=", a key that is empty or a
+// second "@CURRENT_PROJECT", or a file without one throws RegistrationRefused
+// naming the file and the line.
+ScriptFile ReadScriptFile(const std::filesystem::path& file, const fs::CodePage& codePage);
 
 }  // namespace velmora::host

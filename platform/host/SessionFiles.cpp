@@ -10,17 +10,20 @@
 
 namespace velmora::host {
 
-SessionFiles::SessionFiles(std::unique_ptr<FileServices> files)
+SessionFiles::SessionFiles(std::unique_ptr<FileServices> files, fs::CodePage codePage)
     : ForwardingFileServices(*files),
       files_(std::move(files)),
-      scriptFile_(files_->TempFolder().Join(PdmHost::kScriptFile)) {}
+      scriptFile_(files_->TempFolder().Join(PdmHost::kScriptFile)),
+      codePage_(std::move(codePage)) {}
 
 SessionFiles::~SessionFiles() = default;
 
 void SessionFiles::WriteHostText(const HostPath& path, std::string_view text, TextMode mode) {
   if (path != scriptFile_) return ForwardingFileServices::WriteHostText(path, text, mode);
+  // A line the code page cannot hold is refused before anything is written.
+  const std::string bytes = codePage_.Encode(text, path.Text());
   try {
-    if (WriteKept(text, mode)) return;
+    if (WriteKept(bytes, mode)) return;
   } catch (const std::system_error& failure) {
     open_.Close();
     throw FileError(fmt::format("Cannot write {}: {}", path.Text(), failure.code().message()));

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "files/ForwardingFileServices.h"
+#include "fs/CodePage.h"
 #include "host/KeptFile.h"
 
 namespace velmora::host {
@@ -15,10 +16,11 @@ namespace velmora::host {
 // project and fields before each save), and an open, two looks and a close
 // for every line, and the file emptied for every document, cost more than
 // the lines. Every line is in the file when its call returns, as before: the
-// host may read it at any time. The wizard is the file's only writer.
+// host may read it at any time. The wizard is the file's only writer. The
+// script file is written in codePage, as the platform writes every text file.
 class SessionFiles : public ForwardingFileServices {
  public:
-  explicit SessionFiles(std::unique_ptr<FileServices> files);
+  SessionFiles(std::unique_ptr<FileServices> files, fs::CodePage codePage);
   ~SessionFiles() override;
 
   void WriteHostText(const HostPath& path, std::string_view text, TextMode mode) override;
@@ -30,6 +32,7 @@ class SessionFiles : public ForwardingFileServices {
 
   std::unique_ptr<FileServices> files_;
   HostPath scriptFile_;
+  fs::CodePage codePage_;
   KeptFile open_;
 };
 

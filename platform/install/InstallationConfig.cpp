@@ -62,6 +62,18 @@ class ConfigReader {
     return node->as_table();
   }
 
+  std::vector<std::string> TextList(const toml::table& table, const std::string& section, std::string_view key) const {
+    std::vector<std::string> texts;
+    const toml::node* node = table.get(key);
+    if (node == nullptr) return texts;
+    if (!node->is_array()) Fail(Join(section, key), "expected a list of texts");
+    for (const toml::node& item : *node->as_array()) {
+      if (!item.is_string()) Fail(Join(section, key), "expected a list of texts");
+      texts.push_back(*item.value<std::string>());
+    }
+    return texts;
+  }
+
   static std::string Join(const std::string& section, std::string_view key) {
     return section.empty() ? std::string(key) : fmt::format("{}.{}", section, key);
   }
@@ -87,7 +99,7 @@ void ReadInstallationSection(const ConfigReader& reader, const toml::table& tabl
   const std::string section = "installation";
   reader.RejectUnknownKeys(table, section,
                            {"temp_folder", "users_directory", "database_source", "database_user", "password_env",
-                            "password_file"});
+                            "password_file", "code_page", "library_folders"});
   config.tempFolder = UnderRoot(config.root, reader.Text(table, section, "temp_folder", "tmp"));
   config.usersDirectory = reader.Text(table, section, "users_directory", "");
   if (!config.usersDirectory.empty() && config.usersDirectory.back() != '\\')
@@ -97,6 +109,19 @@ void ReadInstallationSection(const ConfigReader& reader, const toml::table& tabl
   config.passwordEnvironment = reader.Text(table, section, "password_env", config.passwordEnvironment);
   const std::string passwordFile = reader.Text(table, section, "password_file", "");
   if (!passwordFile.empty()) config.passwordFile = UnderRoot(config.root, passwordFile);
+  const std::string codePage = reader.Text(table, section, "code_page", config.codePage.Name());
+  try {
+    config.codePage = fs::CodePage(codePage);
+  } catch (const std::invalid_argument& failure) {
+    reader.Fail("installation.code_page", fmt::format("{} (\"Windows-1252\" or \"UTF-8\", say)", failure.what()));
+  }
+  for (std::string folder : reader.TextList(table, section, "library_folders")) {
+    if (!fs::DriveMap::IsWindowsPath(folder) || fs::DriveMap::HoldsNoHostName(folder))
+      reader.Fail("installation.library_folders",
+                  fmt::format("\"{}\" is not a folder on a drive (C:\\...) or a share (\\\\server\\share\\...)", folder));
+    if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    config.libraryFolders.push_back(std::move(folder));
+  }
 }
 
 void ReadDataSources(const ConfigReader& reader, const toml::table& sources, InstallationConfig& config) {

@@ -90,7 +90,23 @@ void WriteInstallationConfig(const InstallationConfig& config) {
   installation.insert("database_user", config.databaseUser);
   installation.insert("password_env", config.passwordEnvironment);
   installation.insert("password_file", config.passwordFile.empty() ? "" : PathText(config.root, config.passwordFile));
+  installation.insert("code_page", config.codePage.Name());
+  if (!config.libraryFolders.empty()) {
+    toml::array folders;
+    for (const std::string& folder : config.libraryFolders) folders.push_back(folder);
+    installation.insert("library_folders", std::move(folders));
+  }
   WriteSection(out, file, "installation", std::move(installation));
+  if (config.libraryFolders.empty() && !config.libraryFolderExample.empty()) {
+    // Still in the [installation] table: a line taken in as it stands works.
+    toml::array example;
+    example.push_back(config.libraryFolderExample);
+    out << "# Documents in these Windows folders and below are never duplicated (standard and\n"
+           "# purchased parts); a component there is kept, as a filtered one is:\n"
+           "# library_folders = "
+        << toml::toml_formatter(example, toml::toml_formatter::default_flags | toml::format_flags::allow_literal_strings)
+        << "\n\n";
+  }
 
   toml::table drives;
   for (const fs::DriveMapping& mapping : config.drives)

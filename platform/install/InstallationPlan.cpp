@@ -44,6 +44,10 @@ InstallationConfig PlanConfig(const std::filesystem::path& root, const Manifest&
   config.root = root;
   config.tempFolder = root / layout::TempFolder;
   config.usersDirectory = layout::UsersDirectory;
+  config.libraryFolders = manifest.libraryFolders;
+  for (std::string& folder : config.libraryFolders)
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  config.libraryFolderExample = manifest.libraryFolderExample;
   std::map<std::string, std::filesystem::path> drives{{"C:", root / layout::VaultDriveFolder},
                                                       {"U:", root / layout::UsersFolder}};
   for (const auto& [key, folder] : manifest.drives) {

@@ -256,7 +256,7 @@ Manifest ParseManifest(std::string_view jsonText, const std::string& source) {
   Reader reader(source);
   reader.Object(root, "(top)");
   reader.Only(root, "", {"documents", "projects", "options", "drives", "users", "current_project", "links",
-                         "added_columns", "unrelated"});
+                         "added_columns", "unrelated", "library_folders", "library_folder_example"});
 
   Manifest manifest;
   manifest.source = source;
@@ -270,6 +270,8 @@ Manifest ParseManifest(std::string_view jsonText, const std::string& source) {
   manifest.currentProject =
       reader.Text(root, "", "current_project", manifest.projects.empty() ? "" : manifest.projects.front());
   manifest.unrelated = reader.Integer(root, "", "unrelated", 0, 0, 100'000'000);
+  manifest.libraryFolders = reader.Texts(root, "", "library_folders");
+  manifest.libraryFolderExample = reader.Text(root, "", "library_folder_example", "");
 
   const std::string user = manifest.options.count("USER_NAME") ? manifest.options.at("USER_NAME")
                                                                  : std::string(layout::DefaultUser);

@@ -56,6 +56,8 @@ struct Manifest {
   std::vector<ManifestLink> links;
   std::vector<std::string> addedColumns;          // text columns the installation adds to the document table
   std::int64_t unrelated = 0;                     // filler rows outside every structure
+  std::vector<std::string> libraryFolders;        // folders whose documents are never duplicated
+  std::string libraryFolderExample;               // one the configuration names in a comment
   std::string source = "manifest";                // names the manifest in messages
 };
 

@@ -7,6 +7,7 @@ const char* SampleManifestJson() {
   "users": ["designer", "Anna Rossi"],
   "projects": ["PUMP STATION", "TEST RIG"],
   "current_project": "PUMP STATION",
+  "library_folder_example": "C:\\VAULT\\SHARED\\Standard Parts\\",
   "documents": [
     {"uid": 1000, "id": "PUMP-1000", "path": "C:\\VAULT\\SHARED\\Pump Station\\PUMP-1000.SLDASM",
      "configuration": "Default", "shared_copy": true,

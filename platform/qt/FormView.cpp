@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <fmt/format.h>
 
 #include "qt/Fonts.h"
@@ -17,7 +18,10 @@ FormView::FormView(WizardForm& form, QWidget* parent) : QWidget(parent), form_(f
   InstallFontSubstitutes();
   setObjectName("UserForm1");
   setWindowTitle(QString::fromUtf8(WizardForm::Title.data(), static_cast<qsizetype>(WizardForm::Title.size())));
-  setFixedSize(PointsToPixels(WizardForm::ClientWidth), PointsToPixels(WizardForm::ClientHeight));
+  // The window opens as laid out and may be made larger, never smaller.
+  const QSize laidOut(PointsToPixels(WizardForm::ClientWidth), PointsToPixels(WizardForm::ClientHeight));
+  setMinimumSize(laidOut);
+  resize(laidOut);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, ToQColor(colours::ButtonFace));
   setPalette(palette);
@@ -67,7 +71,10 @@ ControlBinding* FormView::Bind(Control& control) {
   if (!binding) return nullptr;
   if (control.Page()) {
     const Control* owner = form_.Find(control.Page()->control);
-    binding->SetPlacer([this, owner](const Geometry& place) { return PlaceOnPage(*owner, place); });
+    binding->SetPlacer(
+        [this, owner, &control](const Geometry& place) { return Grown(PlaceOnPage(*owner, place), control, Extra(*owner)); });
+  } else {
+    binding->SetPlacer([this, &control](const Geometry& place) { return Grown(ToPixels(place), control, extra_); });
   }
   binding->MirrorAll();
   ControlBinding* bound = binding.get();
@@ -121,6 +128,32 @@ void FormView::FitPages(const Control& pageControl, int pageHeight) {
   if (it != pageScale_.end() && it->second == scale) return;
   pageScale_[&pageControl] = scale;
   for (ControlBinding* binding : onPages) binding->Mirror(Aspect::Place, 0);
+}
+
+QSize FormView::Extra(const Control& pageControl) const {
+  const Growth& growth = pageControl.Grows();
+  return QSize(static_cast<int>(std::lround(extra_.width() * growth.width)),
+               static_cast<int>(std::lround(extra_.height() * growth.height)));
+}
+
+QRect FormView::Grown(const QRect& laidOut, const Control& control, const QSize& extra) {
+  const Growth& growth = control.Grows();
+  const auto share = [](int pixels, double part) { return static_cast<int>(std::lround(pixels * part)); };
+  return QRect(laidOut.left() + share(extra.width(), growth.left), laidOut.top() + share(extra.height(), growth.top),
+               laidOut.width() + share(extra.width(), growth.width),
+               laidOut.height() + share(extra.height(), growth.height));
+}
+
+void FormView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const QSize extra = (size() - minimumSize()).expandedTo(QSize(0, 0));
+  if (extra == extra_) return;
+  extra_ = extra;
+  // Page controls first: their pages' size is what the controls on them follow.
+  for (const auto& binding : bindings_)
+    if (binding->Model().Kind() == ControlKind::PageControl) binding->Mirror(Aspect::Place, 0);
+  for (const auto& binding : bindings_)
+    if (binding->Model().Kind() != ControlKind::PageControl) binding->Mirror(Aspect::Place, 0);
 }
 
 void FormView::OnChange(const ControlChange& change) {

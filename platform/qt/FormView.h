@@ -13,6 +13,7 @@
 #include "qt/Icons.h"
 
 class QCloseEvent;
+class QResizeEvent;
 
 namespace velmora::qt {
 
@@ -39,6 +40,9 @@ class FormView : public QWidget {
  protected:
   // Closing the window is the user leaving the wizard, as "Exit" is.
   void closeEvent(QCloseEvent* event) override;
+  // A window made larger than laid out: each control follows it as its
+  // growth says.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   ControlBinding* Bind(Control& control);
@@ -46,6 +50,10 @@ class FormView : public QWidget {
   void OnChange(const ControlChange& change);
   QRect PlaceOnPage(const Control& pageControl, const Geometry& place) const;
   void FitPages(const Control& pageControl, int pageHeight);
+  // The extra size the pages of a page control have in the window as it is.
+  QSize Extra(const Control& pageControl) const;
+  // Where a control laid out at laidOut goes when its window or page has extra pixels.
+  static QRect Grown(const QRect& laidOut, const Control& control, const QSize& extra);
 
   WizardForm& form_;
   std::map<std::string, std::unique_ptr<IconSet>, std::less<>> iconSets_;
@@ -55,6 +63,8 @@ class FormView : public QWidget {
   // How much closer the controls on the pages of a page control are packed
   // vertically so that they fit below its tabs; 1 where they fit as laid out.
   std::map<const Control*, double> pageScale_;
+  // How much larger than laid out the window is.
+  QSize extra_{0, 0};
   int observer_ = 0;
 };
 

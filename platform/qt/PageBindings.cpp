@@ -33,7 +33,9 @@ class CompactTabWidget : public QTabWidget {
   explicit CompactTabWidget(QWidget* parent) : QTabWidget(parent) { setTabBar(new CompactTabBar(this)); }
 };
 
-// Reports the new height of a page whenever its page area changes size.
+// Reports the new height of a page whenever its page area changes size. Only
+// the page shown counts: the tab widget sizes a hidden page when it likes (a
+// new page is 640 by 480 until first shown), which says nothing of the area.
 class PageResizeWatcher : public QObject {
  public:
   PageResizeWatcher(QObject* parent, std::function<void(int)> resized)
@@ -41,7 +43,8 @@ class PageResizeWatcher : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize) resized_(static_cast<QWidget*>(watched)->height());
+    const auto* page = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Resize && !page->isHidden()) resized_(page->height());
     return false;
   }
 

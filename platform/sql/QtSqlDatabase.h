@@ -19,7 +19,7 @@ class ConnectionPool;
 //
 // A connection handle that is destroyed gives its login back; the next Open
 // with the same source, user and password gets it again instead of logging in
-// anew. Text crosses into Qt as Latin-1 (see SqlText.h). Use it and its
+// anew. Text crosses into Qt as UTF-8 (see SqlText.h). Use it and its
 // connections from one thread.
 class QtSqlDatabase : public Database {
  public:

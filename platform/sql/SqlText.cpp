@@ -1,15 +1,19 @@
 #include "sql/SqlText.h"
 
 #include <QByteArray>
+#include <fmt/format.h>
+
+#include "text/BoundedQuote.h"
+#include "text/Utf8.h"
 
 namespace velmora::sql {
 
 QString FromBytes(std::string_view bytes) {
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 std::string ToBytes(const QString& text) {
-  const QByteArray bytes = text.toLatin1();
+  const QByteArray bytes = text.toUtf8();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
@@ -28,7 +32,16 @@ QVariant ToVariant(const SqlValue& value) {
     QVariant operator()(std::monostate) const { return QVariant(); }
     QVariant operator()(std::int64_t number) const { return QVariant(static_cast<qlonglong>(number)); }
     QVariant operator()(double number) const { return QVariant(number); }
-    QVariant operator()(const std::string& text) const { return QVariant(FromBytes(text)); }
+    QVariant operator()(const std::string& text) const {
+      if (!IsUtf8(text)) {
+        std::size_t at = 0;
+        for (std::size_t next = 0; NextCodePoint(text, next);) at = next;
+        throw DatabaseError(
+            fmt::format("The text \"{}\" cannot be given to the database: its byte 0x{:02X} at {} is no UTF-8 text",
+                        BoundedQuote(ToBytes(FromBytes(text))), static_cast<unsigned char>(text[at]), at));
+      }
+      return QVariant(FromBytes(text));
+    }
   };
   return std::visit(Convert{}, value);
 }

@@ -10,17 +10,18 @@
 
 namespace velmora::sql {
 
-// The wizard's strings are single-byte text. They cross into Qt as Latin-1, so
-// every byte is one character and comes back as the same byte; a character
-// beyond U+00FF that a database holds reads as "?".
+// The wizard's strings are UTF-8 text: they cross into Qt as UTF-8 and come
+// back as UTF-8, so every character a database holds reads as itself.
 QString FromBytes(std::string_view bytes);
 std::string ToBytes(const QString& text);
 
-// A value as text exactly as the database gives it; NULL reads as "". Byte
-// strings are handed over as they are.
+// A value as text exactly as the database gives it, in UTF-8; NULL reads as
+// "". Byte strings (BLOB, BYTEA) are handed over as they are.
 std::string ValueText(const QVariant& value);
 
-// A statement parameter for Qt: monostate is a NULL of no particular type.
+// A statement parameter for Qt: monostate is a NULL of no particular type; a
+// text is bound as Unicode. A text that is no UTF-8 throws DatabaseError
+// naming its first stray byte: it is never bound with characters replaced.
 QVariant ToVariant(const SqlValue& value);
 
 // The text with every occurrence of the secret blotted out, so that a driver

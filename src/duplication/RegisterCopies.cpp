@@ -3,6 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "duplication/RunJournal.h"
 #include "duplication/StopRequest.h"
 #include "files/DocumentType.h"
@@ -21,6 +23,19 @@ constexpr const char* kSaveMode = "NO_INPUT_SAVE_MODE";
 std::string FailureOf(CadApplication& cad, const std::string& before, const std::string& otherwise) {
   std::string reason = cad.LastFailure();
   return reason.empty() || reason == before ? otherwise : reason;
+}
+
+// The value of field in the source document for the copy at newPath. A value
+// the PDM does not give (a field the table lacks, a character the answer
+// file's code page cannot hold) keeps the copy from being registered: it is
+// never carried as an empty text.
+std::string SourceValue(WizardContext& ctx, const std::string& sourceUid, const std::string& field,
+                        const std::string& newPath) {
+  std::string value = ctx.channel.FetchByUid(sourceUid, field);
+  if (!ctx.channel.LastCommandOk())
+    throw std::runtime_error(fmt::format("Cannot register {}: the PDM gave no value of {} of its source (unique ID {})",
+                                         newPath, field, sourceUid));
+  return value;
 }
 
 // One pass over the rows: those of kind code, in the order given.
@@ -96,8 +111,9 @@ std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::strin
     channel.WriteScriptLine("@CURRENT_PROJECT", project, TextMode::Write);
     channel.WriteScriptLine(ctx.physicalNames.fieldId, FileBaseName(newPath), TextMode::Append);
     channel.WriteScriptLine(ctx.physicalNames.fieldConfiguration,
-                            channel.FetchByUid(sourceUid, ctx.physicalNames.fieldConfiguration), TextMode::Append);
-    WriteCarriedFields(ctx, sourceUid);
+                            SourceValue(ctx, sourceUid, ctx.physicalNames.fieldConfiguration, newPath),
+                            TextMode::Append);
+    WriteCarriedFields(ctx, sourceUid, newPath);
     if (!document->Save2(true)) failure = FailureOf(cad, before, "the CAD application could not save it");
   } catch (...) {
     // The copy is not left open in the CAD application.
@@ -109,10 +125,10 @@ std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::strin
   return failure;
 }
 
-void WriteCarriedFields(WizardContext& ctx, const std::string& sourceUid) {
+void WriteCarriedFields(WizardContext& ctx, const std::string& sourceUid, const std::string& newPath) {
   for (const std::string& field : ctx.Settings.FIELDTOREAD) {
     if (field.empty()) continue;
-    ctx.channel.WriteScriptLine(field, ctx.channel.FetchByUid(sourceUid, field), TextMode::Append);
+    ctx.channel.WriteScriptLine(field, SourceValue(ctx, sourceUid, field, newPath), TextMode::Append);
   }
 }
 

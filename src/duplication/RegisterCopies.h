@@ -27,7 +27,8 @@ std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::strin
                                             const std::string& project, const std::string& sourceUid);
 
 // Appends to vlmscrpt.out one line for each non-empty FIELDTOREAD entry, in
-// list order: the field's value in the source document.
-void WriteCarriedFields(WizardContext& ctx, const std::string& sourceUid);
+// list order: the field's value in the source document. A value the PDM does
+// not give throws std::runtime_error naming the field and the copy at newPath.
+void WriteCarriedFields(WizardContext& ctx, const std::string& sourceUid, const std::string& newPath);
 
 }  // namespace velmora

@@ -76,7 +76,9 @@ class FileServices {
   // Removes a directory that is empty; one that is not stays and is an error.
   virtual void RemoveDirectory(std::string_view path) = 0;
   // The identity of the file or directory at path, a symlink there being
-  // itself the object; no value when nothing is there.
+  // itself the object; no value when nothing is there or the path leads
+  // through a symlink. Unlike the other queries, a level that cannot be
+  // looked at (no permission) throws FileError: nothing is not the answer.
   virtual std::optional<FileIdentity> IdentityOf(std::string_view path) const = 0;
   // Removes the file (read-only or not) or the empty directory at path only
   // while it is the object identity names, reached without following any
@@ -95,10 +97,13 @@ class FileServices {
   virtual int GetAttributes(std::string_view path) const = 0;
   virtual void SetAttributes(std::string_view path, int attributes) = 0;
 
-  // The lines of a text file, without their line ends (CR LF or LF). Single-byte
-  // text, kept as bytes.
+  // The lines of a text file, without their line ends (CR LF or LF). The file
+  // is single-byte text in the installation's code page; the lines are UTF-8.
+  // A byte the code page cannot read is a FileError naming it.
   virtual std::vector<std::string> ReadTextLines(std::string_view path) const = 0;
-  // Writes text as it is (the caller supplies the line ends).
+  // Writes UTF-8 text in the code page (the caller supplies the line ends). A
+  // character the code page cannot hold is a FileError naming it, and nothing
+  // is written.
   virtual void WriteText(std::string_view path, std::string_view text, TextMode mode) = 0;
 
   // The installation's own files on the host, as the document-path

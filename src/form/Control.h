@@ -61,6 +61,9 @@ class Control {
   // The page the control sits on; none for a control directly on the dialog.
   const std::optional<PagePlace>& Page() const { return page_; }
   void SetPage(PagePlace page) { page_ = std::move(page); }
+  // How the control follows a larger window; by default it stays as laid out.
+  const Growth& Grows() const { return growth_; }
+  void SetGrowth(Growth growth) { growth_ = growth; }
 
   const FontSpec& Font() const { return font_; }
   void SetFont(FontSpec font);
@@ -104,6 +107,7 @@ class Control {
   std::string toolTip_;
   Geometry place_;
   std::optional<PagePlace> page_;
+  Growth growth_;
   FontSpec font_;
   Colour backColour_;
   Colour foreColour_ = colours::Black;

@@ -49,4 +49,17 @@ struct PagePlace {
 
 enum class TextAlign { Left, Centre, Right };
 
+// How a control follows a window made larger than laid out: the shares (0 to
+// 1) of the extra width and height by which its left and top edges move and
+// by which it grows. A control on a page follows the extra size of its page
+// control instead of the window's. A window of the laid-out size shows every
+// control where the layout puts it.
+struct Growth {
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+  friend bool operator==(const Growth&, const Growth&) = default;
+};
+
 }  // namespace velmora

@@ -21,4 +21,18 @@ std::size_t ImageList::IndexOf(std::string_view key) const {
   return 0;
 }
 
+std::string ImageMeaning(std::string_view key) {
+  std::string kind = "document";
+  if (!key.empty()) {
+    if (key.front() == 'A') kind = "assembly";
+    if (key.front() == 'P') kind = "part";
+    if (key.front() == 'D') kind = "drawing";
+  }
+  if (key.size() == 2 && key.back() == 'B') return kind + " copied: duplicated under its new name";
+  if (key.size() == 2 && key.back() == 'R') {
+    return kind + " parent to add: it contains a duplicated component but is not duplicated itself";
+  }
+  return kind + " kept: not duplicated";
+}
+
 }  // namespace velmora

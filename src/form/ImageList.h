@@ -28,6 +28,16 @@ struct ImageKey {
   static constexpr std::array<std::string_view, 11> All{AB, GB, A, PB, P, D, PP, DS, AR, DB, PR};
 };
 
+// What the icons of the trees and lists tell, as one text to show beside them.
+inline constexpr std::string_view IconLegend =
+    "Blue: duplicated under its new name.\n"
+    "Red: a parent to add: it contains a duplicated component but is not duplicated itself.\n"
+    "Yellow or grey: kept, not duplicated.";
+
+// What an icon key says of its document: "part copied: duplicated under its
+// new name", "assembly kept: not duplicated", ...
+std::string ImageMeaning(std::string_view key);
+
 struct ImageEntry {
   std::string key;
   int width = 0;   // pixels

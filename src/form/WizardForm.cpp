@@ -24,7 +24,7 @@ WizardForm::WizardForm() {
                &ReplaceWithText,
                &DBFieldLabel, &DBFieldList, &Label1, &FieldsToRead,
                &LocationLabel, &OriginalDir, &NewDir, &SetDir, &Flat_Structure, &NewDirectory,
-               &ListViewSel, &ErrorBox};
+               &ListViewSel, &ErrorBox, &ListViewConflicts};
   groups_ = OptionGroup::Build(controls_);
   for (Control* control : controls_) {
     control->SetObserver([this](const ControlChange& change) { Dispatch(change); });

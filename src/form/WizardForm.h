@@ -142,6 +142,8 @@ class WizardForm {
 
   // Pages of MultiPage2.
   ListView ListViewSel{"ListViewSel"};
+  // Every row of the last simulation whose checks failed, beside the report box.
+  ListView ListViewConflicts{"ListViewConflicts"};
   TextBox ErrorBox{"ErrorBox"};
 
  private:

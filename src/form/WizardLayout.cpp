@@ -1,5 +1,8 @@
 // The dialog's layout: names, captions, default texts, tool tips, groups,
 // places, fonts and colours of every control.
+#include <initializer_list>
+
+#include "form/ImageList.h"
 #include "form/WizardForm.h"
 
 namespace velmora {
@@ -9,6 +12,14 @@ namespace {
 constexpr Colour PageTabColour{192, 192, 255};
 constexpr Colour TitleColour{0, 64, 64};
 constexpr Colour ProgressTextColour{0, 128, 0};
+
+// In a window larger than laid out, the plan list and the tree share the
+// extra width; the extra height goes two parts to them and one to the lists
+// below. The buttons keep to the lower right corner, the option pages stay
+// as they are.
+constexpr double kUpper = 2.0 / 3.0;
+constexpr double kLower = 1.0 - kUpper;
+constexpr double kHalf = 0.5;
 
 FontSpec Tahoma(double size = 7.8, bool bold = false) { return {"Tahoma", size, bold}; }
 FontSpec SansSerif(double size, bool bold) { return {"Microsoft Sans Serif", size, bold}; }
@@ -56,28 +67,38 @@ void WizardForm::LayOutDialog() {
   MultiPage1.AddPage("DBOptions", "DB Options");
   MultiPage1.AddPage("Location", "Location");
   Put(MultiPage2, {0, 108, 384, 234});
+  MultiPage2.SetGrowth({0, 0, kHalf, kUpper});
   MultiPage2.AddPage("Components", "Components");
   MultiPage2.AddPage("Reports", "Reports");
 
   Put(NewStructureLabel, {384, 0, 144, 24}, "New document structure");
   NewStructureLabel.SetFont(SansSerif(12, true));
   NewStructureLabel.SetForeColour(TitleColour);
+  NewStructureLabel.SetGrowth({kHalf, 0, 0, 0});
   Put(AsmTree1, {384, 24, 210, 318});
+  AsmTree1.SetGrowth({kHalf, 0, kHalf, kUpper});
+  AsmTree1.SetToolTip(std::string(IconLegend));
 
   Put(FilterTitle, {6, 348, 198, 12}, "Filter Active: Components not duplicated");
   FilterTitle.SetFont(SansSerif(9, true));
   FilterTitle.SetForeColour(colours::Red);
   FilterTitle.SetVisible(false);  // shown only while a filter pattern is entered
+  FilterTitle.SetGrowth({0, kUpper, 0, 0});
   Put(ChildLabel, {222, 348, 216, 12}, "Components added due to in context relations");
   ChildLabel.SetFont(SansSerif(9, true));
   ChildLabel.SetForeColour(colours::SectionGrey);
+  ChildLabel.SetGrowth({kHalf, kUpper, 0, 0});
 
   Put(ListViewRem, {6, 360, 210, 66});
   ListViewRem.SetFont(Tahoma(7.5));
+  ListViewRem.SetGrowth({0, kUpper, kHalf, kLower});
   Put(ListViewCld, {228, 360, 198, 66});
+  ListViewCld.SetGrowth({kHalf, kUpper, kHalf, kLower});
 
   Put(PBar, {6, 432, 210, 12});
+  PBar.SetGrowth({0, 1, kHalf, 0});
   Put(PBarText, {222, 432, 168, 12});
+  PBarText.SetGrowth({kHalf, 1, 0, 0});
   PBarText.SetFont(SansSerif(9, true));
   PBarText.SetForeColour(ProgressTextColour);
 
@@ -89,6 +110,8 @@ void WizardForm::LayOutDialog() {
 
   Put(AsmTree, {432, 348, 78, 96});
   AsmTree.SetVisible(false);  // kept for look-ups by name only
+  for (Control* button : std::initializer_list<Control*>{&testcopy, &DupAssembly, &SaveParameters, &ExitForm, &AsmTree})
+    button->SetGrowth({1, 1, 0, 0});
 }
 
 void WizardForm::LayOutOptionsPage() {
@@ -162,9 +185,16 @@ void WizardForm::LayOutLocationPage() {
 
 void WizardForm::LayOutResultPages() {
   PutOnPage(ListViewSel, "MultiPage2", 0, {0, 0, 379.5, 216});
+  ListViewSel.SetGrowth({0, 0, 1, 1});
   ListViewSel.SetFont({"Arial", 7.5, false});
   ListViewSel.SetLabelEdit(true);
-  PutOnPage(ErrorBox, "MultiPage2", 1, {0, 2, 384, 213.6});
+  // The report box leaves the lower third of its page to the conflicts list.
+  PutOnPage(ErrorBox, "MultiPage2", 1, {0, 2, 384, 141.6});
+  ErrorBox.SetGrowth({0, 0, 1, kHalf});
+  PutOnPage(ListViewConflicts, "MultiPage2", 1, {0, 146, 379.5, 70});
+  ListViewConflicts.SetFont({"Arial", 7.5, false});
+  ListViewConflicts.SetGrowth({0, kHalf, 1, kHalf});
+  for (const char* column : {"Row", "NEW FILE_NAME", "Conflict"}) ListViewConflicts.AddColumn(column);
   ErrorBox.SetFont(Tahoma(9, true));
   ErrorBox.SetForeColour(colours::Black);
   ErrorBox.SetLines(true, true, true, ScrollBars::Both);

@@ -40,13 +40,18 @@ std::string FileBaseName(std::string_view path);
 
 // Names the component uniqueId and its drawings and checks each new name
 // against the disk and the database, appending to NewPaths, SourceFileNames,
-// DrawingUids and DrawingNewPaths of the context's component table. A drawing
-// already planned, or that is itself in KeptUids, is skipped. "0" on
-// success, else the message of the first check that failed. Drawings are
-// looked for on the run's connection, unless the top document is a drawing.
-// Database and host failures propagate as exceptions.
+// DrawingUids and DrawingNewPaths of the context's component table up to the
+// first check that fails. A drawing already planned, or that is itself in
+// KeptUids, is skipped. Every row, the failing ones and those after them
+// included, goes to PlannedComponents and PlannedDrawings with its own first
+// failure, so that one run tells every conflict. "0" on success, else the
+// message of the first check that failed. Drawings are looked for on the
+// run's connection, unless the top document is a drawing. Database and host
+// failures propagate as exceptions.
+// With checkOnly nothing but PlannedComponents and PlannedDrawings changes:
+// what a run does after its first failure.
 std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view uniqueId,
-                              std::string_view affix, int namingMode, int locationMode);
+                              std::string_view affix, int namingMode, int locationMode, bool checkOnly = false);
 
 // Whether two different documents are planned onto one target: two rows of
 // the plan (components or drawings) whose new paths name one file as the file

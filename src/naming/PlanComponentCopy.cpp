@@ -18,10 +18,44 @@ std::string NotADocument(std::string_view sourcePath) {
 
 }  // namespace
 
-std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view uniqueId,
-                              std::string_view affix, int namingMode, int locationMode) {
-  const PhysicalNames& names = ctx.physicalNames;
+namespace {
+
+// The first failing check of a component's new name, or "0".
+std::string CheckComponentCopy(WizardContext& ctx, DatabaseConnection& run, const NewName& planned,
+                               const std::string& sourcePath, int namingMode) {
+  if (planned.fileName.empty()) return std::string(kNoNewFileName);
+  if (const std::string name = CheckNewFileName(planned.fileName, namingMode); name != "0") return name;
+  const std::string status = CheckNewCopy(ctx, run, planned.path, sourcePath);
+  if (status != "0") return status;
+  if (!ctx.CadApplication->IsDocumentFile(sourcePath)) return NotADocument(sourcePath);
+  return "0";
+}
+
+// The first failing check of a drawing's new name, or "0".
+std::string CheckDrawingCopy(WizardContext& ctx, const NewName& drawing, const std::string& drawingSource,
+                             int namingMode) {
   FileServices& files = ctx.services.files;
+  if (drawing.fileName.empty()) return std::string(kNoNewFileName);
+  if (const std::string name = CheckNewFileName(drawing.fileName, namingMode); name != "0") return name;
+  if (const std::string target = CheckTargetPath(files, drawing.path); target != "0") return target;
+  if (FileExists(files, drawing.path)) return AlreadyExists(drawing.path);
+  if (FileExists(files, drawingSource) && !ctx.CadApplication->IsDocumentFile(drawingSource))
+    return NotADocument(drawingSource);
+  return "0";
+}
+
+// The row as planned, its conflict "" when every check passed.
+PlanRow Planned(WizardContext& ctx, std::string_view uid, const std::string& fileName, std::string sourcePath,
+                std::string newPath, RowReason reason, const std::string& status) {
+  return {std::string(uid), GetDocumentType(fileName, ctx.channel).code, std::move(sourcePath), std::move(newPath),
+          reason, status == "0" ? "" : status};
+}
+
+}  // namespace
+
+std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view uniqueId,
+                              std::string_view affix, int namingMode, int locationMode, bool checkOnly) {
+  const PhysicalNames& names = ctx.physicalNames;
   ComponentTable& table = ctx.ComponentTable;
 
   const std::string fileName = ctx.channel.FetchByUid(uniqueId, names.fieldFileName);
@@ -29,18 +63,20 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
   const std::string sourcePath = directory + fileName;
   const NewName planned = BuildNewPath(ctx.Settings, directory, fileName, affix, namingMode, locationMode);
 
-  if (planned.fileName.empty()) return std::string(kNoNewFileName);
-  if (const std::string name = CheckNewFileName(planned.fileName, namingMode); name != "0") return name;
-  const std::string status = CheckNewCopy(ctx, run, planned.path, sourcePath);
-  if (status != "0") return status;
-  if (!ctx.CadApplication->IsDocumentFile(sourcePath)) return NotADocument(sourcePath);
-
-  table.NewPaths.Append(planned.path);
-  table.SourceFileNames.Append(fileName);
+  // The first failure is the component's; the rows after it are still
+  // checked and planned, but only into the plan of every row.
+  std::string first = CheckComponentCopy(ctx, run, planned, sourcePath, namingMode);
+  table.PlannedComponents.push_back(
+      Planned(ctx, uniqueId, fileName, sourcePath, planned.path, RowReason::Component, first));
+  bool record = !checkOnly && first == "0";
+  if (record) {
+    table.NewPaths.Append(planned.path);
+    table.SourceFileNames.Append(fileName);
+  }
 
   // A drawing duplicated as the top document brings no further drawings.
   const std::string topFileName = ctx.channel.FetchByUid(ctx.TopDocumentUid, names.fieldFileName);
-  if (GetDocumentType(topFileName, ctx.channel) == DocumentTypes::Drawing) return "0";
+  if (GetDocumentType(topFileName, ctx.channel) == DocumentTypes::Drawing) return first;
 
   std::string lastDrawingUid;
   int count = 0;
@@ -50,22 +86,26 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
     const std::string& drawingUid = drawings[static_cast<std::size_t>(k)];
     // A drawing that shows several duplicated documents, or that is itself a
     // kept component, has one source and one new path: it is planned once.
-    if (table.DrawingUids.ContainsUid(drawingUid) || table.KeptUids.ContainsUid(drawingUid)) continue;
+    if (table.PlannedDrawingUids.ContainsUid(drawingUid) || table.KeptUids.ContainsUid(drawingUid)) continue;
     const std::string drawingName = ctx.channel.FetchByUid(drawingUid, names.fieldFileName);
     const std::string drawingDirectory = ctx.channel.FetchByUid(drawingUid, names.fieldFileDirectory);
     const NewName drawing =
         BuildNewPath(ctx.Settings, drawingDirectory, drawingName, affix, namingMode, locationMode);
-    if (drawing.fileName.empty()) return std::string(kNoNewFileName);
-    if (const std::string name = CheckNewFileName(drawing.fileName, namingMode); name != "0") return name;
-    if (const std::string target = CheckTargetPath(files, drawing.path); target != "0") return target;
-    if (FileExists(files, drawing.path)) return AlreadyExists(drawing.path);
     const std::string drawingSource = drawingDirectory + drawingName;
-    if (FileExists(files, drawingSource) && !ctx.CadApplication->IsDocumentFile(drawingSource))
-      return NotADocument(drawingSource);
+    const std::string drawingStatus = CheckDrawingCopy(ctx, drawing, drawingSource, namingMode);
+    table.PlannedDrawings.push_back(
+        Planned(ctx, drawingUid, drawingName, drawingSource, drawing.path, RowReason::Drawing, drawingStatus));
+    table.PlannedDrawingUids.Append(drawingUid);
+    if (drawingStatus != "0") {
+      if (first == "0") first = drawingStatus;
+      record = false;
+      continue;
+    }
+    if (!record) continue;
     table.DrawingUids.Append(drawingUid);
     table.DrawingNewPaths.Append(drawing.path);
   }
-  return "0";
+  return first;
 }
 
 }  // namespace velmora

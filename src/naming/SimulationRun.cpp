@@ -37,9 +37,11 @@ void SplitCandidates(WizardContext& ctx) {
   std::vector<std::string> kept;
   std::vector<std::string> filtered;
   int keptCount = 0;
-  SplitByFilter(ctx, candidates, kept, filtered, keptCount);
-  for (std::string& uid : kept) ctx.ComponentTable.KeptUids.Append(std::move(uid));
-  for (std::string& uid : filtered) ctx.ComponentTable.FilteredUids.Append(std::move(uid));
+  ComponentTable& table = ctx.ComponentTable;
+  SplitByFilter(ctx, candidates, kept, filtered, keptCount, &table.FilteredReasons);
+  for (std::string& uid : kept) table.KeptUids.Append(std::move(uid));
+  for (std::string& uid : filtered) table.FilteredUids.Append(std::move(uid));
+  table.CandidateCount = table.KeptUids.size();
 }
 
 // The documents the kept components reference in context join them.
@@ -62,20 +64,42 @@ bool AddInContextChildren(WizardContext& ctx, DatabaseConnection& run) {
   return true;
 }
 
-// Every kept component and its drawings get their new paths. False,
-// with RunMessage set, at the first component whose checks fail.
+// Every kept component and its drawings get their new paths. False, with
+// RunMessage set to the first failing check's message, when a component's
+// checks fail; the components after it are still named and checked, so that
+// one simulation tells every name that needs changing.
 bool NameComponents(WizardContext& ctx, DatabaseConnection& run) {
-  const UidSequence& kept = ctx.ComponentTable.KeptUids;
+  ComponentTable& table = ctx.ComponentTable;
+  const UidSequence& kept = table.KeptUids;
   const std::size_t n = kept.size();
   const std::string affix = ctx.form.SuffixPrefix.Text();
+  std::string failure;
   for (std::size_t i = 0; i < n; ++i) {
+    if (!failure.empty()) {
+      // After the first failure the rest is only checked: the table and the
+      // progress stay as that failure left them, and a check that cannot be
+      // made ends the checking, not the failure the user is shown.
+      try {
+        PlanComponentCopy(ctx, run, kept[i], affix, ctx.Settings.GLOBALPREFIX, ctx.Settings.CREATEINNEWDIRECTORY,
+                          true);
+      } catch (const std::exception&) {
+        break;
+      }
+      if (i >= table.CandidateCount) table.PlannedComponents.back().reason = RowReason::InContext;
+      continue;
+    }
     const std::string status = PlanComponentCopy(ctx, run, kept[i], affix, ctx.Settings.GLOBALPREFIX,
                                                  ctx.Settings.CREATEINNEWDIRECTORY);
+    if (i >= table.CandidateCount) table.PlannedComponents.back().reason = RowReason::InContext;
     if (status != "0") {
-      ctx.RunMessage = status;
-      return false;
+      failure = status;
+      continue;
     }
     ctx.form.AdvanceProgress(i, n);
+  }
+  if (!failure.empty()) {
+    ctx.RunMessage = failure;
+    return false;
   }
   // Two rows with one target would make the copy run overwrite its own
   // copy; two with one new ID would make the second registration fail after
@@ -83,6 +107,7 @@ bool NameComponents(WizardContext& ctx, DatabaseConnection& run) {
   std::string repeated = FindRepeatedNewPath(ctx.ComponentTable);
   if (repeated == "0") repeated = FindRepeatedNewId(ctx.ComponentTable, ctx.physicalNames.fieldId, ctx.channel);
   if (repeated != "0") {
+    table.WholePlanConflicts.push_back(repeated);
     ctx.RunMessage = repeated;
     return false;
   }
@@ -92,6 +117,11 @@ bool NameComponents(WizardContext& ctx, DatabaseConnection& run) {
 void ShowFailure(WizardContext& ctx) {
   ctx.services.ui.Beep();
   ctx.form.ShowRunFailure(ctx.RunMessage);
+  // Beside the first failure the report box shows, every row that needs a new name.
+  for (const PlanConflict& conflict : PlanConflicts(ctx.ComponentTable)) {
+    const std::string row = conflict.row == 0 ? "" : std::to_string(conflict.row);
+    ctx.form.ListViewConflicts.AddRow(ListRow{row, "", "", {conflict.path, conflict.message}});
+  }
 }
 
 void ShowSuccess(WizardContext& ctx) {
@@ -141,6 +171,7 @@ void testcopy_Click(WizardContext& ctx) {
   form.MultiPage2.SetValue(0);
   form.testcopy.SetBackColour(colours::Red);
   form.ErrorBox.SetText("");
+  form.ListViewConflicts.ClearRows();
 
   if (settings.GLOBALPREFIX == namingmode::kReplacement &&
       (settings.GLOBALREPLACETEXT.empty() || settings.GLOBALREPLACEWITHTEXT.empty())) {

@@ -1,5 +1,6 @@
 #include "structure/ComponentFilter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <unordered_set>
@@ -9,6 +10,7 @@
 #include "wizard/WizardContext.h"
 #include "structure/RegexTest.h"
 #include "text/TrimBlanks.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora {
 
@@ -45,11 +47,29 @@ std::optional<bool> ValueMatches(WizardContext& ctx, const std::string& uid) {
   return settings.GLOBALUSEDBFILTERFIELDVALUE == ctx.channel.FetchByUid(uid, settings.GLOBALUSEDBFILTERFIELD);
 }
 
+// Folder text compared as Windows compares it: either separator, any case.
+std::string FolderKey(std::string_view folder) {
+  std::string key = UpperCaseKey(folder);
+  std::replace(key.begin(), key.end(), '/', '\\');
+  if (key.empty() || key.back() != '\\') key += '\\';
+  return key;
+}
+
 }  // namespace
 
-bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns) {
-  const std::optional<std::int32_t> number = UniqueIdValue(uid);
-  if (number && number == UniqueIdValue(ctx.TopDocumentUid)) return false;
+bool InLibraryFolder(WizardContext& ctx, const std::string& uid) {
+  const std::vector<std::string>& folders = ctx.services.libraryFolders;
+  if (folders.empty()) return false;
+  const std::string directory = FolderKey(ctx.channel.FetchByUid(uid, ctx.physicalNames.fieldFileDirectory));
+  return std::any_of(folders.begin(), folders.end(),
+                     [&](const std::string& folder) { return directory.rfind(FolderKey(folder), 0) == 0; });
+}
+
+namespace {
+
+// The user's filters: the ID patterns of FILTER when it holds a line,
+// otherwise the database-value filter.
+bool FilteredByTheUser(WizardContext& ctx, const std::string& uid, PatternCache& patterns) {
   const WizardSettings& settings = ctx.Settings;
   if (settings.FILTER.empty() && settings.GLOBALUSEDBFILTER == kSettingOff) return false;
 
@@ -66,8 +86,23 @@ bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& pat
   return removeMatching ? *matches : !*matches;
 }
 
+// Whether a candidate is kept out, and why.
+std::optional<KeptReason> KeptOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns) {
+  const std::optional<std::int32_t> number = UniqueIdValue(uid);
+  if (number && number == UniqueIdValue(ctx.TopDocumentUid)) return std::nullopt;
+  if (InLibraryFolder(ctx, uid)) return KeptReason::LibraryFolder;
+  if (FilteredByTheUser(ctx, uid, patterns)) return KeptReason::Filter;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns) {
+  return KeptOut(ctx, uid, patterns).has_value();
+}
+
 int SplitByFilter(WizardContext& ctx, const std::vector<std::string>& candidates, std::vector<std::string>& keptUids,
-                  std::vector<std::string>& filteredUids, int& keptCount) {
+                  std::vector<std::string>& filteredUids, int& keptCount, std::vector<KeptReason>* reasons) {
   int filteredCount = 0;
   keptCount = 0;
   PatternCache patterns;
@@ -78,7 +113,8 @@ int SplitByFilter(WizardContext& ctx, const std::vector<std::string>& candidates
     const std::optional<std::int32_t> number = UniqueIdValue(entry);
     if (!number || !taken.insert(*number).second) continue;
     std::string candidate(TrimBlanks(entry));
-    if (IsFilteredOut(ctx, candidate, patterns)) {
+    if (const std::optional<KeptReason> reason = KeptOut(ctx, candidate, patterns)) {
+      if (reasons != nullptr) reasons->push_back(*reason);
       filteredUids.push_back(std::move(candidate));
       ++filteredCount;
     } else {

@@ -3,14 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "wizard/ComponentTable.h"
+
 namespace velmora {
 
 class PatternCache;
 struct WizardContext;
 
-// Whether the component uid stays out of the duplication: by the ID patterns
-// of FILTER when it holds a line, otherwise by the database-value filter. The
-// top document is never filtered out. Throws PatternError for a bad pattern.
+// Whether the document uid lies in one of the installation's library folders
+// or below (its FILE_DIRECTORY, compared without regard to case).
+bool InLibraryFolder(WizardContext& ctx, const std::string& uid);
+
+// Whether the component uid stays out of the duplication: when it lies in a
+// library folder, and else by the ID patterns of FILTER when it holds a line,
+// otherwise by the database-value filter. The top document is never filtered
+// out. Throws PatternError for a bad pattern.
 bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns);
 
 // Decides every unique ID of candidates in order (UniqueIdValue: blanks
@@ -21,8 +28,9 @@ bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& pat
 // keptCount gets the number kept. Empty and non-numeric entries are skipped.
 // Each pattern is compiled once for the call. Throws PatternError for a bad
 // pattern.
+// When reasons is given, why each filtered one is kept out is appended to it.
 int SplitByFilter(WizardContext& ctx, const std::vector<std::string>& candidates, std::vector<std::string>& keptUids,
-                  std::vector<std::string>& filteredUids, int& keptCount);
+                  std::vector<std::string>& filteredUids, int& keptCount, std::vector<KeptReason>* reasons = nullptr);
 
 // Removes every entry of SelectionList that equals uid as a number, and the
 // empty entries.

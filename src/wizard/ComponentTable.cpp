@@ -27,6 +27,25 @@ void ResetComponentTable(ComponentTable& table) {
   table.SourceFileNames.Clear();
   table.DrawingUids.Clear();
   table.DrawingNewPaths.Clear();
+  table.FilteredReasons.clear();
+  table.CandidateCount = 0;
+  table.PlannedComponents.clear();
+  table.PlannedDrawings.clear();
+  table.PlannedDrawingUids.Clear();
+  table.WholePlanConflicts.clear();
+}
+
+std::vector<PlanConflict> PlanConflicts(const ComponentTable& table) {
+  std::vector<PlanConflict> conflicts;
+  std::size_t row = 0;
+  for (const std::vector<PlanRow>* rows : {&table.PlannedComponents, &table.PlannedDrawings}) {
+    for (const PlanRow& planned : *rows) {
+      ++row;
+      if (!planned.conflict.empty()) conflicts.push_back({row, planned.newPath, planned.conflict});
+    }
+  }
+  for (const std::string& message : table.WholePlanConflicts) conflicts.push_back({0, "", message});
+  return conflicts;
 }
 
 }  // namespace velmora

@@ -102,6 +102,32 @@ class FileNameSequence : public IndexedSequence<UpperCaseIndex> {
   bool ContainsIgnoreCase(std::string_view text) const { return IndexContains(text); }
 };
 
+// Why a row is in the plan: a component of the structure or the selection, a
+// drawing of one, or a document a component references in context.
+enum class RowReason { Component, Drawing, InContext };
+
+// Why a document of the structure is not duplicated.
+enum class KeptReason { Filter, LibraryFolder, NotSelected };
+
+// One row as the simulation planned it, whether its checks passed or not.
+struct PlanRow {
+  std::string uid;         // the source document's unique ID
+  std::string kind;        // "A", "P", "D" or "G"
+  std::string sourcePath;  // directory and file name as the database has them
+  std::string newPath;
+  RowReason reason = RowReason::Component;
+  std::string conflict;    // the first failing check's message; "" when every check passed
+};
+
+// A row of the plan whose checks failed: its row (from 1, components first,
+// then drawings; 0 for a conflict of the plan as a whole), its new path ("" for
+// the plan as a whole) and the failing check's message.
+struct PlanConflict {
+  std::size_t row = 0;
+  std::string path;
+  std::string message;
+};
+
 // The data model of one simulation run: who takes part, who was kept out,
 // who came in through in-context references, the new path of every named
 // component and the drawings copied with them. Filled by the run, kept until
@@ -128,10 +154,28 @@ struct ComponentTable {
   UidSequence DrawingUids;
   // New full path of each drawing, parallel to DrawingUids.
   TextSequence DrawingNewPaths;
+
+  // Why each of FilteredUids is kept out, parallel to it.
+  std::vector<KeptReason> FilteredReasons;
+  // How many of KeptUids came from the candidates; those after them came in
+  // context.
+  std::size_t CandidateCount = 0;
+  // Every component row and every drawing row the run planned, in plan
+  // order, the conflicting ones included: a failed simulation shows no rows,
+  // but the user learns every name that needs changing.
+  std::vector<PlanRow> PlannedComponents;
+  std::vector<PlanRow> PlannedDrawings;
+  // The unique IDs of PlannedDrawings, so that each drawing is planned once.
+  UidSequence PlannedDrawingUids;
+  // Conflicts of the plan as a whole (two rows with one target or one ID).
+  std::vector<std::string> WholePlanConflicts;
 };
 
 // Empties every sequence of the table. A run calls it before it appends anything.
 void ResetComponentTable(ComponentTable& table);
+
+// Every conflict the last run found, rows first, in plan order.
+std::vector<PlanConflict> PlanConflicts(const ComponentTable& table);
 
 
 }  // namespace velmora

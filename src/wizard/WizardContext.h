@@ -37,6 +37,9 @@ struct WizardServices {
   ConnectionValues connection;
   // Where a duplication records what it creates; none keeps no record.
   DuplicationJournal* journal = nullptr;
+  // Windows folders (ending with "\") whose documents, in them or below, are
+  // never duplicated: standard and purchased parts.
+  std::vector<std::string> libraryFolders;
   // Whether the user asked the process to stop (a signal); a duplication asks
   // between documents and ends there as a failure does. None never stops.
   std::function<bool()> stopRequested;

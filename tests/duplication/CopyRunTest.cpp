@@ -1,12 +1,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "DuplicationWizard.h"
 #include "TempDir.h"
 
@@ -185,6 +187,8 @@ struct RowCase {
   const char* message;
 };
 
+void PrintTo(const RowCase& c, std::ostream* out) { *out << c.what; }
+
 class FailingRows : public CopyRun, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(FailingRows, LeaveNothingCopied) {
@@ -223,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"a row edited to its own source",
                 [](DuplicationWizard& w) { w.form().ListViewSel.EditLabel(4, "C:\\S\\P1-DRAWING.SLDDRW"); },
                 "C:\\S\\P1-DRAWING.SLDDRW already exists "}),
-    [](const ::testing::TestParamInfo<RowCase>& param) { return "Case" + std::to_string(param.index); });
+    test::NameByWhat<RowCase>);
 
 // After every row passed its checks: a failure while copying or while the
 // references are replaced removes every file and directory the run made.
@@ -233,6 +237,8 @@ struct LateCase {
   const char* message;
   Drive leftBehind;  // what is on the drive afterwards that was not before
 };
+
+void PrintTo(const LateCase& c, std::ostream* out) { *out << c.what; }
 
 class LateFailures : public CopyRun, public ::testing::WithParamInterface<LateCase> {};
 
@@ -278,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "C:\\NEW\\S\\P1_Rev1.SLDPRT : Cannot replace the references in C:\\NEW\\S\\TOP_Rev1.SLDASM: "
                  "the file is locked",
                  {}}),
-    [](const ::testing::TestParamInfo<LateCase>& param) { return "Case" + std::to_string(param.index); });
+    test::NameByWhat<LateCase>);
 
 TEST_F(CopyRun, ACopyThatCannotBeRemovedAgainIsNamed) {
   DuplicationWizard w(Installation(), "1000");

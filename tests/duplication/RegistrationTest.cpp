@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "DuplicationWizard.h"
 #include "install/VerifyInstallation.h"
 #include "pdm/ConnectionValues.h"
@@ -160,6 +162,8 @@ struct FailureCase {
   const char* opened;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.what; }
+
 class RegistrationFailures : public Registration, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(RegistrationFailures, AreReportedAndTheOtherCopiesStillRegistered) {
@@ -206,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {std::string(kA1) + " : Saving " + kA1 + ": the vault is off line"},
                     {kP1, kP2, kA2, kD1},
                     kA1}),
-    [](const ::testing::TestParamInfo<FailureCase>& param) { return "Case" + std::to_string(param.index); });
+    test::NameByWhat<FailureCase>);
 
 TEST_F(Registration, TheHostsOwnReasonNamesEveryCopyItRefused) {
   DuplicationWizard w(Installation(), "1000,1001,1002,1003");

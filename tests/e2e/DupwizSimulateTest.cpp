@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Executables.h"
+#include "FileBytes.h"
 #include "RunProcess.h"
 #include "TempDir.h"
 #include "install/CreateInstallation.h"
@@ -77,12 +79,29 @@ constexpr const char* kFailuresManifest = R"json({
   "links": [{"parent": 1001, "child": 1000}]
 })json";
 
+// Three rows whose new names are taken: two parts and the drawing of a third.
+constexpr const char* kConflictsManifest = R"json({
+  "documents": [
+    {"uid": 3000, "id": "TOP", "path": "C:\\K\\TOP.SLDASM",
+     "components": ["C:\\K\\A.SLDPRT", "C:\\K\\B.SLDPRT", "C:\\K\\C.SLDPRT", "C:\\K\\D.SLDPRT"]},
+    {"uid": 3001, "id": "A", "path": "C:\\K\\A.SLDPRT"},
+    {"uid": 3002, "id": "B", "path": "C:\\K\\B.SLDPRT"},
+    {"uid": 3003, "id": "C", "path": "C:\\K\\C.SLDPRT"},
+    {"uid": 3004, "id": "D", "path": "C:\\K\\D.SLDPRT"},
+    {"uid": 3005, "id": "C-D", "path": "C:\\K\\C.SLDDRW", "views": ["C:\\K\\C.SLDPRT"]},
+    {"uid": 3011, "id": "TAKEN-A", "path": "C:\\K\\A_Rev1.SLDPRT"},
+    {"uid": 3012, "id": "TAKEN-B", "path": "C:\\K\\B_Rev1.SLDPRT"},
+    {"uid": 3013, "id": "TAKEN-C", "path": "C:\\K\\C_Rev1.SLDDRW"}
+  ]
+})json";
+
 class DupwizSimulate : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     scratch_ = new test::TempDir();
     install::CreateInstallation(Sample(), install::SampleManifest());
     install::CreateInstallation(Failures(), install::ParseManifest(kFailuresManifest));
+    install::CreateInstallation(Conflicts(), install::ParseManifest(kConflictsManifest));
   }
   static void TearDownTestSuite() {
     delete scratch_;
@@ -90,6 +109,7 @@ class DupwizSimulate : public ::testing::Test {
   }
   static std::filesystem::path Sample() { return *scratch_ / "sample installation"; }
   static std::filesystem::path Failures() { return *scratch_ / "failures installation"; }
+  static std::filesystem::path Conflicts() { return *scratch_ / "conflicts installation"; }
 
   // dupwiz --installation installation --select selection simulate args...
   ProcessResult Simulate(const std::filesystem::path& installation, const std::string& selection,
@@ -110,6 +130,78 @@ TEST_F(DupwizSimulate, PrintsThePlanOfTheSampleProduct) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "") << "no progress when standard error is no terminal";
   EXPECT_EQ(run.out, kSamplePlan);
+}
+
+TEST_F(DupwizSimulate, TheSamplesLibraryFolderKeepsItsStandardPartOnceItIsTakenIn) {
+  test::TempDir installation;
+  const std::filesystem::path folder = installation / "sample";
+  install::CreateInstallation(folder, install::SampleManifest());
+  const std::filesystem::path config = folder / "installation.toml";
+  std::string text = test::ReadBytes(config);
+  const std::string line = "# library_folders = [ 'C:\\VAULT\\SHARED\\Standard Parts\\' ]\n";
+  const std::size_t at = text.find(line);
+  ASSERT_NE(at, std::string::npos) << text;
+  // As configured, the comment changes nothing.
+  EXPECT_EQ(Simulate(folder, "1000", {}).out, kSamplePlan);
+
+  text.erase(at, 2);  // the line taken in as it stands
+  std::ofstream(config, std::ios::binary | std::ios::trunc) << text;
+  const ProcessResult run = Simulate(folder, "1000", {"--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json plan = json::parse(run.out);
+  const json& controls = plan["controls"];
+  ASSERT_EQ(controls["ListViewRem"]["rows"].size(), 1u) << controls["ListViewRem"];
+  EXPECT_EQ(controls["ListViewRem"]["rows"][0]["tag"], "1400");
+  for (const json& row : controls["ListViewSel"]["rows"])
+    EXPECT_EQ(row["text"].get<std::string>().find("Standard Parts"), std::string::npos) << row;
+}
+
+TEST_F(DupwizSimulate, EveryConflictIsToldAtOnceAndThePlanKeepsEveryRow) {
+  const ProcessResult run = Simulate(Conflicts(), "3000", {"--json"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  const json state = json::parse(run.out);
+  EXPECT_EQ(state["format"], 1);
+  // The first failing check is the run's message, and the dialog is emptied, as ever.
+  EXPECT_EQ(state["run_message"], "C:\\K\\A_Rev1.SLDPRT already exists ");
+  EXPECT_TRUE(state["controls"]["ListViewSel"]["rows"].empty());
+
+  const json& plan = state["plan"];
+  std::vector<std::string> rows;
+  for (const json& row : plan["rows"])
+    rows.push_back(row["new_path"].get<std::string>() + " " + row["reason"].get<std::string>() + " " +
+                   row["kind"].get<std::string>() + " " + (row["conflict"].is_null() ? "ok" : "conflict"));
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "C:\\K\\TOP_Rev1.SLDASM component assembly ok", "C:\\K\\A_Rev1.SLDPRT component part conflict",
+                      "C:\\K\\B_Rev1.SLDPRT component part conflict", "C:\\K\\C_Rev1.SLDPRT component part ok",
+                      "C:\\K\\D_Rev1.SLDPRT component part ok", "C:\\K\\C_Rev1.SLDDRW drawing drawing conflict"}));
+  EXPECT_EQ(plan["rows"][1]["source_path"], "C:\\K\\A.SLDPRT");
+  EXPECT_EQ(plan["rows"][1]["source_unique_id"], "3001");
+  EXPECT_EQ(plan["rows"][1]["new_id"], "A_Rev1");
+
+  std::vector<std::string> conflicts;
+  for (const json& conflict : plan["conflicts"])
+    conflicts.push_back(std::to_string(conflict["row"].get<int>()) + " " + conflict["message"].get<std::string>());
+  EXPECT_EQ(conflicts, (std::vector<std::string>{"2 C:\\K\\A_Rev1.SLDPRT already exists ",
+                                                 "3 C:\\K\\B_Rev1.SLDPRT already exists ",
+                                                 "6 C:\\K\\C_Rev1.SLDDRW already exists "}));
+
+  // The Reports page lists them beside the report box.
+  std::vector<std::string> listed;
+  for (const json& row : state["controls"]["ListViewConflicts"]["rows"])
+    listed.push_back(row["text"].get<std::string>() + " " + row["sub_items"][0].get<std::string>());
+  EXPECT_EQ(listed, (std::vector<std::string>{"2 C:\\K\\A_Rev1.SLDPRT", "3 C:\\K\\B_Rev1.SLDPRT",
+                                              "6 C:\\K\\C_Rev1.SLDDRW"}));
+  EXPECT_EQ(state["controls"]["MultiPage2"]["value"], 1) << "the Reports page in front";
+
+  // Once the names are free of conflict, the same plan is the dialog's.
+  const ProcessResult fixed = Simulate(Conflicts(), "3000", {"--suffix", "_Rev2", "--json"});
+  ASSERT_EQ(fixed.status, 0) << fixed.err;
+  const json good = json::parse(fixed.out);
+  EXPECT_EQ(good["plan"]["rows"].size(), 6u);
+  EXPECT_TRUE(good["plan"]["conflicts"].empty());
+  EXPECT_EQ(good["plan"]["rows"][5]["reason"], "drawing");
+  EXPECT_EQ(good["plan"]["rows"][5]["new_path"], good["controls"]["ListViewSel"]["rows"][5]["text"]);
+  EXPECT_TRUE(good["controls"]["ListViewConflicts"]["rows"].empty());
 }
 
 TEST_F(DupwizSimulate, FailuresGiveTheirExactTextsThroughJson) {

@@ -42,6 +42,18 @@ std::string Between(const std::string& text, const std::string& from, const std:
   return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// The targets of the page's links to itself that no element carries as its id.
+std::vector<std::string> UnresolvedLinks(const std::string& dom) {
+  std::vector<std::string> missing;
+  const std::string href = "href=\"#";
+  for (std::size_t at = dom.find(href); at != std::string::npos; at = dom.find(href, at + 1)) {
+    const std::size_t start = at + href.size();
+    const std::string id = dom.substr(start, dom.find('"', start) - start);
+    if (dom.find(" id=\"" + id + "\"") == std::string::npos) missing.push_back(id);
+  }
+  return missing;
+}
+
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t count = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
@@ -122,6 +134,11 @@ TEST_F(PlanReport, TheSamplePageHoldsTheJsonPlanAndNothingFromOutside) {
   EXPECT_GE(Count(html, "url(data:image/png;base64,"), 11u) << "the pictures of the image list";
 
   const std::string dom = Dom(page);
+  const std::string contents = Between(dom, "<nav id=\"contents\">", "</nav>");
+  for (const char* section : {"Outcome", "Options", "New document structure", "Documents to duplicate"})
+    EXPECT_NE(contents.find(std::string(">") + section + "</a>"), std::string::npos) << section << "\n" << contents;
+  EXPECT_EQ(Count(contents, "<a href=\"#"), 6u) << "the outcome, the options, the tree and three lists\n" << contents;
+  EXPECT_EQ(UnresolvedLinks(dom), std::vector<std::string>{});
   const std::string tree = Between(dom, "id=\"AsmTree1\"", "<h2");
   ASSERT_FALSE(tree.empty()) << dom;
   EXPECT_EQ(Count(tree, "<li"), controls["AsmTree1"]["nodes"].size());
@@ -175,6 +192,22 @@ TEST_F(PlanReport, AFailedSimulationShowsItsMessageInRedAndTheParentToAdd) {
   EXPECT_EQ(taken.status, 0) << taken.err;
 }
 
+TEST_F(PlanReport, EveryConflictOfAFailedPlanIsListed) {
+  test::TempDir installation;
+  const std::filesystem::path folder = installation / "sample";
+  install::CreateInstallation(folder, install::SampleManifest());
+  ASSERT_EQ(Dupwiz(folder, "1000", {"duplicate", "--suffix", "_C1"}).status, 0);
+  // Every new name of a second run with the same suffix is taken.
+  const std::filesystem::path page = home_ / "conflicts.html";
+  EXPECT_EQ(Dupwiz(folder, "1000", {"simulate", "--suffix", "_C1", "--report", page.string()}).status, 1);
+  const std::string dom = Dom(page);
+  const std::string conflicts = Between(dom, "id=\"conflicts\"", "</table>");
+  EXPECT_EQ(Count(Between(conflicts, "<tbody>", "</tbody>"), "<tr"), 12u) << conflicts;
+  EXPECT_NE(conflicts.find("PUMP-1000_C1.SLDASM already exists "), std::string::npos) << conflicts;
+  EXPECT_NE(Between(dom, "<nav id=\"contents\">", "</nav>").find("href=\"#section-conflicts\""), std::string::npos);
+  EXPECT_EQ(UnresolvedLinks(dom), std::vector<std::string>{});
+}
+
 TEST_F(PlanReport, OutsideTextIsShownAsTextNeverAsMarkup) {
   const std::filesystem::path page = home_ / "markup.html";
   const ProcessResult run = Dupwiz(Markup(), "1000", {"simulate", "--report", page.string()});
@@ -223,7 +256,8 @@ TEST_F(PlanReport, ADuplicationReportsThePlanItCarriedOutAndWhatItDid) {
   install::CreateInstallation(folder, install::SampleManifest());
   const std::filesystem::path page = home_ / "duplicated.html";
   std::ofstream(page) << "an older report";
-  const ProcessResult run = Dupwiz(folder, "1000", {"duplicate", "--suffix", "_D1", "--report", page.string()});
+  const ProcessResult run =
+      Dupwiz(folder, "1000", {"duplicate", "--suffix", "_D1", "--register", "--report", page.string()});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string dom = Dom(page);
   EXPECT_NE(dom.find("9 components and 3 drawings will be duplicated"), std::string::npos);
@@ -231,6 +265,12 @@ TEST_F(PlanReport, ADuplicationReportsThePlanItCarriedOutAndWhatItDid) {
   EXPECT_NE(facts.find("<td>Copied</td><td>12 documents</td>"), std::string::npos) << facts;
   EXPECT_NE(facts.find("PUMP-1000_D1.SLDASM"), std::string::npos) << facts;
   EXPECT_EQ(Count(Between(dom, "id=\"ListViewSel\"", "</table>"), "<tr") - 1, 12u);
+  // Each registered copy with the unique ID and ID the PDM gave it.
+  const std::string created = Between(dom, "id=\"new-documents\"", "</table>");
+  EXPECT_EQ(Count(Between(created, "<tbody>", "</tbody>"), "<tr"), 12u) << created;
+  EXPECT_NE(created.find("PUMP-1000_D1.SLDASM</td><td>"), std::string::npos) << created;
+  EXPECT_NE(Between(dom, "<nav id=\"contents\">", "</nav>").find("href=\"#section-duplication\""), std::string::npos);
+  EXPECT_EQ(UnresolvedLinks(dom), std::vector<std::string>{});
   // Written whole beside the target, then put in its place: no sibling is left.
   EXPECT_EQ(Count(test::ReadBytes(page), "an older report"), 0u);
   for (const auto& entry : std::filesystem::directory_iterator(home_.path())) {

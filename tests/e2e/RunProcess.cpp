@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 namespace velmora::test {
 namespace {
@@ -17,6 +21,23 @@ std::string ReadAll(const std::filesystem::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Every state that dupwiz prints as JSON for a test is checked against the
+// documented schema, so that the schema is what the program writes.
+void ExpectStateMatchesTheSchema(const std::string& json, const std::filesystem::path& scratch) {
+  const char* source = std::getenv("VELMORA_SOURCE_DIR");
+  if (source == nullptr || json.empty() || json.front() != '{') return;
+  const std::filesystem::path document = scratch / "state-for-the-schema.json";
+  std::ofstream(document, std::ios::binary) << json;
+  const std::filesystem::path root(source);
+  const ProcessResult check =
+      RunProcess("/usr/bin/python3",
+                 {(root / "tests/support/validate-json.py").string(), (root / "docs/dupwiz-state.schema.json").string(),
+                  document.string()},
+                 {{"PATH", "/usr/bin:/bin"}, {"LC_ALL", "C.UTF-8"}}, scratch);
+  EXPECT_EQ(check.status, 0) << "the JSON does not follow docs/dupwiz-state.schema.json:\n" << check.err;
+  std::filesystem::remove(document);
 }
 
 }  // namespace
@@ -54,6 +75,8 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
   result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
   result.out = ReadAll(outFile);
   result.err = ReadAll(errFile);
+  if (program.filename() == "dupwiz" && std::find(args.begin(), args.end(), "--json") != args.end())
+    ExpectStateMatchesTheSchema(result.out, scratch);
   return result;
 }
 

@@ -80,6 +80,7 @@ const std::vector<Expected>& Layout() {
       {"NewDirectory", K::TextBox, "", "MultiPage1/4"},
       {"ListViewSel", K::ListView, "", "MultiPage2/0"},
       {"ErrorBox", K::TextBox, "", "MultiPage2/1"},
+      {"ListViewConflicts", K::ListView, "", "MultiPage2/1"},
   };
   return layout;
 }
@@ -126,6 +127,8 @@ TEST(WizardLayout, ToolTipsAndGroupNamesAreExact) {
       {"DBFilterList", "Double click  to set filter field "},
       {"DBFieldList", "Double click  to add the field to the list"},
       {"FieldsToRead", "Double click  to remove the field from the list"},
+      {"AsmTree1", "Blue: duplicated under its new name.\nRed: a parent to add: it contains a duplicated component but is "
+                   "not duplicated itself.\nYellow or grey: kept, not duplicated."},
   };
   for (const Control* control : form.Controls()) {
     std::string expected;

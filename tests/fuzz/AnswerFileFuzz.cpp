@@ -16,6 +16,7 @@
 #include "naming/InContextChildren.h"
 #include "pdm/CommandChannel.h"
 #include "text/UpperCaseKey.h"
+#include "text/Utf8.h"
 #include "wizard/WizardContext.h"
 
 using namespace velmora;
@@ -36,7 +37,7 @@ struct InContextWizard {
   static constexpr std::string_view kDocument = "C:\\TOP.SLDASM";
 
   InContextWizard()
-      : files(fs::DriveMap({{"C:", fuzz::ScratchFolder()}}), fuzz::ScratchFolder()),
+      : files(fs::DriveMap({{"C:", fuzz::ScratchFolder()}}), fuzz::ScratchFolder(), fs::CodePage("UTF-8")),
         connector(record),
         services{connector, files, database, ui, HostPath(fuzz::ScratchFolder().string()), "C:\\", {}},
         ctx(services) {
@@ -78,10 +79,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes = fuzz::Bytes(data, size);
   fuzz::WriteScratchFile(CommandChannel::kResultFile, bytes);
   fuzz::WriteScratchFile(CommandChannel::kQueryFile, bytes);
-  fs::LocalFileServices files(fs::DriveMap{}, fuzz::ScratchFolder());
+  fs::LocalFileServices files(fs::DriveMap{}, fuzz::ScratchFolder(), fs::CodePage("UTF-8"));
   test::CadRecord record;
   test::ScriptedCadConnector connector(record);
   CommandChannel channel(connector, files);
+  if (!IsUtf8(bytes)) {
+    // Bytes the code page cannot read give no value: the read is refused.
+    bool refused = false;
+    try {
+      channel.ReadResult("@OPTION_VALUE");
+    } catch (const FileError&) {
+      refused = true;
+    }
+    fuzz::Check(refused, "an answer that is no text of the code page is refused");
+    return 0;
+  }
 
   // The keys the wizard asks for, and one that the file itself holds.
   std::vector<std::string> keys = {"@OPTION_VALUE", "@CURRENT_PROJECT", "CHILD", ""};

@@ -1,6 +1,7 @@
 // The installation's message files: any bytes load as names, every name
 // looked up without its blanks and without a double quote.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FuzzTarget.h"
@@ -16,7 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::LocalFileServices files(fs::DriveMap(), fuzz::ScratchFolder());
   const HostPath file = files.TempFolder().Join("velmora.msg");
   FieldNames names;
-  LoadMessageFile(files, file, names);
+  try {
+    LoadMessageFile(files, file, names);
+  } catch (const FileError& refusal) {
+    // A byte of no character of the code page.
+    fuzz::Check(std::string_view(refusal.what()).find(file.Text()) != std::string_view::npos,
+                "a refusal names the message file");
+    return 0;
+  }
   const std::vector<std::string> lines = fs::SplitTextLines(bytes);
   fuzz::Check(names.Size() <= lines.size(), "one name at most a line");
 

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes = fuzz::Bytes(data, size);
   const std::filesystem::path file = fuzz::WriteScratchFile("vlmscrpt.out", bytes);
   try {
-    const host::ScriptFile script = host::ReadScriptFile(file);
+    const host::ScriptFile script = host::ReadScriptFile(file, fs::CodePage("UTF-8"));
     for (const host::AnswerLine& field : script.fields) {
       fuzz::Check(!field.key.empty(), "a field line has a key");
       fuzz::Check(field.key != host::ScriptFile::kProjectKey, "the project is no field");

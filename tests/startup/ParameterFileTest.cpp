@@ -1,9 +1,13 @@
 #include "startup/ParameterFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +34,15 @@ std::string ReadBytes(const std::filesystem::path& file) {
   return text.str();
 }
 
+// The names in a folder, in order.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // File services whose writes fail, as a full disk makes them.
 class FailingWrites : public ForwardingFileServices {
  public:
@@ -38,6 +51,17 @@ class FailingWrites : public ForwardingFileServices {
     // Half the text reaches the disk before it fills up.
     Inner().WriteText(path, text.substr(0, text.size() / 2), mode);
     throw FileError(std::string(path) + ": No space left on device");
+  }
+};
+
+// File services that cannot put a file in another's place, as when another
+// program holds the old file open.
+class FailingReplace : public ForwardingFileServices {
+ public:
+  using ForwardingFileServices::ForwardingFileServices;
+  void ReplaceFile(std::string_view source, std::string_view destination) override {
+    throw FileError("Cannot replace " + std::string(destination) + " with " + std::string(source) +
+                    ": Permission denied");
   }
 };
 
@@ -95,26 +119,73 @@ TEST_F(ParameterFileTest, NotANumberKeepsTheSettingAndTheRestLoads) {
   EXPECT_EQ(wizard.ctx.Settings.GLOBALPREFIX, 2);
 }
 
-TEST_F(ParameterFileTest, FailedWriteLeavesTheOldFileAndNoSibling) {
-  const std::string old = "GLOBALPREFIXTEXT=_old\r\n";
-  std::ofstream(UserFile("designer"), std::ios::binary) << old;
-
-  LocalWizard plain(installation_, "1000");
-  FailingWrites failing(plain.platform.Files());
-  LocalWizard wizard(installation_, "1000", {.files = &failing});
+// The old file is longer than the new text: a save that wrote over it in
+// place, or left the new text beside it, shows.
+TEST_F(ParameterFileTest, ASaveReplacesTheOldFileWholeAndLeavesNothingBeside) {
+  std::ofstream(UserFile("designer"), std::ios::binary)
+      << "; " << std::string(2000, '-') << "\r\nGLOBALPREFIXTEXT=_old\r\nFIELDTOREAD=MATERIAL\r\n";
+  LocalWizard wizard(installation_, "1000");
   Load(wizard, "designer");
+  wizard.ctx.Settings.FILTER = {"^AB"};
   wizard.ctx.Settings.GLOBALPREFIXTEXT = "_new";
-  try {
-    SaveSettings(wizard.ctx);
-    FAIL() << "the save reported success";
-  } catch (const FileError& error) {
-    EXPECT_NE(std::string(error.what()).find("U:\\designer\\AsmWizard.par"), std::string::npos) << error.what();
-    EXPECT_NE(std::string(error.what()).find("No space left"), std::string::npos) << error.what();
+  wizard.ctx.Settings.STARTDIRROOT = "C:\\New Root\\";
+  wizard.ctx.Settings.FIELDTOREAD = {"DESCRIPTION"};
+  SaveSettings(wizard.ctx);
+
+  EXPECT_EQ(ReadBytes(UserFile("designer")),
+            "FILTER=^AB\r\n"
+            "FILTERMATCH=1\r\n"
+            "GLOBALPREFIX=1\r\n"
+            "GLOBALPREFIXTEXT=_new\r\n"
+            "GLOBALREPLACETEXT=\r\n"
+            "GLOBALREPLACEWITHTEXT=\r\n"
+            "GLOBALUSEDBFILTER=0\r\n"
+            "GLOBALUSEDBFILTERFIELD=\r\n"
+            "GLOBALUSEDBFILTERFIELDVALUE=\r\n"
+            "GLOBALCOPYCOMPLETE=2\r\n"
+            "GLOBALOPENASSEMBLY=1\r\n"
+            "GLOBALFLATSTRUCTURE=0\r\n"
+            "GLOBALUSELOCALCHECKEDOUT=0\r\n"
+            "CREATEINNEWDIRECTORY=1\r\n"
+            "STARTDIRROOT=C:\\New Root\\\r\n"
+            "FIELDTOREAD=DESCRIPTION\r\n");
+  EXPECT_EQ(FolderNames(UserFile("designer").parent_path()), std::vector<std::string>{"AsmWizard.par"});
+}
+
+// A save that fails while it writes the new text, or while it puts it in
+// the old file's place, leaves the old file as it was and nothing beside it.
+TEST_F(ParameterFileTest, AFailedSaveLeavesTheOldFileAndNoSibling) {
+  const std::string old = "GLOBALPREFIXTEXT=_old\r\n";
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<FileServices>(FileServices&)> wrap;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the disk fills up", [](FileServices& inner) { return std::make_unique<FailingWrites>(inner); },
+       "No space left"},
+      {"the old file is held", [](FileServices& inner) { return std::make_unique<FailingReplace>(inner); },
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(UserFile("designer"), std::ios::binary) << old;
+
+    LocalWizard plain(installation_, "1000");
+    const std::unique_ptr<FileServices> failing = c.wrap(plain.platform.Files());
+    LocalWizard wizard(installation_, "1000", {.files = failing.get()});
+    Load(wizard, "designer");
+    wizard.ctx.Settings.GLOBALPREFIXTEXT = "_new";
+    try {
+      SaveSettings(wizard.ctx);
+      ADD_FAILURE() << "the save reported success";
+    } catch (const FileError& error) {
+      EXPECT_NE(std::string(error.what()).find("U:\\designer\\AsmWizard.par"), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(ReadBytes(UserFile("designer")), old);
+    EXPECT_EQ(FolderNames(UserFile("designer").parent_path()), std::vector<std::string>{"AsmWizard.par"});
   }
-  EXPECT_EQ(ReadBytes(UserFile("designer")), old);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(UserFile("designer").parent_path()),
-                          std::filesystem::directory_iterator()),
-            1);
 }
 
 TEST_F(ParameterFileTest, MissingUserFolderFailsAndCreatesNothing) {
@@ -169,6 +240,39 @@ TEST_F(ParameterFileTest, AValueWithALineBreakIsRefusedAndTheFileStaysAsItWas) {
     }
     EXPECT_EQ(ReadBytes(UserFile("designer")), old);
   }
+}
+
+// The parameter file is in the installation's code page (Windows-1252 by
+// default): what it holds is saved and loaded exactly, and a value it cannot
+// hold is refused by name, with the file left as it was.
+TEST_F(ParameterFileTest, ValuesAreSavedInTheCodePageOrRefusedByName) {
+  {
+    LocalWizard wizard(installation_, "1000");
+    Load(wizard, "designer");
+    wizard.ctx.Settings.GLOBALPREFIXTEXT = "_\u20ac \u2013 \u2122 \u00e4";
+    SaveSettings(wizard.ctx);
+  }
+  const std::string old = ReadBytes(UserFile("designer"));
+  EXPECT_NE(old.find("GLOBALPREFIXTEXT=_\x80 \x96 \x99 \xe4\r\n"), std::string::npos) << old;
+
+  LocalWizard wizard(installation_, "1000");
+  Load(wizard, "designer");
+  EXPECT_EQ(wizard.ctx.Settings.GLOBALPREFIXTEXT, "_\u20ac \u2013 \u2122 \u00e4");
+  wizard.ctx.Settings.STARTDIRROOT = "C:\\220 \u03a9\\";
+  try {
+    SaveSettings(wizard.ctx);
+    FAIL() << "the save reported success";
+  } catch (const FileError& error) {
+    EXPECT_NE(std::string(error.what()).find("The parameters were not saved to U:\\designer\\AsmWizard.par: "),
+              std::string::npos)
+        << error.what();
+    EXPECT_NE(std::string(error.what())
+                  .find("the line \"STARTDIRROOT=C:\\220 \u03a9\\\" holds U+03A9 '\u03a9', which the code page "
+                        "Windows-1252 cannot hold"),
+              std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(ReadBytes(UserFile("designer")), old);
 }
 
 }  // namespace

@@ -124,6 +124,50 @@ TEST_F(ComponentFilter, ABadPatternFailsTheSimulationAndTheWizardStaysUsable) {
   EXPECT_EQ(form.ListViewRem.Row(1).tag, "1004");
 }
 
+// Library parts in a folder, one below it, one in a folder whose name only
+// begins like it, and a part of the product's own.
+constexpr const char* kLibraryManifest = R"json({
+  "documents": [
+    {"uid": 1000, "id": "TOP", "path": "C:\\LIB\\TOP.SLDASM",
+     "components": ["C:\\LIB\\Std\\BOLT.SLDPRT", "C:\\lib\\std\\Nuts\\NUT.SLDPRT",
+                    "C:\\LIBRARY\\X.SLDPRT", "C:\\P\\OWN.SLDPRT"]},
+    {"uid": 1001, "id": "BOLT", "path": "C:\\LIB\\Std\\BOLT.SLDPRT"},
+    {"uid": 1002, "id": "NUT", "path": "C:\\lib\\std\\Nuts\\NUT.SLDPRT"},
+    {"uid": 1003, "id": "X", "path": "C:\\LIBRARY\\X.SLDPRT"},
+    {"uid": 1004, "id": "OWN", "path": "C:\\P\\OWN.SLDPRT"}
+  ]
+})json";
+
+TEST(LibraryFolders, KeepTheirDocumentsAndThoseBelowWhateverTheLetterCase) {
+  struct Case {
+    const char* what;
+    Uids folders;
+    Uids filter;
+    Uids filtered;
+  };
+  const Case cases[] = {
+      {"none", {}, {}, {}},
+      {"a folder and its subfolders", {"C:\\LIB\\STD\\"}, {}, {"1001", "1002"}},
+      {"written without the last separator, with slashes", {"c:/lib/std"}, {}, {"1001", "1002"}},
+      {"a subfolder alone", {"C:\\LIB\\Std\\Nuts\\"}, {}, {"1002"}},
+      {"a name that only begins like a folder's is no folder of it", {"C:\\LIB\\"}, {}, {"1001", "1002"}},
+      {"the top document is duplicated even there", {"C:\\"}, {}, {"1001", "1002", "1003", "1004"}},
+      {"beside a pattern", {"C:\\LIB\\Std\\"}, {"^OWN$"}, {"1001", "1002", "1004"}},
+  };
+  for (const Case& c : cases) {
+    StructureWizard w{kLibraryManifest, "1000"};
+    w.ctx().services.libraryFolders = c.folders;
+    w.ctx().Settings.FILTER = c.filter;
+    Uids kept;
+    Uids filtered;
+    int keptCount = 0;
+    SplitByFilter(w.ctx(), kCandidates, kept, filtered, keptCount);
+    EXPECT_EQ(filtered, c.filtered) << c.what;
+    ASSERT_FALSE(kept.empty()) << c.what;
+    EXPECT_EQ(kept.front(), "1000") << c.what;
+  }
+}
+
 TEST_F(ComponentFilter, RemovesEveryOccurrenceByNumberAndTheEmptyEntries) {
   w_.ctx().SelectionList = {"1000", "", "1004", "1001", "+1004", "01004", "x"};
   RemoveFromSelection(w_.ctx(), "1004");

@@ -25,7 +25,7 @@ TEST_F(LocalFileServicesTest, AnUnmappedDriveNamesNoFileAndRefusesChanges) {
   }
 }
 
-TEST_F(LocalFileServicesTest, ReadsLinesAsBytesWithEitherLineEnd) {
+TEST_F(LocalFileServicesTest, ReadsLinesInTheCodePageWithEitherLineEnd) {
   struct Case {
     std::string bytes;
     std::vector<std::string> lines;
@@ -36,7 +36,7 @@ TEST_F(LocalFileServicesTest, ReadsLinesAsBytesWithEitherLineEnd) {
       {"A=1\nB=2", {"A=1", "B=2"}},
       {"\r\n\n", {"", ""}},
       {"a\rb\r\n", {"a\rb"}},
-      {"Gr\xfc\xdf" "e\n", {"Gr\xfc\xdf" "e"}},
+      {"Gr\xfc\xdf" "e \x80 \x96 \x99\n", {"Gr\u00fc\u00dfe \u20ac \u2013 \u2122"}},  // Windows-1252 by default
   };
   for (const Case& c : cases) {
     dir_.Write("C/lines.txt", c.bytes);

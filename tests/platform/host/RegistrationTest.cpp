@@ -93,6 +93,34 @@ TEST_P(Registration, AnAssemblyAndADrawingGetTheirParentChildRows) {
             (std::vector<std::string>{"A|PUMP_Rev1.SLDASM", "D|PUMP_Rev1.SLDDRW"}));
 }
 
+// The script file is in the installation's code page (Windows-1252 here), the
+// rows Unicode; a reference finds its document without regard to the case of
+// ASCII letters, and on every back end alike only of those.
+TEST_P(Registration, NamesBeyondAsciiAreRegisteredAndFoundAlikeOnEveryBackEnd) {
+  WriteDocument(kCopies + "Gr\u00f6\u00dfe 5 \u20ac.SLDPRT", {});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=Gr\xf6\xdf" "e 5 \x80\r\nDESCRIPTION=Relay \x96 chipKIT\x99\r\n");
+  ASSERT_TRUE(Save(kCopies + "Gr\u00f6\u00dfe 5 \u20ac.SLDPRT", 1)) << ::testing::PrintToString(vault().Messages());
+  EXPECT_EQ(vault().Rows("SELECT ID, DESCRIPTION FROM DOCUMENTS WHERE FILE_NAME LIKE 'Gr%'"),
+            std::vector<std::string>{"Gr\u00f6\u00dfe 5 \u20ac|Relay \u2013 chipKIT\u2122"});
+
+  WriteDocument(kCopies + "BOARD.SLDASM",
+                {{cad::ReferenceKind::Component, "c:\\vault\\copies\\gr\u00f6\u00dfe 5 \u20ac.sldprt", 1, ""},
+                 {cad::ReferenceKind::Component, kCopies + "GR\u00d6\u00dfE 5 \u20ac.SLDPRT", 2, ""}});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=BOARD\r\n");
+  ASSERT_TRUE(Save(kCopies + "BOARD.SLDASM", 2)) << ::testing::PrintToString(vault().Messages());
+  EXPECT_EQ(Links("BOARD.SLDASM"), std::vector<std::string>{"Gr\u00f6\u00dfe 5 \u20ac|1"});
+
+  // A byte that the code page leaves undefined is refused, naming it.
+  WriteDocument(kCopies + "X.SLDPRT", {});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=X\x81\r\n");
+  EXPECT_FALSE(Save(kCopies + "X.SLDPRT", 1));
+  ASSERT_FALSE(vault().Messages().empty());
+  EXPECT_NE(vault().Messages().back().find("line 2 holds the byte 0x81, which is no character of the code page "
+                                           "Windows-1252"),
+            std::string::npos)
+      << vault().Messages().back();
+}
+
 // A sub-assembly used under two parents is saved after the first of them
 // when assemblies are registered in reverse list order: the parent's row for
 // it waits until it is registered, and is written with it.

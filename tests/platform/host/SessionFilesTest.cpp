@@ -39,6 +39,25 @@ TEST_F(SessionFiles, TheScriptHoldsExactlyTheLinesWrittenSoFar) {
   EXPECT_EQ(Script(), "@CURRENT_PROJECT=P\r\nID=S\r\n");
 }
 
+// The kept script is in the code page as any text file: a line it cannot
+// hold is refused, naming the character, and the lines before it stay.
+TEST_F(SessionFiles, TheKeptScriptIsInTheCodePageAndRefusesWhatItCannotHold) {
+  Line("@CURRENT_PROJECT", "Gr\u00f6\u00dfe", TextMode::Write);
+  Line("DESCRIPTION", "Relay \u2013 chipKIT\u2122, 5 \u20ac", TextMode::Append);
+  const std::string written = "@CURRENT_PROJECT=Gr\xf6\xdf" "e\r\nDESCRIPTION=Relay \x96 chipKIT\x99, 5 \x80\r\n";
+  EXPECT_EQ(Script(), written);
+  for (const TextMode mode : {TextMode::Append, TextMode::Write}) {
+    try {
+      Line("DESCRIPTION", "220 \u03a9", mode);
+      ADD_FAILURE() << "a line with an \u03a9 was written";
+    } catch (const FileError& refusal) {
+      EXPECT_NE(std::string(refusal.what()).find("\"DESCRIPTION=220 \u03a9\" holds U+03A9 '\u03a9'"), std::string::npos)
+          << refusal.what();
+    }
+    EXPECT_EQ(Script(), written);
+  }
+}
+
 TEST_F(SessionFiles, AScriptRemovedOrReplacedBetweenDocumentsIsWrittenAgain) {
   Line("@CURRENT_PROJECT", "A", TextMode::Write);
   fsys::remove(vault.TempFile(PdmHost::kScriptFile));

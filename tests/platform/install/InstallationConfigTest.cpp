@@ -41,6 +41,13 @@ TEST(InstallationConfigTest, BadFilesNameTheFileAndTheKey) {
       {"[drives]\nCC = 'x'\n", "drives.CC: expected a drive letter"},
       {"[options]\nUSER_NAME = 1.5\n", "options.USER_NAME: expected a text"},
       {"[data_sources.X]\ndriver = 'MYSQL'\ndatabase = 'x'\n", "data_sources.X.driver: expected"},
+      {"[installation]\ncode_page = 'Windows-9999'\n",
+       "installation.code_page: \"Windows-9999\" is no code page this system knows (\"Windows-1252\" or "
+       "\"UTF-8\", say)"},
+      {"[installation]\ncode_page = 'ASCII//TRANSLIT'\n",
+       "installation.code_page: \"ASCII//TRANSLIT\" is no code page"},
+      {"[installation]\nlibrary_folders = 'C:\\\\LIB\\\\'\n", "installation.library_folders: expected a list of texts"},
+      {"[installation]\nlibrary_folders = ['/srv/lib']\n", "installation.library_folders: \"/srv/lib\" is not a folder"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;
@@ -70,6 +77,9 @@ TEST(InstallationConfigTest, WrittenConfigurationReadsBackTheSame) {
   config.passwordFile = dir / "secret";
   config.pdmOptions = {{"LOCAL_CHECKOUT_DIRECTORY", "C:\\VAULT\\LOCAL\\O'Brien\\"}, {"DATABASE_LOCALIZATION", "3"}};
   config.waitUnitMilliseconds = 5;
+  EXPECT_EQ(config.codePage.Name(), "Windows-1252");
+  config.codePage = fs::CodePage("UTF-8");
+  config.libraryFolders = {"C:\\VAULT\\Standard Parts\\", "\\\\server\\share\\Purchased, €\\"};
   WriteInstallationConfig(config);
 
   const InstallationConfig read = LoadInstallationConfig(dir.path());
@@ -92,6 +102,8 @@ TEST(InstallationConfigTest, WrittenConfigurationReadsBackTheSame) {
   EXPECT_EQ(read.passwordFile, config.passwordFile);
   EXPECT_EQ(read.pdmOptions, config.pdmOptions);
   EXPECT_EQ(read.waitUnitMilliseconds, 5);
+  EXPECT_EQ(read.codePage.Name(), "UTF-8");
+  EXPECT_EQ(read.libraryFolders, config.libraryFolders);
 }
 
 class PasswordTest : public ::testing::Test {

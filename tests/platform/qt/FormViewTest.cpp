@@ -80,14 +80,14 @@ TEST_F(FormViewTest, ShowsListRowsWithTheirSubItemsAndIcons) {
   list.SetImageListName("ImageList");
   list.AddRow({"PUMP-1000", "1000", "AB", {"PUMP.SLDASM"}});
   list.AddRow({"SHAFT-1001", "1001", "G", {}});
-  list.SetSubItem(2, 1, "SHAFT.SLDPRT");
+  list.SetSubItem(2, 1, "220 \u03a9 Resistor \u8ef8\u53d7.SLDPRT");
 
   auto* widget = Widget<QTreeWidget>("ListViewRem");
   ASSERT_EQ(widget->topLevelItemCount(), 2);
   EXPECT_EQ(widget->headerItem()->text(0), "ID");
   EXPECT_EQ(widget->headerItem()->text(1), "FILE_NAME");
   EXPECT_EQ(widget->topLevelItem(0)->text(1), "PUMP.SLDASM");
-  EXPECT_EQ(widget->topLevelItem(1)->text(1), "SHAFT.SLDPRT");
+  EXPECT_EQ(widget->topLevelItem(1)->text(1), QString::fromUtf16(u"220 \u03a9 Resistor \u8ef8\u53d7.SLDPRT"));
   const qt::IconSet* icons = view_->IconsOf("ImageList");
   ASSERT_NE(icons, nullptr);
   EXPECT_TRUE(SameImage(widget->topLevelItem(0)->icon(0), icons->ForKey("AB")));
@@ -119,17 +119,18 @@ TEST_F(FormViewTest, ALabelEditGoesThroughTheAfterEditEventWhichMayCancelOrChang
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_Backspace);
-    QTest::keyClicks(editor, text);
+    editor->insert(text);  // as typed: the test's key clicks know ASCII keys only
     // Enter commits the edit from the event loop, and the editor goes then.
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   };
-  edit(0, "NEW");
+  // Every character the user types reaches the model as UTF-8, and back.
+  edit(0, QString::fromUtf16(u"Gr\u00f6\u00dfe \u20ac \u03a9 \u8ef8"));
   edit(1, "");
-  EXPECT_EQ(seen, (std::vector<std::string>{"A_B.SLDPRT -> NEW", "C_B.SLDPRT -> "}));
-  EXPECT_EQ(list.Row(1).text, "NEW.X");
-  EXPECT_EQ(widget->topLevelItem(0)->text(0), "NEW.X");
+  EXPECT_EQ(seen, (std::vector<std::string>{"A_B.SLDPRT -> Gr\u00f6\u00dfe \u20ac \u03a9 \u8ef8", "C_B.SLDPRT -> "}));
+  EXPECT_EQ(list.Row(1).text, "Gr\u00f6\u00dfe \u20ac \u03a9 \u8ef8.X");
+  EXPECT_EQ(widget->topLevelItem(0)->text(0), QString::fromUtf16(u"Gr\u00f6\u00dfe \u20ac \u03a9 \u8ef8.X"));
   EXPECT_EQ(list.Row(2).text, "C_B.SLDPRT");
   EXPECT_EQ(widget->topLevelItem(1)->text(0), "C_B.SLDPRT");
 }
@@ -189,7 +190,7 @@ TEST_F(FormViewTest, AListBoxDoubleClickSelectsTheEntryThenFiresTheEvent) {
 TEST_F(FormViewTest, TheComboBoxTakesTypedTextAndChosenEntries) {
   ComboBox& projects = form_.ProjectBox;
   projects.AddItem("PUMP STATION");
-  projects.AddItem("TEST RIG");
+  projects.AddItem("TEST RIG \u2013 220 \u03a9 \u8ef8\u53d7");
   projects.SetEnabled(true);
   int changes = 0;
   projects.onChange = [&] { ++changes; };
@@ -200,7 +201,7 @@ TEST_F(FormViewTest, TheComboBoxTakesTypedTextAndChosenEntries) {
   QTest::keyClicks(widget->lineEdit(), "NEW ONE");
   EXPECT_EQ(projects.Text(), "NEW ONE");
   widget->activated(1);  // the user picks the second entry from the list
-  EXPECT_EQ(projects.Text(), "TEST RIG");
+  EXPECT_EQ(projects.Text(), "TEST RIG \u2013 220 \u03a9 \u8ef8\u53d7");
   EXPECT_GT(changes, 0);
   projects.SetText("PUMP STATION");
   EXPECT_EQ(widget->currentText(), "PUMP STATION");

@@ -1,5 +1,6 @@
 // The window on the sample installation, as `dupwiz gui --select 1000` opens it.
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -229,6 +230,56 @@ TEST_F(SampleWindow, DrawsItsTextsInFontsThatArePresentAndSavesAScreenshot) {
     }
     EXPECT_GT(red, 20) << "page " << page;
   }
+}
+
+TEST_F(SampleWindow, ALargerWindowGivesItsRoomToTheTreeAndTheLists) {
+  QCoreApplication::processEvents();
+  const QImage laidOut = View().grab().toImage();
+  std::map<std::string, QRect> before;
+  std::vector<std::string> onDialog;
+  for (Control* control : Ctx().form.Controls()) {
+    QWidget* widget = View().WidgetOf(control->Name());
+    if (widget == nullptr) continue;
+    before[control->Name()] = widget->geometry();
+    if (!control->Page() && widget->isVisibleTo(&View())) onDialog.push_back(control->Name());
+  }
+  const auto now = [&](const std::string& name) { return Widget<QWidget>(name.c_str())->geometry(); };
+
+  View().resize(1200, 850);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(View().size(), QSize(1200, 850));
+  const QSize extra(1200 - 806, 850 - 601);
+  for (const char* grows : {"MultiPage2", "ListViewSel", "ErrorBox", "AsmTree1", "ListViewRem", "ListViewCld"}) {
+    EXPECT_GE(now(grows).width(), before[grows].width() + extra.width() / 2 - 1) << grows;
+    EXPECT_GT(now(grows).height(), before[grows].height() + extra.height() / 4) << grows;
+  }
+  for (const char* button : {"testcopy", "DupAssembly", "SaveParameters", "ExitForm"})
+    EXPECT_EQ(now(button), before[button].translated(extra.width(), extra.height())) << button;
+  EXPECT_EQ(now("MultiPage1"), before["MultiPage1"]) << "the option pages stay as laid out";
+  // Nothing leaves the window or comes to lie over another control.
+  for (const std::string& a : onDialog) {
+    EXPECT_TRUE(View().rect().contains(now(a))) << a;
+    for (const std::string& b : onDialog) {
+      if (a < b) {
+        EXPECT_EQ(now(a).intersects(now(b)), before[a].intersects(before[b])) << a << " and " << b;
+      }
+    }
+  }
+  for (Control* control : Ctx().form.Controls()) {
+    if (!control->Page()) continue;
+    const QWidget* page = View().WidgetOf(control->Name())->parentWidget();
+    if (page->isHidden()) continue;  // a page not shown has no size of its own yet
+    EXPECT_TRUE(page->rect().contains(now(control->Name()))) << control->Name();
+  }
+  const std::filesystem::path artifacts = VELMORA_QT_ARTIFACT_DIR;
+  std::filesystem::create_directories(artifacts);
+  EXPECT_TRUE(View().grab().toImage().save(QString::fromStdString((artifacts / "dialog-1200x850.png").string())));
+
+  // Back at the laid-out size, the window looks as it did.
+  View().resize(806, 601);
+  QCoreApplication::processEvents();
+  for (const auto& [name, place] : before) EXPECT_EQ(now(name), place) << name;
+  EXPECT_TRUE(View().grab().toImage() == laidOut) << "the laid-out window drawn as before";
 }
 
 TEST_F(SampleWindow, ClicksAndTypingReachTheSettingsThroughTheHandlers) {

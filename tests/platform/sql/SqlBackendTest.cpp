@@ -7,6 +7,7 @@ namespace velmora::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr const char* kKindsTable =
     "CREATE TABLE KINDS (I INTEGER, B BIGINT, R REAL, D DOUBLE PRECISION, N NUMERIC(10,2), DE DECIMAL(12,3),"
@@ -83,7 +84,9 @@ TEST_P(SqlBackendTest, ValuesReadAsTheDatabaseGivesThemAndNullReadsEmpty) {
   connection->Execute(kKindsTable);
   connection->Execute("INSERT INTO KINDS VALUES (?, ?, ?, ?, ?, ?, TRUE, ?, ?, ?)",
                       {std::int64_t{42}, std::int64_t{9007199254740993}, 1.5, 0.1, std::string("12.50"), 3.25,
-                       std::string("O'Brien \\ \"x\""), std::string("caf\xe9 \xff"), std::string("2024-02-28")});
+                       std::string("O'Brien \\ \"x\""),
+                       std::string("Relay \u2013 chipKIT\u2122, 5 \u20ac, Gr\u00f6\u00dfe, 220 \u03a9, \u8ef8"),
+                       std::string("2024-02-28")});
   connection->Execute("INSERT INTO KINDS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                       std::vector<SqlValue>(10, std::monostate{}));
 
@@ -101,7 +104,8 @@ TEST_P(SqlBackendTest, ValuesReadAsTheDatabaseGivesThemAndNullReadsEmpty) {
       {"DE", "3.25", "3.250"},
       {"BO", "1", "true"},
       {"TX", "O'Brien \\ \"x\"", "O'Brien \\ \"x\""},
-      {"V", "caf\xe9 \xff", "caf\xe9 \xff"},  // single-byte text, byte for byte
+      {"V", "Relay \u2013 chipKIT\u2122, 5 \u20ac, Gr\u00f6\u00dfe, 220 \u03a9, \u8ef8",
+       "Relay \u2013 chipKIT\u2122, 5 \u20ac, Gr\u00f6\u00dfe, 220 \u03a9, \u8ef8"},  // 38 characters in a VARCHAR(40)
       {"DA", "2024-02-28", "2024-02-28"},
   };
   const auto rows = connection->Execute("SELECT * FROM KINDS WHERE I = 42");
@@ -159,13 +163,51 @@ TEST_P(SqlBackendTest, BoundParametersAreValuesNotSql) {
   EXPECT_EQ(count->Columns().at(0).kind, ColumnKind::Numeric);
 }
 
+TEST_P(SqlBackendTest, TextIsUnicodeWhoeverWroteItAndABoundTextMustBeUtf8) {
+  auto connection = Connect();
+  connection->Execute("CREATE TABLE DOCS (UID INTEGER, ID VARCHAR(60))");
+  // Another client's row: the characters are in the statement's own text.
+  // The SQLite ODBC driver takes a statement's text as single bytes (U+03A9
+  // arrives as 0xA9), so there that row is bound as the wizard binds values.
+  const std::string id = "220 \u03a9 Resistor \u2013 5 \u20ac \u2122 Gr\u00f6\u00dfe \u8ef8\u53d7";
+  if (GetParam() == Backend::OdbcSqlite)
+    connection->Execute("INSERT INTO DOCS VALUES (1, ?)", {id});
+  else
+    connection->Execute("INSERT INTO DOCS VALUES (1, '" + id + "')");
+  connection->Execute("INSERT INTO DOCS VALUES (?, ?)", {std::int64_t{2}, id + " copy"});
+  const auto rows =
+      connection->Execute("SELECT UID, ID, LENGTH(ID) FROM DOCS WHERE ID LIKE ? ORDER BY UID", {id + "%"});
+  std::vector<std::vector<std::string>> found;
+  while (rows->Next()) found.push_back({rows->Value(0), rows->Value(1), rows->Value(2)});
+  // The database counts characters, not bytes: each is one character to it.
+  EXPECT_EQ(found, (std::vector<std::vector<std::string>>{{"1", id, "31"}, {"2", id + " copy", "36"}}));
+  // The host's lookup without regard to case folds both sides in the database.
+  const auto folded = connection->Execute(
+      "SELECT UID FROM DOCS WHERE UPPER(ID) = UPPER(?)",
+      {std::string("220 \u03a9 rESISTOR \u2013 5 \u20ac \u2122 gR\u00f6\u00dfE \u8ef8\u53d7")});
+  ASSERT_TRUE(folded->Next());
+  EXPECT_EQ(folded->Value(0), "1");
+
+  try {
+    connection->Execute("INSERT INTO DOCS VALUES (?, ?)", {std::int64_t{3}, std::string("caf\xe9.SLDPRT")});
+    FAIL() << "a text that is no UTF-8 was bound";
+  } catch (const DatabaseError& refusal) {
+    EXPECT_NE(std::string(refusal.what()).find("byte 0xE9 at 3 is no UTF-8 text"), std::string::npos) << refusal.what();
+  }
+  const auto count = connection->Execute("SELECT COUNT(*) FROM DOCS");
+  ASSERT_TRUE(count->Next());
+  EXPECT_EQ(count->Value(0), "2");
+}
+
 TEST_P(SqlBackendTest, LongTextsAndByteStringsReadWhole) {
   auto connection = Connect();
   connection->Execute(std::string("CREATE TABLE LONGS (K INTEGER, TX TEXT, BY ") + (IsPostgres() ? "BYTEA" : "BLOB") +
                       ")");
-  // Longer than the drivers' usual buffers, every byte value once per block.
+  // Longer than the drivers' usual buffers, characters of one to four UTF-8
+  // bytes, a buffer's end falling inside one somewhere.
   std::string text;
-  for (int i = 0; text.size() < 70000; ++i) text += static_cast<char>(32 + i % 224);
+  const char* const pieces[] = {"a", "\u00e9", "\u20ac", "\u03a9", "\u8ef8", "\U0001F600", " "};
+  for (int i = 0; text.size() < 70000; ++i) text += pieces[i % std::size(pieces)];
   const std::string bytes("\x00\xff" "A\x01\x7f", 5);
   connection->Execute(std::string("INSERT INTO LONGS VALUES (?, ?, ") +
                           (IsPostgres() ? "'\\x00ff41017f'::bytea" : "X'00FF41017F'") + ")",
@@ -243,6 +285,37 @@ TEST_P(SqlBackendTest, AFailingStatementNamesTheDataSourceAndTheStatement) {
   }
   // The connection is still usable.
   EXPECT_TRUE(connection->Execute("SELECT 1")->Next());
+}
+
+// No driver echoes the password of its login, but a driver text may hold
+// the same characters: here a value the statement was given, which the
+// database quotes in its error. The message never shows them and still says
+// what went wrong.
+TEST_P(SqlBackendTest, AFailingStatementNeverShowsThePasswordOfTheLogin) {
+  // SQLite takes any password. Through ODBC one with a ";" or a "}" is sent
+  // braced, with every "}" doubled, and the braced text is kept out too.
+  std::string echoed = password;
+  if (GetParam() == Backend::Sqlite) password = echoed = "s3cret-Pw";
+  if (GetParam() == Backend::OdbcSqlite) {
+    password = "s3cr;t}Pw";
+    echoed = "{s3cr;t}}Pw}";
+  }
+  ASSERT_FALSE(echoed.empty());
+  auto connection = Connect();
+  // PostgreSQL quotes a text it cannot read as a number, SQLite a JSON path it
+  // cannot follow.
+  const char* sql = IsPostgres() ? "SELECT CAST(? AS INTEGER)" : "SELECT json_extract('{}', ?)";
+  const char* reason = IsPostgres() ? "for type integer" : "JSON path error";
+  try {
+    connection->Execute(sql, {echoed});
+    ADD_FAILURE() << "no error";
+  } catch (const DatabaseError& error) {
+    EXPECT_THAT(error.what(), Not(HasSubstr(echoed)));
+    EXPECT_THAT(error.what(), Not(HasSubstr(password)));
+    EXPECT_THAT(error.what(), HasSubstr(reason));
+    EXPECT_THAT(error.what(), HasSubstr("********"));
+    EXPECT_THAT(error.what(), HasSubstr(sql));
+  }
 }
 
 TEST_P(SqlBackendTest, ALoginIsHandedOutAgainOnlyForTheSameValues) {
