@@ -346,6 +346,23 @@ TEST_F(CopyRun, TheUndoLeavesWhatTookThePlaceOfTheRunsObjects) {
   EXPECT_TRUE(std::filesystem::exists(second.HostPath("C:\\S\\TOP_Rev1.SLDASM")));
 }
 
+// A run that fails as the database goes away cannot ask whether its copies
+// were registered meanwhile; it registered none itself, and its own objects
+// go rather than stay unregistered with nobody to clean them.
+TEST_F(CopyRun, TheUndoRemovesTheRunsObjectsWhenTheDatabaseIsGone) {
+  DuplicationWizard w(Installation(), "1000");
+  Plan(w, true);
+  const Drive before = w.Drive();
+  w.files().beforeCopy = [&](std::string_view, std::string_view destination) {
+    if (destination != "C:\\NEW\\S\\SUB\\P2_Rev1.SLDPRT") return;
+    w.database().beforeOpen = [] { throw DatabaseError("the database server went away"); };
+    throw FileError("Cannot copy to " + std::string(destination) + ": the server went away");
+  };
+  w.Duplicate();
+  EXPECT_EQ(w.ctx().RunMessage, "Cannot copy to C:\\NEW\\S\\SUB\\P2_Rev1.SLDPRT: the server went away");
+  EXPECT_EQ(w.Drive(), before);
+}
+
 TEST_F(CopyRun, AFailedRunLeavesTheFormReadyForTheNextSimulation) {
   DuplicationWizard w(Installation(), "1000");
   Plan(w, false);

@@ -89,6 +89,23 @@ class HookedFiles : public FileServices {
   FileServices* target_ = nullptr;
 };
 
+// The platform's database, with a hook before every connection is opened (a
+// server that goes away throws there).
+class HookedDatabase : public Database {
+ public:
+  void SetTarget(Database& target) { target_ = &target; }
+  std::function<void()> beforeOpen;
+
+  std::unique_ptr<DatabaseConnection> Open(const std::string& source, const std::string& user,
+                                           const std::string& password) override {
+    if (beforeOpen) beforeOpen();
+    return target_->Open(source, user, password);
+  }
+
+ private:
+  Database* target_ = nullptr;
+};
+
 // What a test makes the CAD application refuse, and what it was asked to do.
 // Paths are compared as the wizard writes them.
 struct CadFaults {
@@ -215,8 +232,10 @@ inline std::map<std::string, std::string> TreeSnapshot(const std::filesystem::pa
 class DuplicationWizard {
  public:
   DuplicationWizard(const std::filesystem::path& installation, const std::string& selection)
-      : wizard_(std::make_unique<LocalWizard>(installation, selection, WizardOverrides{.files = &files_})) {
+      : wizard_(std::make_unique<LocalWizard>(installation, selection,
+                                              WizardOverrides{.files = &files_, .database = &database_})) {
     files_.SetTarget(wizard_->platform.Files());
+    database_.SetTarget(wizard_->platform.SqlDatabase());
     if (wizard_->Start() != StartupOutcome::FormOpened)
       throw std::runtime_error("the wizard did not open on " + selection);
     ctx().CadApplication = std::make_unique<FaultyCad>(std::move(ctx().CadApplication), cad_);
@@ -229,6 +248,7 @@ class DuplicationWizard {
   host::LocalPlatform& platform() { return wizard_->platform; }
   ScriptRecorder& host() { return *host_; }
   HookedFiles& files() { return files_; }
+  HookedDatabase& database() { return database_; }
   CadFaults& cad() { return cad_; }
   ScriptedUi& ui() { return wizard_->ui; }
 
@@ -278,6 +298,7 @@ class DuplicationWizard {
 
  private:
   HookedFiles files_;  // outlives the wizard that uses it
+  HookedDatabase database_;
   CadFaults cad_;
   std::unique_ptr<LocalWizard> wizard_;
   std::unique_ptr<ScriptRecorder> host_;  // first to go, while the host still stands
