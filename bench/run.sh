@@ -109,7 +109,7 @@ duplication_round() {
 # measured.
 recovery_round() {
   rm -rf "$work/rec"
-  generate rec --documents 30000 --fanout 20 --payload 4096
+  "$vault" generate "$work/rec" --documents 30000 --fanout 20 --payload 4096 >/dev/null
   if VELMORA_TEST_KILL_AT=registration:1 "$dupwiz" --installation "$work/rec" --select 1000 duplicate --suffix _B \
     --register --no-open >"$work/rec-run.out" 2>&1; then
     echo "bench: the run to recover was not killed" >&2
