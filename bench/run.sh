@@ -2,10 +2,11 @@
 # The benchmark table: "Simulate Duplication" on products of reused
 # sub-assemblies from 1,000 to 50,000 occurrences, the 10,000-occurrence
 # product beside the same with 1,000,000 unrelated rows, the duplication of a
-# 2,000-document product beside cp -r of its files, the recovery of a killed
-# run of 30,000 copies, and the window filling the 50,000-occurrence plan. A
-# Release build without sanitizers in build/bench; the installations lie in
-# build/bench/work, on the checkout's own disk. Every
+# 2,000-document product beside cp -r of its files, the registrations' commits
+# on SQLite with their one sync beside the same commits each synced, the
+# recovery of a killed run of 30,000 copies, and the window filling the
+# 50,000-occurrence plan. A Release build without sanitizers in build/bench;
+# the installations lie in build/bench/work, on the checkout's own disk. Every
 # figure is the median of VELMORA_BENCH_RUNS runs (default 5), the cases taking
 # turns round by round so that they share the machine's ups and downs.
 set -euo pipefail
@@ -15,12 +16,13 @@ runs=${VELMORA_BENCH_RUNS:-5}
 build=build/bench
 work=$build/work
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_SANITIZE=OFF -DVELMORA_BUILD_TESTS=OFF >/dev/null
-targets=(dupwiz dupwiz-vault)
+targets=(dupwiz dupwiz-vault bench_commit_sync)
 if grep -q '^bench_window:' <(ninja -C "$build" -t targets all 2>/dev/null); then targets+=(bench_window); fi
 cmake --build "$build" -j "${VELMORA_JOBS:-$(nproc)}" --target "${targets[@]}" >/dev/null
 vault=$build/app/dupwiz-vault/dupwiz-vault
 dupwiz=$build/app/dupwiz/dupwiz
 window=$build/bench/bench_window
+commitsync=$build/bench/bench_commit_sync
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -60,6 +62,8 @@ generate() {
 }
 for size in "${sizes[@]}"; do generate "$size" --levels "${shape[$size]}" --reuse 5; done
 generate 10k-unrelated --levels "${shape[10k]}" --reuse 5 --unrelated 1000000
+# verify's links and references of one parent with many children.
+"$vault" generate "$work/verify-100k" --levels 100000 >/dev/null
 
 # simulate NAME [PRODUCT]: the product NAME names unless given.
 simulate() {
@@ -141,6 +145,11 @@ for ((round = 1; round <= runs; ++round)); do
   simulate 10k-unrelated
   if [ -n "$ram" ]; then XDG_RUNTIME_DIR=$ram simulate 50k-ram 50k; fi
   duplication_round
+  # The registrations' commits of the same number of documents, their one
+  # sync before the journal ends, and the same commits each synced.
+  "$commitsync" "$work/commits" "${documents[dup]}" >"$work/commit-sync.out"
+  for key in commits sync full; do sed -n "s/^$key=//p" "$work/commit-sync.out" >>"$work/commit-sync.$key"; done
+  measure verify "$vault" verify "$work/verify-100k"
   recovery_round
   if [ -x "$window" ]; then
     QT_QPA_PLATFORM=offscreen measure window "$window" "$work/50k" 1000
@@ -176,6 +185,11 @@ printf -- '- duplication with registration of %s documents (256 KB files): %.2f 
   "$(calc "$(figure duplicate time) / $(figure copy time)")"
 printf -- '- the same beside cp -r followed by sync (the copies on the disk, as the duplication has them before it registers them): %.2f s, ratio %.2f\n' \
   "$(figure copy-sync time)" "$(calc "$(figure duplicate time) / $(figure copy-sync time)")"
+printf -- '- registration on SQLite, %s commits of one row each: %.2f s; the one sync of the database before the journal ends: %.1f ms; every commit synced instead (synchronous=FULL): %.2f s\n' \
+  "${documents[dup]}" "$(figure commit-sync commits)" "$(calc "$(figure commit-sync sync) * 1000")" \
+  "$(figure commit-sync full)"
+printf -- '- verify of one parent with 100,000 children (100,001 documents and files): %.2f s, %.0f MB\n' \
+  "$(figure verify time)" "$(calc "$(figure verify memory) / 1024")"
 printf -- '- recovery (dupwiz-vault recover) of a killed run of %d copies, all removed: %.2f s, peak memory %.0f MB\n' \
   "$(cat "$work/rec.copies")" "$(figure recover time)" "$(calc "$(figure recover memory) / 1024")"
 if [ -x "$window" ]; then

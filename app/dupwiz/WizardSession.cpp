@@ -31,6 +31,8 @@ StartupOutcome WizardSession::Start() {
 }
 
 void CheckInstallation(const host::LocalPlatform& platform, WizardContext& ctx) {
+  // Told, not refused: this session does not depend on them.
+  for (const std::string& report : platform.OtherSessions()) ctx.services.ui.MessageBox(report);
   try {
     // A missing or damaged database file, a refused login: the start only
     // showed empty lists and empty fields for them.

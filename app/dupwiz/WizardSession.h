@@ -39,7 +39,8 @@ class WizardSession {
 // shows them: the services no command can do without, the database with its
 // document table and the session's temporary folder, work. Throws
 // install::InstallationError with the reason, which ends every command with
-// the status of an installation that cannot be used.
+// the status of an installation that cannot be used. Tells the user of the
+// other workstations' session folders that the start's cleanup left.
 void CheckInstallation(const host::LocalPlatform& platform, WizardContext& ctx);
 
 }  // namespace velmora::dupwiz

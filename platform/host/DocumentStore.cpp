@@ -110,4 +110,10 @@ std::int64_t DocumentStore::NextUniqueId() {
   return highest.empty() ? 1 : StoredUid(highest) + 1;
 }
 
+bool DocumentStore::HoldsUniqueId(std::int64_t uniqueId) {
+  static const std::string text =
+      fmt::format("SELECT 1 FROM {} WHERE {} = ?", schema::DocumentTable, schema::UniqueId);
+  return Connection().Execute(text, {uniqueId})->Next();
+}
+
 }  // namespace velmora::host

@@ -44,6 +44,8 @@ class DocumentStore {
   std::optional<std::int64_t> FindUidByFile(const std::string& fileName, const std::string& directory);
   // One more than the highest unique ID; 1 for an empty table.
   std::int64_t NextUniqueId();
+  // Whether a row of the document table carries the unique ID.
+  bool HoldsUniqueId(std::int64_t uniqueId);
 
  private:
   const std::vector<Column>& Columns();

@@ -5,6 +5,8 @@
 #include "fs/LocalFileServices.h"
 #include "host/RecoverDuplications.h"
 #include "host/SessionFiles.h"
+#include "install/NetworkStorage.h"
+#include "journal/KillSwitchDatabase.h"
 #include "journal/KillSwitchFiles.h"
 #include "sql/QtSqlDatabase.h"
 
@@ -13,16 +15,21 @@ namespace velmora::host {
 LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, std::string selection,
                              cad::MessageSink messageSink)
     : config_(install::LoadInstallationConfig(installationFolder)), drives_(config_.drives) {
+  // Before any cleanup: on a share, the locks it goes by do not hold.
+  install::RefuseNetworkDatabase(config_);
+  install::RefuseNetworkFolder(journal::JournalFolder(config_.root), install::LockedFolder::Journals);
   // From here on the temporary folder is the session's own.
   const std::vector<std::filesystem::path> places = SessionFolder::Places(config_.tempFolder);
-  SessionFolder::RemoveDead(places);
+  othersSessions_ = SessionFolder::RemoveDead(places);
   session_ = std::make_unique<SessionFolder>(places);
+  install::RefuseNetworkFolder(session_->Path(), install::LockedFolder::Session);
   config_.tempFolder = session_->Path();
   files_ = std::make_unique<SessionFiles>(
       std::make_unique<fs::LocalFileServices>(drives_, config_.tempFolder, config_.codePage), config_.codePage);
   // The crash tests' kill points; an unarmed switch leaves the files as they are.
   if (killSwitch_.Armed()) files_ = std::make_unique<journal::KillSwitchFiles>(std::move(files_), killSwitch_);
   database_ = std::make_unique<sql::QtSqlDatabase>(config_.dataSources);
+  if (killSwitch_.Armed()) database_ = std::make_unique<journal::KillSwitchDatabase>(std::move(database_), killSwitch_);
   connection_ = {config_.databaseSource, config_.databaseUser, install::ReadDatabasePassword(config_)};
   cad_ = std::make_unique<cad::LocalCadApplication>(drives_, std::move(messageSink));
   connector_ = std::make_unique<cad::LocalCadConnector>(*cad_);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cad/LocalCadApplication.h"
 #include "fs/DriveMap.h"
@@ -27,9 +28,11 @@ namespace velmora::host {
 // tests stand it up in one line; several can live side by side.
 class LocalPlatform {
  public:
-  // Throws install::InstallationError for a bad installation folder or an
-  // unsafe password file. selection: the unique IDs the PDM browser hands the
-  // wizard, joined by ","; messageSink: what the CAD application shows the user.
+  // Throws install::InstallationError for a bad installation folder, an
+  // unsafe password file, or an SQLite database, journal folder or session
+  // folder on a network file system (install/NetworkStorage.h). selection:
+  // the unique IDs the PDM browser hands the wizard, joined by ",";
+  // messageSink: what the CAD application shows the user.
   LocalPlatform(const std::filesystem::path& installationFolder, std::string selection,
                 cad::MessageSink messageSink);
   ~LocalPlatform();
@@ -49,6 +52,9 @@ class LocalPlatform {
   PdmHost& Host() { return *host_; }
   // Where the session's duplications record what they create.
   journal::InstallationJournal& Journal() { return *journal_; }
+  // What the start's cleanup left of other workstations' sessions, a text
+  // each for the user (SessionFolder::RemoveDead).
+  const std::vector<std::string>& OtherSessions() const { return othersSessions_; }
 
   // The services a wizard on this platform runs on, with ui as its dialog
   // toolkit. files or database replace the platform's own when given (tests
@@ -58,6 +64,7 @@ class LocalPlatform {
  private:
   install::InstallationConfig config_;
   fs::DriveMap drives_;
+  std::vector<std::string> othersSessions_;
   std::unique_ptr<SessionFolder> session_;  // outlives every service that writes into it
   journal::KillSwitch killSwitch_;
   std::unique_ptr<FileServices> files_;

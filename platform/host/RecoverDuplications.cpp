@@ -10,6 +10,7 @@
 #include "fs/DriveMap.h"
 #include "host/DocumentStore.h"
 #include "host/SessionFolder.h"
+#include "install/NetworkStorage.h"
 #include "install/Schema.h"
 #include "journal/InstallationJournal.h"
 #include "sql/QtSqlDatabase.h"
@@ -72,13 +73,19 @@ journal::RegisteredUid RegisteredUidLookup(Database& database, ConnectionValues 
 
 std::vector<journal::RecoveredRun> RecoverDuplications(const install::InstallationConfig& config,
                                                        const journal::RecoveryProgress& progress) {
-  SessionFolder::RemoveDead(SessionFolder::Places(config.tempFolder));
+  install::RefuseNetworkDatabase(config);
+  install::RefuseNetworkFolder(journal::JournalFolder(config.root), install::LockedFolder::Journals);
+  // The dead sessions' temporary folders go, as at the start; those of
+  // other workstations stay and are told.
+  const std::vector<std::string> others = SessionFolder::RemoveDead(SessionFolder::Places(config.tempFolder));
   const fs::DriveMap drives(config.drives);
   sql::QtSqlDatabase database(config.dataSources);
   const ConnectionValues connection{config.databaseSource, config.databaseUser, install::ReadDatabasePassword(config)};
   // The store and its connection go before the database does.
-  return journal::RecoverDeadRuns(journal::JournalFolder(config.root), drives,
-                                  RegisteredUidLookup(database, connection), progress);
+  std::vector<journal::RecoveredRun> runs = journal::RecoverDeadRuns(
+      journal::JournalFolder(config.root), drives, RegisteredUidLookup(database, connection), progress);
+  for (const std::string& text : others) runs.push_back({text, "", true});
+  return runs;
 }
 
 }  // namespace velmora::host

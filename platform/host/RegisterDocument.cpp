@@ -113,82 +113,129 @@ std::string_view KindName(std::string_view kind) {
   return "a document";
 }
 
+// How often a registration is tried when its unique ID was taken meanwhile.
+constexpr int kAttempts = 8;
+
+// Whether a row holds the unique ID now; a database that does not answer
+// leaves the first failure to report.
+bool UniqueIdTaken(DocumentStore& store, std::int64_t uid) {
+  try {
+    return store.HoldsUniqueId(uid);
+  } catch (const DatabaseError&) {
+    return false;
+  }
+}
+
 std::string Placeholders(std::size_t count) {
   std::string text;
   for (std::size_t i = 0; i < count; ++i) text += i == 0 ? "?" : ", ?";
   return text;
 }
 
-}  // namespace
+// What one registration writes: the checked script fields and where the copy is.
+struct NewDocument {
+  const SavedDocument& document;
+  Row fields;
+  std::string id;
+  std::string kind;
+  std::string fileName;
+  std::string directory;
+};
 
-std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& document, std::vector<PendingLink>& pending) {
-  Row row = ScriptFields(store, document.script);
-  const std::string id = TextOf(row, schema::Id);
-  if (id.empty())
-    throw RegistrationRefused(fmt::format("the script file gives no {} for the new document", schema::Id));
-  const std::string fileName = FileNamePart(document.path);
-  const std::string directory = DirectoryPart(document.path);
-  if (directory.empty() || fileName.empty())
-    throw RegistrationRefused(fmt::format("{} is not a full path of a file", document.path));
-
-  const std::string kind = install::KindFromExtension(document.path, document.shortExtensionsOff);
-
+// The checks and rows of a registration, in its write transaction. pending
+// becomes what still waits once this is committed. tried is the unique ID
+// whose document row could not be written, when that failed.
+std::int64_t WriteRows(DocumentStore& store, const NewDocument& target, std::vector<PendingLink>& pending,
+                       std::int64_t& tried) {
   DatabaseConnection& connection = store.Connection();
-  // Written by several sessions at once: each waits for the others' rows.
-  connection.BeginWrite();
-  try {
-    // A drawing named like its model carries the model's ID, so the ID is
-    // unique only among documents of one kind.
-    if (const std::optional<std::string> holder = store.IdHolder(id, kind))
-      throw RegistrationRefused(
-          fmt::format("the {} {} is already registered for {}", schema::Id, id, KindName(*holder)));
-    const std::vector<Link> links = Links(store, document.references);
-    const std::int64_t uid = store.NextUniqueId();
-    if (uid > std::numeric_limits<std::int32_t>::max())
-      throw RegistrationRefused("the document table has no unique ID left");
+  // A drawing named like its model carries the model's ID, so the ID is
+  // unique only among documents of one kind.
+  if (const std::optional<std::string> holder = store.IdHolder(target.id, target.kind))
+    throw RegistrationRefused(
+        fmt::format("the {} {} is already registered for {}", schema::Id, target.id, KindName(*holder)));
+  const std::vector<Link> links = Links(store, target.document.references);
+  const std::int64_t uid = store.NextUniqueId();
+  if (uid > std::numeric_limits<std::int32_t>::max())
+    throw RegistrationRefused("the document table has no unique ID left");
 
-    row.Add(schema::UniqueId, uid);
-    row.Add(schema::Project, document.script.project);
-    row.Add(schema::Kind, kind);
-    row.Add(schema::FileName, fileName);
-    row.Add(schema::FileDirectory, directory);
-    row.Add(schema::State, std::string(schema::CheckedInState));
-    row.Add(schema::CreatedBy, document.user);
-    std::string columns;
-    for (const std::string& column : row.columns) columns += (columns.empty() ? "" : ", ") + column;
+  Row row = target.fields;
+  row.Add(schema::UniqueId, uid);
+  row.Add(schema::Project, target.document.script.project);
+  row.Add(schema::Kind, target.kind);
+  row.Add(schema::FileName, target.fileName);
+  row.Add(schema::FileDirectory, target.directory);
+  row.Add(schema::State, std::string(schema::CheckedInState));
+  row.Add(schema::CreatedBy, target.document.user);
+  std::string columns;
+  for (const std::string& column : row.columns) columns += (columns.empty() ? "" : ", ") + column;
+  try {
     connection.Execute(fmt::format("INSERT INTO {} ({}) VALUES ({})", schema::DocumentTable, columns,
                                    Placeholders(row.columns.size())),
                        row.values);
-
-    const std::string insertLink =
-        fmt::format("INSERT INTO {} ({}, {}, {}) VALUES (?, ?, ?)", schema::ParentChildTable, schema::ParentUniqueId,
-                    schema::ChildUniqueId, schema::ParentChildIndex);
-    std::vector<PendingLink> stillPending;
-    for (const Link& link : links) {
-      if (link.child != 0) {
-        connection.Execute(insertLink, {uid, link.child, std::int64_t{link.index}});
-      } else {
-        stillPending.push_back({uid, link.childKey, link.index});
-      }
-    }
-    const std::string key = UpperCaseKey(document.path);
-    for (const PendingLink& waiting : pending) {
-      if (waiting.childKey == key) {
-        connection.Execute(insertLink, {waiting.parent, uid, std::int64_t{waiting.index}});
-      } else {
-        stillPending.push_back(waiting);
-      }
-    }
-    connection.Commit();
-    pending = std::move(stillPending);
-    return uid;
-  } catch (...) {
-    try {
-      connection.Rollback();
-    } catch (...) {
-      // The first failure is the one to report.
-    }
+  } catch (const DatabaseError&) {
+    tried = uid;
     throw;
+  }
+
+  const std::string insertLink =
+      fmt::format("INSERT INTO {} ({}, {}, {}) VALUES (?, ?, ?)", schema::ParentChildTable, schema::ParentUniqueId,
+                  schema::ChildUniqueId, schema::ParentChildIndex);
+  std::vector<PendingLink> stillPending;
+  for (const Link& link : links) {
+    if (link.child != 0) {
+      connection.Execute(insertLink, {uid, link.child, std::int64_t{link.index}});
+    } else {
+      stillPending.push_back({uid, link.childKey, link.index});
+    }
+  }
+  const std::string key = UpperCaseKey(target.document.path);
+  for (const PendingLink& waiting : pending) {
+    if (waiting.childKey == key) {
+      connection.Execute(insertLink, {waiting.parent, uid, std::int64_t{waiting.index}});
+    } else {
+      stillPending.push_back(waiting);
+    }
+  }
+  pending = std::move(stillPending);
+  return uid;
+}
+
+}  // namespace
+
+std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& document, std::vector<PendingLink>& pending) {
+  NewDocument target{document, ScriptFields(store, document.script), "", "", FileNamePart(document.path),
+                     DirectoryPart(document.path)};
+  target.id = TextOf(target.fields, schema::Id);
+  if (target.id.empty())
+    throw RegistrationRefused(fmt::format("the script file gives no {} for the new document", schema::Id));
+  if (target.directory.empty() || target.fileName.empty())
+    throw RegistrationRefused(fmt::format("{} is not a full path of a file", document.path));
+  target.kind = install::KindFromExtension(document.path, document.shortExtensionsOff);
+
+  DatabaseConnection& connection = store.Connection();
+  for (int attempt = 1;; ++attempt) {
+    std::int64_t tried = 0;
+    std::vector<PendingLink> waiting = pending;
+    // One registration at a time on the database, from every session: the
+    // ID check, the highest unique ID and the rows are one transaction.
+    connection.BeginWrite();
+    try {
+      const std::int64_t uid = WriteRows(store, target, waiting, tried);
+      connection.Commit();
+      pending = std::move(waiting);
+      return uid;
+    } catch (...) {
+      try {
+        connection.Rollback();
+      } catch (...) {
+        // The first failure is the one to report.
+      }
+      // A client that registers without the lock may have written the same
+      // unique ID after this one read the highest: that is no refusal, and
+      // the next attempt reads a fresh one. Any other failure is reported.
+      if (tried != 0 && attempt < kAttempts && UniqueIdTaken(store, tried)) continue;
+      throw;
+    }
   }
 }
 

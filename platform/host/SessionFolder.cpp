@@ -1,6 +1,7 @@
 #include "host/SessionFolder.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <fmt/format.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,7 +11,9 @@
 #include <cstring>
 #include <system_error>
 
+#include "fs/FileSystemKind.h"
 #include "install/InstallationConfig.h"
+#include "journal/HostName.h"
 #include "journal/OwnerLock.h"
 
 namespace velmora::host {
@@ -19,6 +22,28 @@ namespace {
 
 constexpr std::string_view kPrefix = "velmora-session-";
 constexpr int kAttempts = 20;
+
+// Writes this machine's name, a line, into the folder open as folder.
+bool WriteHost(int folder) {
+  const int file = ::openat(folder, std::string(SessionFolder::kHostFile).c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (file < 0) return false;
+  const std::string line = journal::HostName() + "\n";
+  const bool written = ::write(file, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  return ::close(file) == 0 && written;
+}
+
+// The machine that the folder open as folder records; empty when it records
+// none (a folder of an older version, or one whose line is not yet whole).
+std::string RecordedHost(int folder) {
+  const int file = ::openat(folder, std::string(SessionFolder::kHostFile).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (file < 0) return {};
+  char text[HOST_NAME_MAX + 2] = {};
+  const ssize_t length = ::read(file, text, sizeof text);
+  ::close(file);
+  if (length <= 0 || text[length - 1] != '\n') return {};
+  return std::string(text, static_cast<std::size_t>(length - 1));
+}
 
 }  // namespace
 
@@ -40,9 +65,17 @@ SessionFolder::SessionFolder(const std::vector<std::filesystem::path>& places) {
       // Locked before anything goes into it.
       const int lock = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (lock >= 0 && journal::LockIfStillNamed(lock, pattern, true)) {
-        path_ = pattern;
-        lock_ = lock;
-        return;
+        if (WriteHost(lock)) {
+          path_ = pattern;
+          lock_ = lock;
+          return;
+        }
+        reason = fmt::format("{}: cannot write the session's temporary folder: {}", place.string(),
+                             std::strerror(errno));
+        std::error_code ignored;
+        std::filesystem::remove_all(pattern, ignored);
+        ::close(lock);
+        break;
       }
       if (lock >= 0) ::close(lock);
       reason = fmt::format("{}: the session's temporary folder was taken away", place.string());
@@ -57,8 +90,12 @@ SessionFolder::~SessionFolder() {
   ::close(lock_);
 }
 
-void SessionFolder::RemoveDead(const std::vector<std::filesystem::path>& places) {
+std::vector<std::string> SessionFolder::RemoveDead(const std::vector<std::filesystem::path>& places) {
+  const std::string host = journal::HostName();
+  std::vector<std::string> kept;
   for (const std::filesystem::path& place : places) {
+    // There a lock taken through another mount of the share does not show.
+    if (fs::NetworkFileSystem(place)) continue;
     std::error_code error;
     for (std::filesystem::directory_iterator it(place, error), end; !error && it != end; it.increment(error)) {
       const std::filesystem::path folder = it->path();
@@ -66,12 +103,20 @@ void SessionFolder::RemoveDead(const std::vector<std::filesystem::path>& places)
         continue;
       const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (lock < 0) continue;
+      if (const std::string owner = RecordedHost(lock); !owner.empty() && owner != host) {
+        kept.push_back(fmt::format("The temporary folder {} of a session on the workstation {} is left as it is: "
+                                   "whether that session still runs can only be told there.",
+                                   folder.string(), owner));
+        ::close(lock);
+        continue;
+      }
       // Held while the folder goes, so that no new session takes it meanwhile.
       std::error_code ignored;
       if (journal::LockIfStillNamed(lock, folder, false)) std::filesystem::remove_all(folder, ignored);
       ::close(lock);
     }
   }
+  return kept;
 }
 
 std::vector<std::filesystem::path> SessionFolder::Places(const std::filesystem::path& installationTemp) {

@@ -12,6 +12,7 @@
 #include "install/InstallationPlan.h"
 #include "install/InstallationRows.h"
 #include "install/MessageFiles.h"
+#include "install/NetworkStorage.h"
 #include "sql/OdbcConfiguration.h"
 
 namespace velmora::install {
@@ -122,6 +123,8 @@ void CreateInstallation(const std::filesystem::path& folder, const Manifest& man
   CheckTarget(root);
   InstallationPlan plan = PlanInstallation(root, manifest);
   ApplyDatabaseTarget(plan.config, target);
+  // Refused before anything is made, rather than when the rows go in.
+  RefuseNetworkDatabase(plan.config);
 
   Undo undo(root);
   for (const std::filesystem::path& path : plan.folders) MakeFolder(path);

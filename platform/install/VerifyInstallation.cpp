@@ -8,16 +8,27 @@
 
 #include "cad/DocumentFile.h"
 #include "fs/DriveMap.h"
+#include "install/IdsHeldTwice.h"
 #include "install/ManifestRules.h"
+#include "install/ReadSnapshot.h"
 #include "install/Schema.h"
+#include "install/SymlinkEscapes.h"
 #include "text/UpperCaseKey.h"
 
 namespace velmora::install {
 namespace {
 
+// What a file references at one path: the occurrences of its component
+// references and whether a view reference names it.
+struct Targets {
+  std::set<std::int64_t> occurrences;
+  bool view = false;
+};
+
 struct ScannedFile {
   std::string windowsPath;
   std::vector<cad::Reference> references;
+  std::map<std::string, Targets> targets;  // by PathKey of the referenced path
 };
 
 struct DocumentRow {
@@ -57,21 +68,26 @@ std::int64_t Number(const std::string& text) {
 class Verifier {
  public:
   Verifier(const InstallationConfig& config, DatabaseConnection& connection)
-      : drives_(config.drives), connection_(connection), sqlite_(IsSqlite(config)) {}
+      : drives_(config.drives), escapes_(drives_), connection_(connection), driver_(Driver(config)) {}
 
   VerifyReport Run() {
     ScanDrives();
     CheckReferencesNameFiles();
+    ReadSnapshot snapshot(connection_, driver_);
     // Rows read from damaged pages may be missing without an error: a
     // damaged database is not compared with the files.
     if (!CheckDatabaseIntegrity()) {
+      ReportFilesOutside();
       ReportDamagedFiles();
       return std::move(report_);
     }
     ReadLinks();
     ReadDocuments();
+    for (std::string& problem : IdsHeldTwice(connection_)) Problem(std::move(problem));
+    snapshot.End();
     CheckLinks();
     CheckReferencesHaveRows();
+    ReportFilesOutside();
     ReportDamagedFiles();
     return std::move(report_);
   }
@@ -79,7 +95,38 @@ class Verifier {
  private:
   void Problem(std::string text) { report_.problems.push_back(std::move(text)); }
 
-  // Every document file on every mapped drive, by its Windows path.
+  // Where the file that path names lies; one outside its drive root is
+  // reported, once.
+  SymlinkEscapes::State Resolve(const std::string& key, const std::string& path) {
+    if (outside_.count(key)) return SymlinkEscapes::State::Outside;
+    const SymlinkEscapes::Resolution resolution = escapes_.Resolve(path);
+    if (resolution.state == SymlinkEscapes::State::Outside)
+      outside_.emplace(key, DescribeEscape(path, resolution.escape));
+    return resolution.state;
+  }
+
+  // A document file's references, read once, with what they name by path
+  // for the parent-child rows.
+  void ReadFile(const std::string& key, const std::string& windows, const std::filesystem::path& host) {
+    try {
+      ScannedFile file{windows, cad::ReadReferences(host), {}};
+      for (const cad::Reference& reference : file.references) {
+        if (reference.kind == cad::ReferenceKind::Component)
+          file.targets[PathKey(reference.path)].occurrences.insert(reference.occurrence);
+        if (reference.kind == cad::ReferenceKind::DrawingView) file.targets[PathKey(reference.path)].view = true;
+      }
+      files_[key] = std::move(file);
+    } catch (const cad::DocumentFileError& failure) {
+      // Reported once it is known whether the file should be a document.
+      damaged_[key] = {windows, failure.what()};
+    } catch (const std::exception& failure) {
+      Problem(fmt::format("{}: cannot read the document file: {}", windows, failure.what()));
+    }
+  }
+
+  // Every document file on every mapped drive, by its Windows path. The walk
+  // follows no directory symlink, so a file it finds lies beneath its drive
+  // root unless it is a symlink itself.
   void ScanDrives() {
     std::set<std::filesystem::path> seen;
     for (const fs::DriveMapping& drive : drives_.Mappings()) {
@@ -91,29 +138,26 @@ class Verifier {
         if (!it->is_regular_file(error) || !seen.insert(it->path().lexically_normal()).second) continue;
         const std::optional<std::string> windows = drives_.ToWindows(it->path());
         if (!windows) continue;
-        try {
-          files_[PathKey(*windows)] = {*windows, cad::ReadReferences(it->path())};
-        } catch (const cad::DocumentFileError& failure) {
-          // Reported once it is known whether the file should be a document.
-          damaged_[PathKey(*windows)] = {*windows, failure.what()};
-        } catch (const std::exception& failure) {
-          Problem(fmt::format("{}: cannot read the document file: {}", *windows, failure.what()));
-        }
+        const std::string key = PathKey(*windows);
+        if (it->is_symlink(error)) Resolve(key, *windows);
+        ReadFile(key, *windows, it->path());
       }
     }
     report_.files = files_.size();
   }
 
   void CheckReferencesNameFiles() {
+    std::map<std::string, bool> unscanned;  // PathKeys the scan did not find: whether the file exists
     for (const auto& [key, file] : files_) {
       for (const cad::Reference& reference : file.references) {
         ++report_.references;
-        wanted_.insert(PathKey(reference.path));
-        if (files_.count(PathKey(reference.path))) continue;
-        const std::optional<std::filesystem::path> host = drives_.ToHost(reference.path);
-        std::error_code error;
-        if (!host || !std::filesystem::is_regular_file(*host, error))
-          Problem(fmt::format("{}: {}: no such file", file.windowsPath, Describe(reference)));
+        const std::string target = PathKey(reference.path);
+        wanted_.insert(target);
+        if (files_.count(target)) continue;
+        auto [exists, fresh] = unscanned.try_emplace(target, false);
+        if (fresh) exists->second = Resolve(target, reference.path) != SymlinkEscapes::State::Missing &&
+                                    IsFile(reference.path);
+        if (!exists->second) Problem(fmt::format("{}: {}: no such file", file.windowsPath, Describe(reference)));
       }
     }
   }
@@ -146,17 +190,28 @@ class Verifier {
       ++report_.documents;
       const std::string key = PathKey(row.path);
       if (damaged_.count(key)) wanted_.insert(key);
+      // A registered file that the scan did not find is missing or lies
+      // behind a directory symlink: one that stays beneath the drive root is
+      // read through it.
+      if (!rows->Value(3).empty() && !files_.count(key) && !damaged_.count(key) &&
+          Resolve(key, row.path) == SymlinkEscapes::State::Beneath && IsFile(row.path)) {
+        ReadFile(key, row.path, *drives_.ToHost(row.path));
+        wanted_.insert(key);
+      }
       const bool wanted = !rows->Value(3).empty() && wanted_.count(key);
       if (wanted) {
         auto [earlier, fresh] = uidByPath_.emplace(key, uid);
-        if (!fresh) Problem(fmt::format("{}: registered twice, as unique IDs {} and {}", row.path, earlier->second, uid));
+        if (!fresh && earlier->second != uid)
+          Problem(fmt::format("{}: registered twice, as unique IDs {} and {}", row.path, earlier->second, uid));
       }
-      if (wanted || wantedUids_.count(uid)) documents_[uid] = std::move(row);
+      if ((wanted || wantedUids_.count(uid)) && !documents_.emplace(uid, std::move(row)).second) heldTwice_.insert(uid);
     }
   }
 
   void CheckLinks() {
     for (const Link& link : links_) {
+      // The rows of a unique ID held twice cannot be told apart; the ID is reported.
+      if (heldTwice_.count(link.parent) || heldTwice_.count(link.child)) continue;
       const std::string name = fmt::format("parent-child row {} -> {} (index {})", link.parent, link.child, link.index);
       const auto parent = documents_.find(link.parent);
       const auto child = documents_.find(link.child);
@@ -168,18 +223,17 @@ class Verifier {
         Problem(fmt::format("{}: no document row for the child", name));
         continue;
       }
-      const auto file = files_.find(PathKey(parent->second.path));
-      if (file == files_.end() && damaged_.count(PathKey(parent->second.path))) continue;
+      const std::string parentKey = PathKey(parent->second.path);
+      const auto file = files_.find(parentKey);
+      // A damaged file or one outside its drive is reported as such.
+      if (file == files_.end() && (damaged_.count(parentKey) || outside_.count(parentKey))) continue;
       if (file == files_.end()) {
         Problem(fmt::format("{}: the parent's file {} does not exist", name, parent->second.path));
         continue;
       }
-      bool matched = false;
-      for (const cad::Reference& reference : file->second.references) {
-        if (!SamePath(reference.path, child->second.path)) continue;
-        matched = matched || (reference.kind == cad::ReferenceKind::Component && reference.occurrence == link.index) ||
-                  reference.kind == cad::ReferenceKind::DrawingView;
-      }
+      const auto targets = file->second.targets.find(PathKey(child->second.path));
+      const bool matched = targets != file->second.targets.end() &&
+                           (targets->second.view || targets->second.occurrences.count(link.index));
       if (!matched)
         Problem(fmt::format("{}: {} has no component or view reference to {} with that index", name,
                             parent->second.path, child->second.path));
@@ -204,15 +258,21 @@ class Verifier {
     }
   }
 
-  static bool IsSqlite(const InstallationConfig& config) {
+  bool IsFile(const std::string& path) const {
+    const std::optional<std::filesystem::path> host = drives_.ToHost(path);
+    std::error_code error;
+    return host && std::filesystem::is_regular_file(*host, error);
+  }
+
+  static std::string Driver(const InstallationConfig& config) {
     const auto source = config.dataSources.find(config.databaseSource);
-    return source != config.dataSources.end() && source->second.driver == "QSQLITE";
+    return source != config.dataSources.end() ? source->second.driver : "";
   }
 
   // SQLite's own check of every page and index; other back ends keep their
   // pages to themselves. False when it found damage.
   bool CheckDatabaseIntegrity() {
-    if (!sqlite_) return true;
+    if (driver_ != "QSQLITE") return true;
     bool whole = true;
     try {
       auto rows = connection_.Execute("PRAGMA integrity_check");
@@ -231,6 +291,10 @@ class Verifier {
     }
     if (!whole) Problem("the damaged database was not compared with the files");
     return whole;
+  }
+
+  void ReportFilesOutside() {
+    for (auto& [key, line] : outside_) Problem(std::move(line));
   }
 
   // A file that is no document is damage where the installation expects a
@@ -257,9 +321,11 @@ class Verifier {
   };
 
   fs::DriveMap drives_;
+  SymlinkEscapes escapes_;
   DatabaseConnection& connection_;
-  bool sqlite_ = false;
+  std::string driver_;  // the Qt SQL driver of the data source
   std::map<std::string, DamagedFile> damaged_;  // by PathKey
+  std::map<std::string, std::string> outside_;  // the problem line of a file outside its drive, by PathKey
   VerifyReport report_;
   std::map<std::string, ScannedFile> files_;  // by PathKey
   std::set<std::string> wanted_;               // PathKeys of the files and of every reference
@@ -268,6 +334,7 @@ class Verifier {
   std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> componentLinks_;
   std::set<std::pair<std::int64_t, std::int64_t>> anyLinks_;
   std::map<std::int64_t, DocumentRow> documents_;
+  std::set<std::int64_t> heldTwice_;  // unique IDs of more than one kept row
   std::map<std::string, std::int64_t> uidByPath_;
 };
 

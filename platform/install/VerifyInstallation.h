@@ -27,7 +27,12 @@ struct VerifyReport {
 // document to a registered document has its row. A file that a row or a
 // reference names, or that has a document's extension, and is no valid
 // document is named; on SQLite the database's own integrity check runs first,
-// and a damaged database is not compared further.
+// and a damaged database is not compared further. A path registered twice
+// (letter case aside), a unique ID or an ID that rows hold twice (see
+// IdsHeldTwice) and a document file reached through a symlink that leads out
+// of its drive root are named too. The rows are read in a few statements and
+// each file's references once, so that the cost grows with the installation,
+// however many children one parent has.
 VerifyReport VerifyInstallation(const InstallationConfig& config, DatabaseConnection& connection);
 
 }  // namespace velmora::install

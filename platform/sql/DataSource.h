@@ -16,6 +16,12 @@ struct DataSource {
   std::filesystem::path baseFolder;  // the installation folder
 };
 
+// The database file of an SQLite data source.
+inline std::filesystem::path SqliteFile(const DataSource& source) {
+  const std::filesystem::path file(source.database);
+  return file.is_absolute() ? file : source.baseFolder / file;
+}
+
 // The Qt SQL drivers a data source may name.
 inline bool IsSupportedDriver(std::string_view driver) {
   return driver == "QSQLITE" || driver == "QPSQL" || driver == "QODBC";

@@ -7,6 +7,8 @@
 #include "sql/ColumnKinds.h"
 #include "sql/QtSqlRowSet.h"
 #include "sql/SqlText.h"
+#include "sql/SqliteFiles.h"
+#include "sql/WriteLock.h"
 
 namespace velmora::sql {
 
@@ -16,7 +18,7 @@ QtSqlConnection::QtSqlConnection(std::shared_ptr<SqlSession> session, std::weak_
 
 QtSqlConnection::~QtSqlConnection() {
   // The next holder must find the session as a fresh login would.
-  if (inTransaction_ && !session_->Db().rollback()) session_->MarkBroken();
+  if (inTransaction_ && !EndTransaction("ROLLBACK", nullptr)) session_->MarkBroken();
   if (session_->Broken()) return;
   if (const std::shared_ptr<ConnectionPool> pool = pool_.lock()) pool->Give(key_, std::move(session_));
 }
@@ -144,37 +146,90 @@ std::vector<Column> QtSqlConnection::OdbcTableColumns(std::string_view table) {
 }
 
 void QtSqlConnection::Begin() {
-  if (!session_->Db().transaction()) FailTransaction("begin a transaction");
+  if (!session_->Db().transaction()) FailTransaction("begin a transaction", session_->Db().lastError());
   inTransaction_ = true;
 }
 
 void QtSqlConnection::BeginWrite() {
-  if (!session_->IsSqlite()) return Begin();
+  // One lock for every wizard on the database, whatever its driver: each
+  // reads the highest unique ID and whether an ID is taken in the same
+  // transaction as it writes its own.
+  const Dbms dbms = session_->DatabaseSystem();
+  if (dbms == Dbms::Sqlite) return BeginImmediate();
+  if (dbms == Dbms::Postgres) {
+    PrepareAdvisoryLock(*session_);
+  } else {
+    EnsureLockRow(*session_);
+  }
+  Begin();
+  try {
+    if (dbms == Dbms::Postgres) {
+      TakeAdvisoryLock(*session_);
+    } else {
+      TakeLockRow(*session_);
+    }
+  } catch (...) {
+    if (EndTransaction("ROLLBACK", nullptr)) inTransaction_ = false;
+    throw;
+  }
+}
+
+void QtSqlConnection::BeginImmediate() {
   // BEGIN IMMEDIATE takes the write lock at once, waiting out another writer
-  // with the busy timeout; the driver's commit and rollback end it as theirs.
+  // with the busy timeout. On SQLite's own driver the driver's commit and
+  // rollback end it as theirs; behind ODBC the driver would begin a
+  // transaction of its own (deferred) at the first statement, so the
+  // connection stays in auto-commit and statements end it.
   // Kept prepared: it comes at every registration.
   static constexpr const char* kBegin = "BEGIN IMMEDIATE";
   PreparedQuery begin = session_->PreparedStatement(kBegin);
   if (!begin.query->exec()) throw DatabaseError(session_->StatementError(begin.query->lastError(), kBegin));
   session_->KeepStatement(kBegin, std::move(begin));
   inTransaction_ = true;
+  byStatement_ = session_->IsOdbc();
+}
+
+bool QtSqlConnection::EndTransaction(const char* statement, QSqlError* error) {
+  const bool commit = std::string_view(statement) == "COMMIT";
+  bool ended = false;
+  if (!byStatement_) {
+    ended = commit ? session_->Db().commit() : session_->Db().rollback();
+    if (!ended && error != nullptr) *error = session_->Db().lastError();
+    return ended;
+  }
+  const auto end = session_->NewStatement();
+  ended = end->exec(statement);
+  if (!ended && error != nullptr) *error = end->lastError();
+  if (ended) byStatement_ = false;
+  return ended;
 }
 
 // A failed commit or rollback may leave the transaction open (SQLite keeps it
 // when the database is busy): the flag stays, so the handle's end rolls back.
 void QtSqlConnection::Commit() {
-  if (!session_->Db().commit()) FailTransaction("commit the transaction");
+  QSqlError error;
+  if (!EndTransaction("COMMIT", &error)) FailTransaction("commit the transaction", error);
   inTransaction_ = false;
 }
 
 void QtSqlConnection::Rollback() {
-  if (!session_->Db().rollback()) FailTransaction("roll back the transaction");
+  QSqlError error;
+  if (!EndTransaction("ROLLBACK", &error)) FailTransaction("roll back the transaction", error);
   inTransaction_ = false;
 }
 
-void QtSqlConnection::FailTransaction(const char* what) {
-  throw DatabaseError(fmt::format("Cannot {} on data source '{}': {}", what, session_->SourceName(),
-                                  session_->ErrorText(session_->Db().lastError())));
+void QtSqlConnection::MakeCommitsDurable() {
+  // A PostgreSQL commit is on the disk when it returns (the server's
+  // synchronous_commit, on unless its administrator turned it off); another
+  // database's durability is its own. SQLite's commits are synced here once
+  // rather than at each commit: a flush a registration would cost more than
+  // the rest of it.
+  if (session_->DatabaseSystem() == Dbms::Sqlite) SyncSqliteFiles(*session_);
+}
+
+void QtSqlConnection::FailTransaction(const char* what, const QSqlError& error) {
+  throw DatabaseError(
+      fmt::format("Cannot {} on data source '{}': {}", what, session_->SourceName(), session_->ErrorText(error)));
 }
 
 }  // namespace velmora::sql

@@ -23,17 +23,24 @@ class QtSqlConnection : public DatabaseConnection {
   void BeginWrite() override;
   void Commit() override;
   void Rollback() override;
+  void MakeCommitsDurable() override;
 
  private:
+  void BeginImmediate();
+  // COMMIT or ROLLBACK, by the driver or by statement; false, with error set when given, when it fails.
+  bool EndTransaction(const char* statement, QSqlError* error);
   std::vector<Column> SqliteTableColumns(std::string_view table);
   std::vector<Column> PostgresTableColumns(std::string_view table);
   std::vector<Column> OdbcTableColumns(std::string_view table);
-  [[noreturn]] void FailTransaction(const char* what);
+  [[noreturn]] void FailTransaction(const char* what, const QSqlError& error);
 
   std::shared_ptr<SqlSession> session_;
   std::weak_ptr<ConnectionPool> pool_;
   LoginKey key_;
   bool inTransaction_ = false;
+  // The transaction was begun by a statement of ours, not by the driver
+  // (SQLite behind ODBC), and a statement ends it.
+  bool byStatement_ = false;
 };
 
 }  // namespace velmora::sql

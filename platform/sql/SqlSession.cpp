@@ -22,11 +22,6 @@ const char* DriverPackage(std::string_view driver) {
   return "libqt6sql6-odbc";
 }
 
-std::filesystem::path SqliteFile(const DataSource& source) {
-  const std::filesystem::path file(source.database);
-  return file.is_absolute() ? file : source.baseFolder / file;
-}
-
 // Where the data source leads, for messages. An ODBC connection string is not
 // echoed: it may hold a password of its own.
 std::string Destination(const DataSource& source, const std::string& odbcSources) {
@@ -110,6 +105,25 @@ SqlSession::SqlSession(const DataSource& source, std::string sourceName, const s
 }
 
 SqlSession::~SqlSession() { Close(); }
+
+Dbms SqlSession::DatabaseSystem() {
+  if (!dbms_) {
+    if (IsSqlite()) {
+      dbms_ = Dbms::Sqlite;
+    } else if (IsPostgresServer()) {
+      dbms_ = Dbms::Postgres;
+    } else {
+      // Qt's ODBC driver names a few database systems by the driver's DBMS
+      // name, SQLite not among them: a function that only SQLite has tells
+      // it. The first call comes before the login's first write
+      // transaction, where the probe's failure on another database leaves
+      // nothing behind.
+      QSqlQuery probe(db_);
+      dbms_ = probe.exec("SELECT sqlite_version()") && probe.next() ? Dbms::Sqlite : Dbms::Other;
+    }
+  }
+  return *dbms_;
+}
 
 void SqlSession::Close() {
   statements_.clear();

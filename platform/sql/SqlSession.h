@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@ struct PreparedQuery {
   std::shared_ptr<const ResultColumns> columns;  // nullptr before its first run
 };
 
+// The database behind a session's driver, as far as its writers' lock and its
+// durability differ.
+enum class Dbms { Sqlite, Postgres, Other };
+
 // One login to a database under a connection name of its own, with the
 // statements it has prepared. Handles come and go; a session lives in the pool
 // between them. Used from one thread, as Qt SQL requires.
@@ -50,6 +55,15 @@ class SqlSession {
   // PostgreSQL itself, through its own driver or through ODBC: it folds
   // unquoted names to lower case.
   bool IsPostgresServer() const { return postgresServer_; }
+  // SQLite or PostgreSQL through their own drivers or through ODBC, or
+  // another database behind ODBC. Found out at the first call and kept.
+  Dbms DatabaseSystem();
+  // What the write lock of this login has found out (sql/WriteLock.h).
+  struct WriteLockState {
+    bool lockRowReady = false;                  // another database's lock row is in place
+    std::optional<bool> readCommittedByDefault;  // PostgreSQL: the login's transactions are read committed
+  };
+  WriteLockState& WriteLocking() { return writeLocking_; }
 
   // A statement ready for exec(text), not prepared and not kept.
   std::unique_ptr<QSqlQuery> NewStatement();
@@ -95,6 +109,8 @@ class SqlSession {
   std::shared_ptr<LockWait> lockWait_;  // the busy handler's; outlives the login, closed first
   bool broken_ = false;
   bool postgresServer_ = false;
+  std::optional<Dbms> dbms_;
+  WriteLockState writeLocking_;
   std::map<std::string, KeptColumns, std::less<>> catalogue_;
 };
 

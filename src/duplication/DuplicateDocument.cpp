@@ -98,17 +98,33 @@ std::string NotRegisteredText(const DuplicationReport& report) {
   return text;
 }
 
+// The registrations are on the disk before the journal says the run ended: a
+// power loss could otherwise keep the copies and take their rows, with no
+// journal left to clean them up. False, and told, when that is not sure: the
+// journal then stays, and the next start keeps what has its row.
+bool MakeRegistrationsDurable(WizardContext& ctx) {
+  try {
+    OpenConnection(ctx.services.database, ctx.connection)->MakeCommitsDurable();
+    return true;
+  } catch (const std::exception& error) {
+    ctx.services.ui.MessageBox(error.what());
+    return false;
+  }
+}
+
 // After a successful copy run the wizard always ends: whatever fails here is
 // told to the user, and the form closes.
 void RegisterOpenAndEnd(WizardContext& ctx) {
   WizardForm& form = ctx.form;
   ctx.Duplication.finished = true;
+  bool registering = false;
   try {
     if (!ctx.CadApplication) throw std::runtime_error("The CAD application is not attached");
     ctx.channel.SendCommand("MinimizeBrowser");
     if (form.Register.Value()) {
       // From here on a registered copy outlives a crash of the run.
       MarkJournal(ctx, JournalStep::Registration);
+      registering = true;
       RegisterCopies(ctx);
     }
     // A run asked to stop opens nothing more.
@@ -117,7 +133,7 @@ void RegisterOpenAndEnd(WizardContext& ctx) {
     ctx.services.ui.MessageBox(error.what());
   }
   std::string unclosed;
-  EndJournalTelling(ctx, unclosed);
+  if (!registering || MakeRegistrationsDurable(ctx)) EndJournalTelling(ctx, unclosed);
   if (!unclosed.empty()) ctx.services.ui.MessageBox(unclosed);
   if (!ctx.Duplication.notRegistered.empty()) ctx.services.ui.MessageBox(NotRegisteredText(ctx.Duplication));
   ctx.CadApplication.reset();

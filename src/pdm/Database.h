@@ -51,13 +51,19 @@ class DatabaseConnection {
   // The columns of a table in catalogue order; empty when there is no such table.
   virtual std::vector<Column> TableColumns(std::string_view table) = 0;
   virtual void Begin() = 0;
-  // Begins a transaction that will write: it waits for the right to write at
-  // its start, so that two writers that both read first cannot lock each
-  // other out (SQLite refuses the second at once, with no wait). Where the
-  // database takes that right at the first write anyway, it is Begin.
+  // Begins a transaction that will write, one at a time per database: it
+  // waits at its start until no other such transaction of the database is
+  // open, whoever began it, so that what it reads before it writes (the
+  // highest key, whether a value is taken) stays true until it commits. Two
+  // writers that both read first then cannot lock each other out either
+  // (SQLite refuses the second at once, with no wait).
   virtual void BeginWrite() { Begin(); }
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
+  // Makes every transaction committed on the database so far durable: on the
+  // disk, whatever a power loss does next. Nothing to do where a commit is
+  // durable when it returns.
+  virtual void MakeCommitsDurable() {}
 };
 
 // Opens connections by the three connection values.

@@ -89,20 +89,44 @@ class HookedFiles : public FileServices {
   FileServices* target_ = nullptr;
 };
 
-// The platform's database, with a hook before every connection is opened (a
-// server that goes away throws there).
+// The wizard's own database connections, with a hook before each is opened
+// (a server that goes away throws there) and one that runs before its commits
+// are made durable (a test fails it as a disk would).
 class HookedDatabase : public Database {
  public:
   void SetTarget(Database& target) { target_ = &target; }
   std::function<void()> beforeOpen;
+  std::function<void()> beforeMakeDurable;
 
   std::unique_ptr<DatabaseConnection> Open(const std::string& source, const std::string& user,
                                            const std::string& password) override {
     if (beforeOpen) beforeOpen();
-    return target_->Open(source, user, password);
+    return std::make_unique<Connection>(*this, target_->Open(source, user, password));
   }
 
  private:
+  class Connection : public DatabaseConnection {
+   public:
+    Connection(HookedDatabase& owner, std::unique_ptr<DatabaseConnection> inner)
+        : owner_(owner), inner_(std::move(inner)) {}
+    std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
+      return inner_->Execute(sql, params);
+    }
+    std::vector<Column> TableColumns(std::string_view table) override { return inner_->TableColumns(table); }
+    void Begin() override { inner_->Begin(); }
+    void BeginWrite() override { inner_->BeginWrite(); }
+    void Commit() override { inner_->Commit(); }
+    void Rollback() override { inner_->Rollback(); }
+    void MakeCommitsDurable() override {
+      if (owner_.beforeMakeDurable) owner_.beforeMakeDurable();
+      inner_->MakeCommitsDurable();
+    }
+
+   private:
+    HookedDatabase& owner_;
+    std::unique_ptr<DatabaseConnection> inner_;
+  };
+
   Database* target_ = nullptr;
 };
 
@@ -298,7 +322,7 @@ class DuplicationWizard {
 
  private:
   HookedFiles files_;  // outlives the wizard that uses it
-  HookedDatabase database_;
+  HookedDatabase database_;  // the same
   CadFaults cad_;
   std::unique_ptr<LocalWizard> wizard_;
   std::unique_ptr<ScriptRecorder> host_;  // first to go, while the host still stands

@@ -114,5 +114,52 @@ TEST_F(DurableCopies, ACopyRunWhoseCopiesCannotBeMadeDurableIsUndone) {
   EXPECT_TRUE(std::filesystem::is_empty(journal::JournalFolder(installation.folder())));
 }
 
+// The registrations are made durable once, after the last save and while the
+// journal still holds the run's registration; only then does the journal go.
+// A run that registers nothing has nothing to make durable.
+TEST_F(DurableCopies, TheRegistrationsAreMadeDurableBeforeTheJournalEnds) {
+  for (const bool registered : {true, false}) {
+    SCOPED_TRACE(registered ? "registered" : "not registered");
+    const test::ManifestInstallation installation{kManifest};
+    DuplicationWizard w(installation.folder(), "1000");
+    Plan(w, registered);
+    int calls = 0;
+    std::size_t savesBefore = 0;
+    std::string journal;
+    w.database().beforeMakeDurable = [&] {
+      ++calls;
+      savesBefore = w.host().saved.size();
+      journal = JournalText(installation.folder());
+    };
+    w.Duplicate();
+
+    EXPECT_EQ(calls, registered ? 1 : 0);
+    if (registered) {
+      EXPECT_EQ(savesBefore, 3u);
+      EXPECT_NE(journal.find(journal::StepLine(JournalStep::Registration, "")), std::string::npos) << journal;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(journal::JournalFolder(installation.folder())));
+    EXPECT_TRUE(w.form().IsClosed());
+    EXPECT_TRUE(w.ui().messages.empty()) << ::testing::PrintToString(w.ui().messages);
+  }
+}
+
+// Registrations that cannot be made durable are told, and the journal stays:
+// the next start, not this run, decides what of it is kept.
+TEST_F(DurableCopies, RegistrationsThatCannotBeMadeDurableKeepTheJournal) {
+  const test::ManifestInstallation installation{kManifest};
+  DuplicationWizard w(installation.folder(), "1000");
+  Plan(w, true);
+  const std::string failure = "Cannot sync /srv/velmora.db-wal of data source 'VELMORA': Input/output error";
+  w.database().beforeMakeDurable = [&] { throw DatabaseError(failure); };
+  w.Duplicate();
+
+  EXPECT_EQ(w.ui().messages, Lines{failure});
+  EXPECT_EQ(w.host().saved.size(), 3u);
+  EXPECT_EQ(Made(w).size(), 6u);
+  EXPECT_FALSE(std::filesystem::is_empty(journal::JournalFolder(installation.folder())));
+  EXPECT_TRUE(w.form().IsClosed());
+}
+
 }  // namespace
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include "HostInstallation.h"
 #include "TempDir.h"
 #include "host/SessionFolder.h"
+#include "journal/HostName.h"
 
 namespace velmora::test {
 namespace {
@@ -43,6 +44,37 @@ TEST(SessionFolderTest, APlaceThatCannotTakeItFallsToTheNext) {
     EXPECT_EQ(std::string(error.what()),
               (place / "missing").string() + ": cannot make the session's temporary folder: No such file or directory");
   }
+}
+
+// A lock tells whether a session lives only on the machine that took it: a
+// dead session's folder of this machine goes, another machine's stays and is
+// told of, however it looks from here.
+TEST(SessionFolderTest, OnlyThisMachinesDeadSessionsAreRemoved) {
+  TempDir place;
+  const std::string host = journal::HostName();
+  ASSERT_FALSE(host.empty());
+  const SessionFolder live({place.path()});
+  const fsys::path record = live.Path().lexically_relative(place.path()) / SessionFolder::kHostFile;
+  EXPECT_EQ(place.Read(record.string()), host + "\n");
+  const auto dead = [&](const std::string& name, const std::string& recorded) {
+    fsys::create_directory(place / name);
+    if (!recorded.empty()) place.Write(name + "/" + std::string(SessionFolder::kHostFile), recorded);
+    place.Write(name + "/vlmreslt.in", "ID=A\r\n");
+  };
+  dead("velmora-session-here01", host + "\n");
+  dead("velmora-session-older1", "");                // made before folders recorded their machine
+  dead("velmora-session-other1", "workstation-7\n");
+  dead("velmora-session-partly", "workstation-7");   // its line not yet whole: judged by its lock
+
+  EXPECT_EQ(SessionFolder::RemoveDead({place.path()}),
+            std::vector<std::string>{"The temporary folder " + (place / "velmora-session-other1").string() +
+                                     " of a session on the workstation workstation-7 is left as it is: whether that "
+                                     "session still runs can only be told there."});
+  EXPECT_TRUE(fsys::exists(live.Path()));
+  EXPECT_TRUE(fsys::exists(place / "velmora-session-other1" / "vlmreslt.in"));
+  EXPECT_FALSE(fsys::exists(place / "velmora-session-here01"));
+  EXPECT_FALSE(fsys::exists(place / "velmora-session-older1"));
+  EXPECT_FALSE(fsys::exists(place / "velmora-session-partly"));
 }
 
 TEST(SessionFolderTest, TheRuntimeDirectoriesComeBeforeTheInstallations) {

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "install/InstallationConfig.h"
@@ -51,5 +53,28 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
   text << in.rdbuf();
   return text.str();
 }
+
+// A connection that lets another session write once a statement on a table
+// has been run, as a registration beside a reader would.
+class WriteBesideReads : public DatabaseConnection {
+ public:
+  WriteBesideReads(DatabaseConnection& reader, std::string table, std::function<void()> write)
+      : reader_(reader), table_("FROM " + std::move(table)), write_(std::move(write)) {}
+
+  std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) override {
+    std::unique_ptr<RowSet> rows = reader_.Execute(sql, params);
+    if (write_ && sql.find(table_) != std::string_view::npos) std::exchange(write_, nullptr)();
+    return rows;
+  }
+  std::vector<Column> TableColumns(std::string_view table) override { return reader_.TableColumns(table); }
+  void Begin() override { reader_.Begin(); }
+  void Commit() override { reader_.Commit(); }
+  void Rollback() override { reader_.Rollback(); }
+
+ private:
+  DatabaseConnection& reader_;
+  std::string table_;
+  std::function<void()> write_;
+};
 
 }  // namespace velmora::install::testing

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "DatabaseBackends.h"
+#include "InstallFixture.h"
 #include "TempDir.h"
 #include "WizardFixture.h"
 #include "install/CreateInstallation.h"
+#include "install/InstallationDatabase.h"
 #include "install/SampleProduct.h"
 #include "install/VerifyInstallation.h"
 #include "pdm/ConnectionValues.h"
@@ -148,6 +150,48 @@ TEST_P(SampleOnEveryBackend, StartSimulationAndDuplicationGiveWhatTheEmbeddedDat
   SampleInstallation sample(GetParam());
   if (!sample.Built()) return;
   EXPECT_EQ(StartSimulateAndDuplicate(sample.Folder()), expected);
+}
+
+// Verify reads one snapshot where its driver gives one that keeps no writer
+// out (SQLite's write-ahead log, PostgreSQL's repeatable read): a document
+// removed with its rows while it reads is there for all of its statements.
+// It finds the identities held twice as registration's look-up compares them
+// ("base-1300" is not "BASE-1300").
+TEST_P(SampleOnEveryBackend, VerifyReadsOneSnapshotAndFindsIdentitiesHeldTwice) {
+  SampleInstallation sample(GetParam());
+  if (!sample.Built()) return;
+  const install::InstallationConfig config = install::LoadInstallationConfig(sample.Folder());
+  install::InstallationDatabase database(config);
+  if (GetParam() == DatabaseBackend::Sqlite || GetParam() == DatabaseBackend::Postgres) {
+    install::testing::WriteBesideReads reader(database.Connection(), "PARENT_CHILD", [&] {
+      install::InstallationDatabase other(config);
+      DatabaseConnection& writer = other.Connection();
+      writer.BeginWrite();
+      writer.Execute("DELETE FROM PARENT_CHILD WHERE PARENT_UNIQUE_ID = 1200 OR CHILD_UNIQUE_ID = 1200");
+      writer.Execute("DELETE FROM DOCUMENTS WHERE UNIQUE_ID = 1200");
+      writer.Commit();
+    });
+    const install::VerifyReport whole = install::VerifyInstallation(config, reader);
+    EXPECT_TRUE(whole.Ok()) << ::testing::PrintToString(whole.problems);
+    EXPECT_EQ(whole.documents, 12u);
+  }
+
+  // The document table as a back end without its key holds it.
+  for (const char* sql :
+       {"UPDATE DOCUMENTS SET ID = 'BASE-1300' WHERE UNIQUE_ID = 1400",
+        "UPDATE DOCUMENTS SET ID = 'base-1300' WHERE UNIQUE_ID = 1210",
+        "UPDATE DOCUMENTS SET ID = 'HUB-1120' WHERE UNIQUE_ID = 2212", "CREATE TABLE KEYLESS AS SELECT * FROM DOCUMENTS",
+        "DROP TABLE DOCUMENTS", "ALTER TABLE KEYLESS RENAME TO DOCUMENTS",
+        "INSERT INTO DOCUMENTS (UNIQUE_ID, ID, T, FILE_NAME, FILE_DIRECTORY) VALUES (1110, 'NUT', 'P', 'NUT.SLDPRT', "
+        "'C:\\VAULT\\')"})
+    database.Connection().Execute(sql);
+  EXPECT_EQ(install::VerifyInstallation(config, database.Connection()).problems,
+            (Lines{"unique ID 1110 is held twice: C:\\VAULT\\NUT.SLDPRT and C:\\VAULT\\SHARED\\Pump Station\\Impeller\\"
+                   "BLADE-1110.SLDPRT",
+                   "ID BASE-1300 is held twice among parts: unique IDs 1300 (C:\\VAULT\\SHARED\\Pump Station\\"
+                   "BASE-1300.SLDPRT) and 1400 (C:\\VAULT\\SHARED\\Standard Parts\\BOLT-M8-1400.SLDPRT)",
+                   "ID HUB-1120 of a project is held by other rows too: unique IDs 2212 (the project HUB-1120) and 1120 "
+                   "(C:\\VAULT\\SHARED\\Pump Station\\Impeller\\HUB-1120.SLDPRT)"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SampleOnEveryBackend, ::testing::ValuesIn(kAllBackends), BackendTestName);
