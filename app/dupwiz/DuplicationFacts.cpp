@@ -62,6 +62,7 @@ DuplicationFacts CollectDuplicationFacts(WizardContext& ctx, const cad::LocalCad
   facts.finished = report.finished;
   facts.copies = report.copies;
   facts.notRegistered = report.notRegistered;
+  facts.linksNotWritten = report.linksNotWritten;
   facts.topCopy = topCopy;
   CopyLookups lookups(ctx);
   for (const std::string& path : report.registered) {

@@ -32,6 +32,8 @@ struct DuplicationFacts {
   // Those of notRegistered the handler counted as registered, though no
   // document row has their path: the user has not been told of them yet.
   std::vector<RegistrationFailure> unconfirmed;
+  // Links between two copies whose parent was registered without the row to the child.
+  std::vector<CopyLink> linksNotWritten;
   // "Open Document" was ticked at the press, and what was opened ("" none).
   bool openAsked = false;
   std::string opened;
@@ -44,7 +46,9 @@ struct DuplicationFacts {
   RegisteredCopy topRegistered;
 
   // Every copy that was asked to be registered and opened is.
-  bool Complete() const { return finished && notRegistered.empty() && notOpened.empty(); }
+  bool Complete() const {
+    return finished && notRegistered.empty() && linksNotWritten.empty() && notOpened.empty();
+  }
 };
 
 // The copy of the top document: the first row of the plan, "" for none.

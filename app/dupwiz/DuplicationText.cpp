@@ -30,6 +30,12 @@ void PrintNotRegistered(const DuplicationFacts& facts, std::ostream& out) {
   }
 }
 
+void PrintLinksNotWritten(const DuplicationFacts& facts, std::ostream& out) {
+  if (facts.linksNotWritten.empty()) return;
+  out << "\nLinks not written (" << facts.linksNotWritten.size() << ")\n";
+  for (const CopyLink& link : facts.linksNotWritten) out << "  " << link.parentPath << " -> " << link.childPath << '\n';
+}
+
 Json RegisteredJson(const RegisteredCopy& copy) {
   return {{"path", copy.path}, {"unique_id", copy.uniqueId}, {"id", copy.id}};
 }
@@ -40,6 +46,7 @@ void PrintDuplication(const DuplicationFacts& facts, const PhysicalNames& names,
   PrintCopies(facts, out);
   PrintRegistered(facts, names, out);
   PrintNotRegistered(facts, out);
+  PrintLinksNotWritten(facts, out);
   out << "\nOpened: " << (facts.opened.empty() ? "nothing" : facts.opened) << '\n';
   out << "New top document: " << facts.topCopy;
   if (!facts.topRegistered.uniqueId.empty()) {
@@ -60,11 +67,15 @@ Json DuplicationJson(const DuplicationFacts& facts) {
   for (const RegistrationFailure& failure : facts.notRegistered) {
     notRegistered.push_back({{"path", failure.newPath}, {"reason", failure.reason}});
   }
+  Json linksNotWritten = Json::array();
+  for (const CopyLink& link : facts.linksNotWritten)
+    linksNotWritten.push_back({{"parent", link.parentPath}, {"child", link.childPath}});
   Json json;
   json["finished"] = facts.finished;
   json["copies"] = std::move(copies);
   json["registered"] = std::move(registered);
   json["not_registered"] = std::move(notRegistered);
+  json["links_not_written"] = std::move(linksNotWritten);
   json["opened"] = facts.opened;
   json["not_opened"] = facts.notOpened;
   json["open_documents"] = facts.openDocuments;

@@ -288,6 +288,16 @@ class ReportWriter {
       }
       Raw("</ul>\n");
     }
+    if (!facts->linksNotWritten.empty()) {
+      Raw("<p class=\"failed\">Registered without the parent-child row to a copy that is not registered:</p>\n"
+          "<ul class=\"failed\">\n");
+      for (const CopyLink& link : facts->linksNotWritten) {
+        Raw("<li>");
+        Text(link.parentPath + " -> " + link.childPath);
+        Raw("</li>\n");
+      }
+      Raw("</ul>\n");
+    }
     if (!facts->notOpened.empty()) {
       Raw("<p class=\"failed\">");
       Text(facts->notOpened);

@@ -1,6 +1,7 @@
 #include "duplication/CopyRun.h"
 
 #include <string>
+#include <vector>
 
 #include "duplication/CopyOneFile.h"
 #include "duplication/CreatedFiles.h"
@@ -10,6 +11,7 @@
 #include "duplication/RunJournal.h"
 #include "duplication/StopRequest.h"
 #include "naming/CopyChecks.h"
+#include "naming/NewNames.h"
 #include "naming/ResultLists.h"
 #include "pdm/RunSnapshot.h"
 #include "wizard/WizardContext.h"
@@ -39,24 +41,42 @@ PlannedCopy PlannedCopyOfRow(const ListView& list, std::size_t k) {
 }  // namespace
 
 bool CopyRun(WizardContext& ctx, DatabaseConnection& run, CreatedFiles& created) {
+  WizardForm& form = ctx.form;
+  ListView& list = form.ListViewSel;
+  form.SetProgress(0, kCopyingFiles);
+  const std::size_t n = list.RowCount();
+  // A registration that could not write a single copy is known before the
+  // first is made: it asks the database to write before the read snapshot.
+  if (form.Register.Value()) {
+    const std::string registration = CheckRegistration(ctx, run);
+    if (registration != "0") {
+      ctx.RunMessage = registration;
+      return false;
+    }
+  }
   // The run writes nothing to the database: its checks and its reference
   // walk read one snapshot, each statement once.
   RunSnapshot snapshot(run);
-  WizardForm& form = ctx.form;
-  const ListView& list = form.ListViewSel;
-  form.SetProgress(0, kCopyingFiles);
-  const std::size_t n = list.RowCount();
 
-  // Every row is checked before anything is copied, so that a plan that
-  // cannot be carried out whole leaves the vault as it was.
+  // Every row is checked before anything is copied, as the simulation checks
+  // its plan, the rows the user edited included, so that a plan that cannot
+  // be carried out whole leaves the vault as it was.
   std::string failure;
+  std::vector<PlannedTarget> targets;
+  targets.reserve(n);
   for (std::size_t k = 1; k <= n; ++k) {
+    // The row keeps the path Windows makes of its text, which the copy is registered under.
+    if (std::string normal = NormalNewPath(list.Row(k).text); normal != list.Row(k).text)
+      list.SetRowText(k, std::move(normal));
     const PlannedCopy copy = PlannedCopyOfRow(list, k);
     std::string status = CheckNewCopy(ctx, snapshot, copy.newPath, copy.sourcePath);
     if (status == "0" && form.Register.Value()) status = CheckCarriedValues(ctx, snapshot, copy.uid, copy.sourcePath);
     if (status != "0") failure = status;  // the last failing row's message is the run's
+    targets.push_back({copy.newPath, copy.uid});
   }
-  if (!failure.empty()) {
+  if (failure.empty()) failure = FindRepeatedNewPath(targets);
+  if (failure == "0") failure = FindRepeatedNewId(targets, ctx.physicalNames.fieldId, ctx.channel);
+  if (failure != "0") {
     ctx.RunMessage = failure;
     return false;
   }

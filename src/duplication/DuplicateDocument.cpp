@@ -74,6 +74,7 @@ bool CopyAndReplace(WizardContext& ctx) {
   if (ok) return true;
   for (const std::string& problem : created.Undo(RegisteredPath(ctx))) ctx.RunMessage += "\r\n" + problem;
   ctx.Duplication.copies.clear();
+  ctx.Duplication.links.clear();
   EndJournalTelling(ctx, ctx.RunMessage);
   return false;
 }
@@ -95,6 +96,12 @@ std::string NotRegisteredText(const DuplicationReport& report) {
   std::string text = "These copies were made but not registered in Velmora:";
   for (const RegistrationFailure& failure : report.notRegistered)
     text += "\r\n" + failure.newPath + " : " + failure.reason;
+  return text;
+}
+
+std::string LinksNotWrittenText(const DuplicationReport& report) {
+  std::string text = "These copies were registered without the parent-child row to a copy that is not registered:";
+  for (const CopyLink& link : report.linksNotWritten) text += "\r\n" + link.parentPath + " -> " + link.childPath;
   return text;
 }
 
@@ -136,6 +143,7 @@ void RegisterOpenAndEnd(WizardContext& ctx) {
   if (!registering || MakeRegistrationsDurable(ctx)) EndJournalTelling(ctx, unclosed);
   if (!unclosed.empty()) ctx.services.ui.MessageBox(unclosed);
   if (!ctx.Duplication.notRegistered.empty()) ctx.services.ui.MessageBox(NotRegisteredText(ctx.Duplication));
+  if (!ctx.Duplication.linksNotWritten.empty()) ctx.services.ui.MessageBox(LinksNotWrittenText(ctx.Duplication));
   ctx.CadApplication.reset();
   form.Close();
 }

@@ -51,7 +51,11 @@ class CopyReferences {
         check.ParentNotDuplicated(component);
         continue;
       }
-      if (CopyExists(newY)) Replace(newY, component.oldPath, newX);
+      if (!CopyExists(newY)) continue;
+      Replace(newY, component.oldPath, newX);
+      // Registration writes the parent-child row of this link; it is told when it could not.
+      if (linked_.insert(UpperCaseKey(newY) + '\0' + UpperCaseKey(newX)).second)
+        ctx_.Duplication.links.push_back({newY, newX});
     }
   }
 
@@ -118,6 +122,7 @@ class CopyReferences {
   std::unordered_map<std::string, std::string> copiesBySource_;
   std::unordered_set<std::string> madeByRun_;
   std::unordered_set<std::string> writable_;
+  std::unordered_set<std::string> linked_;  // parent copy, NUL, child copy, in upper case
 };
 
 bool PointCopiesAtCopies(WizardContext& ctx, DatabaseConnection& run) {

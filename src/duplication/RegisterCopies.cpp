@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 #include <fmt/format.h>
@@ -76,6 +77,19 @@ void RegisterPass(WizardContext& ctx, const std::string& code, bool reverse) {
   }
 }
 
+// The links whose parent was registered and whose child was not: the PDM
+// host wrote the parent's row with its other links, and the row to the child
+// waits for a registration that never came (a copy refused, one of a kind
+// that is never registered, a run stopped).
+void FindLinksNotWritten(DuplicationReport& report) {
+  std::unordered_set<std::string> registered;
+  for (const std::string& path : report.registered) registered.insert(UpperCaseKey(path));
+  for (const CopyLink& link : report.links) {
+    if (registered.contains(UpperCaseKey(link.parentPath)) && !registered.contains(UpperCaseKey(link.childPath)))
+      report.linksNotWritten.push_back(link);
+  }
+}
+
 }  // namespace
 
 void RegisterCopies(WizardContext& ctx) {
@@ -98,6 +112,7 @@ void RegisterCopies(WizardContext& ctx) {
     throw;
   }
   restore();
+  FindLinksNotWritten(ctx.Duplication);
 }
 
 std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::string& newPath, int cadType,
@@ -148,6 +163,45 @@ std::string CheckCarriedValues(WizardContext& ctx, DatabaseConnection& run, cons
     if (value.find_first_of("\r\n") != std::string::npos)
       return "The field  " + field + "  of  " + BoundedQuote(sourcePath) +
              "  holds a line break, which its copy's registration cannot carry ";
+  }
+  return "0";
+}
+
+std::string CheckRegistration(WizardContext& ctx, DatabaseConnection& run) {
+  const PhysicalNames& names = ctx.physicalNames;
+  // The fields the script file names: the host refuses every save of a
+  // script with a field its document table lacks (a parameter file older
+  // than the table).
+  std::vector<std::string> fields{names.fieldId, names.fieldConfiguration};
+  for (const std::string& field : ctx.Settings.FIELDTOREAD)
+    if (!field.empty()) fields.push_back(field);
+  const std::vector<Column> columns = run.TableColumns(names.documentTable);
+  for (const std::string& field : fields) {
+    const bool present = std::any_of(columns.begin(), columns.end(),
+                                     [&](const Column& column) { return EqualsIgnoreCase(column.name, field); });
+    if (!present)
+      return "The field  " + BoundedQuote(field) + "  that the copies take from their sources is not a field of " +
+             "the document table  " + names.documentTable + " , so no copy could be registered ";
+  }
+  // A write that changes nothing: a read-only database, or a lock another
+  // client holds past the wait, fails here as every registration would.
+  const std::string& table = RequireTableName(names.documentTable, "NAME_DOCUMENT_TABLE");
+  const std::string& uid = RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
+  try {
+    run.BeginWrite();
+    try {
+      run.Execute(fmt::format("INSERT INTO {0} ({1}) SELECT {1} FROM {0} WHERE 1 = 0", table, uid));
+    } catch (...) {
+      try {
+        run.Rollback();
+      } catch (...) {
+        // The statement's failure is the one to tell.
+      }
+      throw;
+    }
+    run.Rollback();
+  } catch (const DatabaseError& error) {
+    return std::string("The database cannot be written, so no copy could be registered: ") + error.what();
   }
   return "0";
 }

@@ -41,4 +41,12 @@ void WriteCarriedFields(WizardContext& ctx, const std::string& sourceUid, const 
 std::string CheckCarriedValues(WizardContext& ctx, DatabaseConnection& run, const std::string& sourceUid,
                                const std::string& sourcePath);
 
+// "0" when the registration of the copies can write, checked before the
+// first copy is made: every field the script file names (the ID, the
+// configuration, each carried field) is a field of the document table, and
+// the database takes a write transaction on run (one that changes nothing
+// and is rolled back). Else the message naming the field or the database's
+// reason. run must be outside a transaction.
+std::string CheckRegistration(WizardContext& ctx, DatabaseConnection& run);
+
 }  // namespace velmora

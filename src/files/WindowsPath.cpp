@@ -51,6 +51,16 @@ std::string ComparablePath(std::string_view path) {
   return UpperCaseKey(key);
 }
 
+std::string NormalWindowsPath(std::string_view path) {
+  const std::string_view root = PathRoot(path);
+  if (root.empty()) return std::string(path);
+  std::string normal;
+  for (char c : root) normal += IsSeparator(c) ? '\\' : c;
+  for (std::string_view name : ResolvedNames(path.substr(root.size()))) normal.append("\\").append(name);
+  if (IsSeparator(path.back()) || normal.size() == root.size()) normal += '\\';
+  return normal;
+}
+
 std::optional<char> ForbiddenNameCharacter(std::string_view name) {
   constexpr std::string_view kForbidden = "\\/:*?\"<>|";
   for (char c : name) {

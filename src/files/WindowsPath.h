@@ -25,6 +25,13 @@ std::vector<std::string_view> ResolvedNames(std::string_view rest);
 // folded. Two paths with one key name one file.
 std::string ComparablePath(std::string_view path);
 
+// The path as Windows makes it of the text: "/" taken for "\", "." and ".."
+// resolved and empty names dropped below the root, which stays as written
+// ("C:/NEW/X\..\A.SLDPRT" is "C:\NEW\A.SLDPRT"). A path that ends with a
+// separator keeps one "\" there ("C:/NEW/" is "C:\NEW\"). A path with no
+// root is returned as it is.
+std::string NormalWindowsPath(std::string_view path);
+
 // The first character of name that no Windows file name may hold: "\", "/",
 // ":", "*", "?", """, "<", ">", "|" or a control character (codes 1 to 31 and
 // NUL); nothing when every character may stand in a name.

@@ -11,15 +11,9 @@ namespace velmora {
 
 namespace {
 
-// One planned row: its new path and the document it copies.
-struct PlannedRow {
-  const std::string& path;
-  const std::string& uid;
-};
-
 // The rows of the plan: the components, then the drawings.
-std::vector<PlannedRow> PlannedRows(const ComponentTable& table) {
-  std::vector<PlannedRow> rows;
+std::vector<PlannedTarget> PlannedRows(const ComponentTable& table) {
+  std::vector<PlannedTarget> rows;
   rows.reserve(table.NewPaths.size() + table.DrawingNewPaths.size());
   // Component i is KeptUids element i once the naming step has succeeded.
   for (std::size_t i = 0; i < table.NewPaths.size() && i < table.KeptUids.size(); ++i)
@@ -29,13 +23,13 @@ std::vector<PlannedRow> PlannedRows(const ComponentTable& table) {
   return rows;
 }
 
-std::string RepeatedPathMessage(const PlannedRow& first, const PlannedRow& second) {
+std::string RepeatedPathMessage(const PlannedTarget& first, const PlannedTarget& second) {
   return "The new path  " + second.path + "  is planned for two documents (unique IDs " + first.uid + " and " +
          second.uid + ") ";
 }
 
-std::string RepeatedIdMessage(std::string_view idField, const std::string& id, const PlannedRow& first,
-                              const PlannedRow& second) {
+std::string RepeatedIdMessage(std::string_view idField, const std::string& id, const PlannedTarget& first,
+                              const PlannedTarget& second) {
   return "The " + std::string(idField) + "  " + id + "  is planned for two documents: " + first.path +
          " (unique ID " + first.uid + ") and " + second.path + " (unique ID " + second.uid + ") ";
 }
@@ -58,8 +52,13 @@ class OptionsAskedOnce : public OptionSource {
 
 }  // namespace
 
-std::string FindRepeatedNewPath(const ComponentTable& table) {
-  const std::vector<PlannedRow> rows = PlannedRows(table);
+std::string FindRepeatedNewPath(const ComponentTable& table) { return FindRepeatedNewPath(PlannedRows(table)); }
+
+std::string FindRepeatedNewId(const ComponentTable& table, std::string_view idField, OptionSource& options) {
+  return FindRepeatedNewId(PlannedRows(table), idField, options);
+}
+
+std::string FindRepeatedNewPath(const std::vector<PlannedTarget>& rows) {
   // Paths are compared as the file system sees them: "A.SLDPRT" and
   // "a.sldprt" are one target on Windows, and so are "C:\N\X\..\A.SLDPRT"
   // and "C:\N\A.SLDPRT".
@@ -72,8 +71,8 @@ std::string FindRepeatedNewPath(const ComponentTable& table) {
   return "0";
 }
 
-std::string FindRepeatedNewId(const ComponentTable& table, std::string_view idField, OptionSource& options) {
-  const std::vector<PlannedRow> rows = PlannedRows(table);
+std::string FindRepeatedNewId(const std::vector<PlannedTarget>& rows, std::string_view idField,
+                              OptionSource& options) {
   OptionsAskedOnce askedOnce(options);
   // The kind's code, a NUL and the ID: the host keeps IDs apart by kind.
   std::unordered_map<std::string, std::size_t> firstRowOfId;

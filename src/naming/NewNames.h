@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -53,6 +54,13 @@ std::string FileBaseName(std::string_view path);
 std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view uniqueId,
                               std::string_view affix, int namingMode, int locationMode, bool checkOnly = false);
 
+// One row of a plan as the whole-plan checks see it: its new path and the
+// unique ID of the document it copies.
+struct PlannedTarget {
+  std::string path;
+  std::string uid;
+};
+
 // Whether two different documents are planned onto one target: two rows of
 // the plan (components or drawings) whose new paths name one file as the file
 // system sees them: without regard to case, as file names on Windows are, and
@@ -62,6 +70,9 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
 // is always a real conflict. The run calls it after naming, before the lists
 // are filled.
 std::string FindRepeatedNewPath(const ComponentTable& table);
+// The same check on the rows as they stand, in their order (the copy run's,
+// after the user's edits).
+std::string FindRepeatedNewPath(const std::vector<PlannedTarget>& rows);
 
 // Whether two rows of the plan of one document kind would carry one new ID
 // (FileBaseName of the new path), compared exactly, letter case included, as
@@ -73,5 +84,7 @@ std::string FindRepeatedNewPath(const ComponentTable& table);
 // idField the physical name of the ID field. The run calls it after
 // FindRepeatedNewPath.
 std::string FindRepeatedNewId(const ComponentTable& table, std::string_view idField, OptionSource& options);
+std::string FindRepeatedNewId(const std::vector<PlannedTarget>& rows, std::string_view idField,
+                              OptionSource& options);
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 
 #include "files/PathParts.h"
 #include "text/UpperCaseKey.h"
+#include "naming/CopyChecks.h"
 #include "naming/NewNames.h"
 #include "naming/ResultLists.h"
 #include "pdm/DocumentQueries.h"
@@ -178,6 +179,8 @@ void DrawingsFollowModel(WizardContext& ctx, std::size_t row, const std::string&
 
 void ListViewSel_AfterLabelEdit(WizardContext& ctx, std::size_t row, bool& cancel, std::string& newText) {
   if (cancel) return;
+  // The row keeps the path Windows makes of the text: "C:/NEW/X.SLDPRT" is C:\NEW\X.SLDPRT.
+  newText = NormalNewPath(newText);
   const std::string current = ctx.form.ListViewSel.Row(row).text;
   if (EqualsIgnoreCase(current, newText)) return;
   RenameInNewTree(ctx, FileNamePart(current), FileNamePart(newText));

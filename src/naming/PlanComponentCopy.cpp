@@ -1,5 +1,6 @@
 #include "files/DocumentType.h"
 #include "files/FileOperations.h"
+#include "files/WindowsPath.h"
 #include "naming/CopyChecks.h"
 #include "naming/NewNames.h"
 #include "naming/SourceProblem.h"
@@ -10,6 +11,15 @@
 namespace velmora {
 
 namespace {
+
+// The new directory as Windows makes it of its text: a root typed as
+// "C:/NEW" or with ".." in it. The file name is kept as it is, for its own
+// check to name what an affix brought into it.
+void NormaliseDirectory(NewName& planned) {
+  if (planned.fileName.empty()) return;
+  const std::string directory = planned.path.substr(0, planned.path.size() - planned.fileName.size());
+  planned.path = NormalWindowsPath(directory) + planned.fileName;
+}
 
 // The first failing check of a component's new name, or "0".
 std::string CheckComponentCopy(WizardContext& ctx, DatabaseConnection& run, const NewName& planned,
@@ -31,6 +41,7 @@ std::string CheckDrawingCopy(WizardContext& ctx, const NewName& drawing, const s
   if (drawing.fileName.empty()) return std::string(kNoNewFileName);
   if (const std::string name = CheckNewFileName(drawing.fileName, namingMode); name != "0") return name;
   if (const std::string target = CheckTargetPath(files, drawing.path); target != "0") return target;
+  if (const std::string name = CheckPlannedName(ctx, drawing.path, drawingSource); name != "0") return name;
   if (FileExists(files, drawing.path)) return AlreadyExists(drawing.path);
   if (FileExists(files, drawingSource) && !ctx.CadApplication->IsDocumentFile(drawingSource))
     return NotADocument(ctx, drawingSource);
@@ -54,7 +65,9 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
   const std::string fileName = ctx.channel.FetchByUid(uniqueId, names.fieldFileName);
   const std::string directory = ctx.channel.FetchByUid(uniqueId, names.fieldFileDirectory);
   const std::string sourcePath = directory + fileName;
-  const NewName planned = BuildNewPath(ctx.Settings, directory, fileName, affix, namingMode, locationMode);
+  NewName planned = BuildNewPath(ctx.Settings, directory, fileName, affix, namingMode, locationMode);
+  // A root typed as "C:/NEW" or with ".." names the directory Windows makes of it.
+  NormaliseDirectory(planned);
 
   // The first failure is the component's; the rows after it are still
   // checked and planned, but only into the plan of every row.
@@ -82,8 +95,8 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
     if (table.PlannedDrawingUids.ContainsUid(drawingUid) || table.KeptUids.ContainsUid(drawingUid)) continue;
     const std::string drawingName = ctx.channel.FetchByUid(drawingUid, names.fieldFileName);
     const std::string drawingDirectory = ctx.channel.FetchByUid(drawingUid, names.fieldFileDirectory);
-    const NewName drawing =
-        BuildNewPath(ctx.Settings, drawingDirectory, drawingName, affix, namingMode, locationMode);
+    NewName drawing = BuildNewPath(ctx.Settings, drawingDirectory, drawingName, affix, namingMode, locationMode);
+    NormaliseDirectory(drawing);
     const std::string drawingSource = drawingDirectory + drawingName;
     const std::string drawingStatus = CheckDrawingCopy(ctx, drawing, drawingSource, namingMode);
     table.PlannedDrawings.push_back(
