@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,19 @@ constexpr const char* kP1 = "C:\\S\\P1_Rev1.SLDPRT";
 constexpr const char* kA2 = "C:\\S\\A2_Rev1.SLDASM";
 constexpr const char* kP2 = "C:\\S\\P2_Rev1.SLDPRT";
 constexpr const char* kD1 = "C:\\S\\P1-DRAWING_Rev1.SLDDRW";
+
+// The data source of the installation takes options (its lock wait, read only).
+void SetDataSourceOptions(const std::filesystem::path& folder, const std::string& options) {
+  const std::filesystem::path file = folder / "installation.toml";
+  std::stringstream text;
+  text << std::ifstream(file).rdbuf();
+  std::string config = text.str();
+  const std::string section = "[data_sources.VELMORA]\n";
+  const auto at = config.find(section);
+  ASSERT_NE(at, std::string::npos);
+  config.insert(at + section.size(), "options = '" + options + "'\n");
+  std::ofstream(file, std::ios::trunc) << config;
+}
 
 class Registration : public ::testing::Test {
  protected:
@@ -212,21 +228,90 @@ INSTANTIATE_TEST_SUITE_P(
                     kA1}),
     test::NameByWhat<FailureCase>);
 
-TEST_F(Registration, TheHostsOwnReasonNamesEveryCopyItRefused) {
+// A copy the host refuses after the checks (another client registered a
+// part with its ID meanwhile) is reported with the host's reason, and so are
+// the links of the copies registered without their row to it: the assembly's
+// component and the drawing's view. The other rows are written.
+TEST_F(Registration, ARefusedCopyIsReportedWithTheLinksToItThatWereNotWritten) {
   DuplicationWizard w(Installation(), "1000,1001,1002,1003");
-  Duplicate(w, {"NO_SUCH_FIELD"});
+  w.files().beforeMakeDurable = [&](const std::vector<std::string>&) {
+    const auto other = OpenConnection(w.platform().SqlDatabase(), w.ctx().connection);
+    other->Execute("INSERT INTO DOCUMENTS (UNIQUE_ID, ID, T, FILE_NAME, FILE_DIRECTORY) "
+                   "VALUES (5000, 'P1_Rev1', 'P', 'OTHER.SLDPRT', 'C:\\ELSEWHERE\\')");
+  };
+  Duplicate(w);
 
   const DuplicationReport& report = w.ctx().Duplication;
-  EXPECT_TRUE(report.registered.empty());
-  Lines refused;
-  for (const RegistrationFailure& failure : report.notRegistered) {
-    refused.push_back(failure.newPath);
-    EXPECT_THAT(failure.reason, HasSubstr("NO_SUCH_FIELD")) << failure.newPath;
-    EXPECT_THAT(failure.reason, HasSubstr(failure.newPath));
-  }
-  EXPECT_EQ(refused, (Lines{kP1, kP2, kA2, kA1, kD1}));
-  EXPECT_EQ(report.opened, kA1);
+  EXPECT_EQ(report.registered, (Lines{kP2, kA2, kA1, kD1}));
+  ASSERT_EQ(report.notRegistered.size(), 1u);
+  EXPECT_EQ(report.notRegistered[0].newPath, kP1);
+  EXPECT_THAT(report.notRegistered[0].reason, HasSubstr("the ID P1_Rev1 is already registered for a part"));
+  Lines notWritten;
+  for (const CopyLink& link : report.linksNotWritten) notWritten.push_back(link.parentPath + " -> " + link.childPath);
+  const Lines expected{std::string(kA1) + " -> " + kP1, std::string(kD1) + " -> " + kP1};
+  EXPECT_EQ(notWritten, expected);
+  EXPECT_THAT(w.ui().messages,
+              ::testing::Contains("These copies were registered without the parent-child row to a copy that is not "
+                                  "registered:\r\n" + expected[0] + "\r\n" + expected[1]));
   ExpectRestored(w);
+
+  // The rows between registered copies are there: A1 holds A2, A2 holds P2.
+  const auto connection = OpenConnection(w.platform().SqlDatabase(), w.ctx().connection);
+  const auto rows = connection->Execute(
+      "SELECT p.ID, c.ID FROM PARENT_CHILD l JOIN DOCUMENTS p ON p.UNIQUE_ID = l.PARENT_UNIQUE_ID "
+      "JOIN DOCUMENTS c ON c.UNIQUE_ID = l.CHILD_UNIQUE_ID WHERE p.UNIQUE_ID > 5000 ORDER BY p.ID");
+  Lines links;
+  while (rows->Next()) links.push_back(rows->Value(std::size_t{0}) + " -> " + rows->Value(1));
+  EXPECT_EQ(links, (Lines{"A1_Rev1 -> A2_Rev1", "A2_Rev1 -> P2_Rev1"}));
+}
+
+// What would make every registration fail is known before the first copy:
+// a carried field the document table lacks (a parameter file older than the
+// table), a database that is read only or whose lock another client holds
+// past the wait. Nothing is copied, the form is back to the simulation.
+TEST_F(Registration, ARegistrationThatCouldNotWriteStopsTheRunBeforeTheFirstCopy) {
+  struct Case {
+    const char* what;
+    std::string options;  // of the data source
+    std::vector<std::string> fields;
+    bool holdLock = false;
+    std::string message;  // what the run's message starts with
+  };
+  const Case cases[] = {
+      {"a carried field the table lacks", "", {"DESCRIPTION", "NO_SUCH_FIELD"}, false,
+       "The field  NO_SUCH_FIELD  that the copies take from their sources is not a field of the document table  "
+       "DOCUMENTS , so no copy could be registered "},
+      {"a read-only database", "QSQLITE_OPEN_READONLY", {}, false,
+       "The database cannot be written, so no copy could be registered: "},
+      {"a lock held past the wait", "QSQLITE_BUSY_TIMEOUT=200", {}, true,
+       "The database cannot be written, so no copy could be registered: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ManifestInstallation installation(kManifest);
+    if (!c.options.empty()) SetDataSourceOptions(installation.folder(), c.options);
+    DuplicationWizard w(installation.folder(), "1000,1001,1002,1003");
+    std::unique_ptr<DatabaseConnection> holder;
+    if (c.holdLock) {
+      holder = OpenConnection(w.platform().SqlDatabase(), w.ctx().connection);
+      holder->BeginWrite();
+    }
+    const auto before = w.Drive();
+    WizardForm& form = w.form();
+    form.CopySelected.Click();
+    form.Register.SetValue(true);
+    form.OpenAsm.SetValue(false);
+    w.ctx().Settings.FIELDTOREAD = c.fields;
+    w.Simulate();
+    w.Duplicate();
+    if (holder) holder->Rollback();
+
+    EXPECT_THAT(w.ctx().RunMessage, ::testing::StartsWith(c.message));
+    EXPECT_FALSE(w.ctx().Duplication.finished);
+    EXPECT_FALSE(form.IsSimulationValid());
+    EXPECT_TRUE(w.host().saved.empty());
+    EXPECT_EQ(w.Drive(), before) << "nothing is copied";
+  }
 }
 
 }  // namespace

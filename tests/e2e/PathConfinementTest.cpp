@@ -113,15 +113,17 @@ TEST_F(PathConfinement, TargetsOutsideTheVaultFailTheSimulationNamingWhy) {
 }
 
 // A row the user renames onto the target of another row through ".." is one
-// file for the file system: the copy that comes second finds it taken, and the
-// run is undone whole.
+// file for the file system: the run refuses the plan before anything is
+// copied, naming the target as Windows makes it and both documents.
 TEST_F(PathConfinement, ARowRenamedOntoAnotherRowsTargetThroughDotDotLeavesTheVaultAsItWas) {
   const test::FileTree before = installation_.Files();
-  const std::string renamed = std::string(kParts) + "Sub\\..\\TOP_Rev1.SLDASM";
+  const std::string renamed = "\\\\srv\\share\\Std Parts\\Sub\\..\\NUT_Rev1.SLDPRT";
   const ProcessResult run =
       installation_.Duplicate("1000", {"--rename", std::string(kParts) + "BASE_Rev1.SLDPRT=" + renamed});
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_EQ(json::parse(run.out)["run_message"], renamed + " already exists ");
+  EXPECT_EQ(json::parse(run.out)["run_message"],
+            "The new path  \\\\srv\\share\\Std Parts\\NUT_Rev1.SLDPRT  is planned for two documents (unique IDs "
+            "1001 and 1003) ");
   EXPECT_EQ(installation_.Files(), before);
 }
 
@@ -170,11 +172,13 @@ TEST_F(PathConfinement, NamesThatDifferOnlyInCaseAreOneFile) {
   EXPECT_EQ(installation_.Files(), after);
 
   // One run: a row renamed onto another row's target in another case.
-  const std::string renamed = std::string(kParts) + "top_rev1.sldasm";
+  const std::string renamed = "\\\\srv\\share\\Std Parts\\nut_rev1.sldprt";
   const ProcessResult clash =
       installation_.Duplicate("1000", {"--rename", std::string(kParts) + "BASE_Rev1.SLDPRT=" + renamed});
   EXPECT_EQ(clash.status, 1) << clash.err;
-  EXPECT_EQ(json::parse(clash.out)["run_message"], renamed + " already exists ");
+  EXPECT_EQ(json::parse(clash.out)["run_message"],
+            "The new path  \\\\srv\\share\\Std Parts\\NUT_Rev1.SLDPRT  is planned for two documents (unique IDs "
+            "1001 and 1003) ");
   EXPECT_EQ(installation_.Files(), after);
 
   // A new root typed in another case than the directory has lands in it.

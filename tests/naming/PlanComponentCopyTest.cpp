@@ -196,7 +196,9 @@ TEST_F(PlanComponentCopyTest, NewRootsOnMappedDrivesAndSharesAreTaken) {
       {"C:\\NEW", "C:\\NEW\\A_Rev1.SLDPRT", "C:\\NEW\\A_Rev1.SLDDRW"},  // no "\\" at its end
       {"c:\\New Root\\", "c:\\New Root\\A_Rev1.SLDPRT", "c:\\New Root\\A_Rev1.SLDDRW"},
       {"\\\\SRV\\Share\\Copies", "\\\\SRV\\Share\\Copies\\A_Rev1.SLDPRT", "\\\\SRV\\Share\\Copies\\A_Rev1.SLDDRW"},
-      {"C:\\P\\..\\NEW", "C:\\P\\..\\NEW\\A_Rev1.SLDPRT", "C:\\P\\..\\NEW\\A_Rev1.SLDDRW"},
+      // A root typed with ".." or "/" is the directory Windows makes of it.
+      {"C:\\P\\..\\NEW", "C:\\NEW\\A_Rev1.SLDPRT", "C:\\NEW\\A_Rev1.SLDDRW"},
+      {"C:/NEW/", "C:\\NEW\\A_Rev1.SLDPRT", "C:\\NEW\\A_Rev1.SLDDRW"},
   };
   NamingWizard wizard(Installation(), "1000");
   WizardSettings& settings = wizard.ctx().Settings;
