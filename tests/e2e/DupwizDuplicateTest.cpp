@@ -319,6 +319,40 @@ TEST_F(DupwizDuplicate, AFailedRunLeavesNothingBehind) {
       {"a row renamed to a file that exists", {"--rename", kBaseCopy + "=" + hub}, hub + " already exists "},
       {"a row renamed to an ID that is registered", {"--rename", kBaseCopy + "=C:\\VAULT\\NEW\\HUB-1120.SLDPRT"},
        "The ID  HUB-1120  already exists in the database "},
+      // Rows edited after the simulation get its checks again.
+      {"a row renamed to the ID another row of its kind carries",
+       {"--rename", kBaseCopy + "=C:\\VAULT\\NEW\\HUB-1120_B.SLDPRT"},
+       "The ID  HUB-1120_B  is planned for two documents: C:\\VAULT\\NEW\\HUB-1120_B.SLDPRT (unique ID 1300) and " +
+           std::string(kImpeller) + "HUB-1120_B.SLDPRT (unique ID 1120) "},
+      {"a row renamed onto another row's target through \"..\" and \"/\"",
+       {"--rename", kBaseCopy + "=" + kImpeller + "x/../HUB-1120_B.SLDPRT"},
+       "The new path  " + std::string(kImpeller) + "HUB-1120_B.SLDPRT  is planned for two documents (unique IDs " +
+           "1300 and 1120) "},
+      {"a row renamed to a name without an ID", {"--rename", kBaseCopy + "=C:\\X\\.SLDPRT"},
+       "The new path  C:\\X\\.SLDPRT  leaves the ID of its copy empty "},
+      {"a row renamed to a directory", {"--rename", kBaseCopy + "=C:\\Y\\"}, "The new path  C:\\Y\\  has no file name "},
+      {"a row renamed to a device's name", {"--rename", kBaseCopy + "=C:\\X\\NUL.SLDPRT"},
+       "The new path  C:\\X\\NUL.SLDPRT  holds the name  NUL.SLDPRT , which Windows keeps for a device "},
+      {"a row renamed into a device's name", {"--rename", kBaseCopy + "=C:\\com1\\BASE.SLDPRT"},
+       "The new path  C:\\com1\\BASE.SLDPRT  holds the name  com1 , which Windows keeps for a device "},
+      {"a row renamed to a name ending in a dot", {"--rename", kBaseCopy + "=C:\\X\\BASE.SLDPRT."},
+       "The new path  C:\\X\\BASE.SLDPRT.  holds the name  BASE.SLDPRT. , which ends in \".\", as no Windows name may "},
+      {"a row renamed into a folder ending in a blank", {"--rename", kBaseCopy + "=C:\\X \\BASE.SLDPRT"},
+       "The new path  C:\\X \\BASE.SLDPRT  holds the name  X  , which ends in a blank, as no Windows name may "},
+      {"a row renamed to a name of 300 bytes", {"--rename", kBaseCopy + "=C:\\X\\" + std::string(293, 'A') + ".SLDPRT"},
+       "The new path  C:\\X\\" + std::string(293, 'A') + ".SLDPRT  holds the name  " + std::string(293, 'A') +
+           ".SLDPRT , which is 300 bytes long, longer than the 255 a file name may have "},
+      {"a row renamed to a file of another kind", {"--rename", kBaseCopy + "=C:\\X\\x.txt"},
+       "The copy  C:\\X\\x.txt  of the part  " + std::string(kPump) +
+           "BASE-1300.SLDPRT  would be a document of another kind: a copy keeps the kind of its source "},
+      {"a carried field of an old parameter file that the document table lacks",
+       {},
+       "The field  OLD_FIELD  that the copies take from their sources is not a field of the document table  "
+       "DOCUMENTS , so no copy could be registered ",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::create_directories(folder / "users/designer");
+         std::ofstream(folder / "users/designer/AsmWizard.par", std::ios::binary) << "FIELDTOREAD=OLD_FIELD\r\n";
+       }},
       {"the checked-out file to copy is missing",
        {"--use-checked-out"},
        "The file :  C:\\VAULT\\LOCAL\\designer\\SHAFT-1210.SLDPRT  does not exist ",
@@ -518,32 +552,66 @@ TEST_F(DupwizDuplicate, AReadOnlyTargetFolderFailsTheRunAndLeavesNothing) {
   EXPECT_EQ(installation.Files(), before);
 }
 
-// Two drawings whose names give the same new ID: the copy run cannot see it,
-// the PDM refuses the second at its save. The copies stay, as correct files;
-// the run says which copy is not registered and why.
-TEST_F(DupwizDuplicate, ACopyThePdmRefusesIsReportedAndTheOthersAreRegistered) {
-  DuplicationInstallation installation(install::SampleManifest());
+// A copy the PDM refuses at its save (a carried value its script file's
+// code page cannot hold): the copies stay, as correct files; the run says
+// which copy is not registered and why, and which registered copies lack
+// their row to it (the motor's component, the shaft drawing's view).
+TEST_F(DupwizDuplicate, ACopyThePdmRefusesIsReportedWithTheLinksToItAndTheOthersAreRegistered) {
+  install::Manifest manifest = install::SampleManifest();
+  for (install::ManifestDocument& document : manifest.documents) {
+    if (document.id == "SHAFT-1210") document.fields["DESCRIPTION"] = "Shaft 20 \u03a9";
+  }
+  DuplicationInstallation installation(manifest);
   const test::FileTree before = installation.Files();
-  const std::string pumpDrawing = std::string(kDrawings) + "PUMP-1000_B.SLDDRW";
-  const std::string clash = std::string(kDrawings) + "SHAFT-1210_B.SLDDRW";
+  const std::string shaft = std::string(kMotor) + "SHAFT-1210_B.SLDPRT";
+  const std::string motor = std::string(kMotor) + "MOTOR-1200_B.SLDASM";
   const std::string shaftDrawing = std::string(kMotor) + "SHAFT-1210_B.SLDDRW";
-  const ProcessResult run =
-      installation.Duplicate("1000", {"--suffix", "_B", "--register", "--rename", pumpDrawing + "=" + clash});
+  const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B", "--register", "--carry", "DESCRIPTION"});
   EXPECT_EQ(run.status, 1) << run.err;
-  const std::string reason =
-      "Saving " + shaftDrawing + ": not registered in the PDM: the ID SHAFT-1210_B is already registered for a drawing";
-  EXPECT_NE(run.err.find("These copies were made but not registered in Velmora:\n" + shaftDrawing + " : " + reason),
+  EXPECT_NE(run.err.find("These copies were made but not registered in Velmora:\n" + shaft + " : "), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("These copies were registered without the parent-child row to a copy that is not "
+                         "registered:\n" + motor + " -> " + shaft + "\n" + shaftDrawing + " -> " + shaft),
             std::string::npos)
       << run.err;
   const json state = json::parse(run.out);
   const json& duplication = state["duplication"];
   EXPECT_EQ(duplication["finished"], true);
-  EXPECT_EQ(duplication["not_registered"], json::array({{{"path", shaftDrawing}, {"reason", reason}}}));
+  ASSERT_EQ(duplication["not_registered"].size(), 1u);
+  EXPECT_EQ(duplication["not_registered"][0]["path"], shaft);
+  EXPECT_EQ(duplication["links_not_written"],
+            json::array({{{"parent", motor}, {"child", shaft}}, {{"parent", shaftDrawing}, {"child", shaft}}}));
   EXPECT_EQ(duplication["registered"].size(), SampleDocuments().size() - 1);
-  test::ExpectCopiesOnly(installation, before, SampleCopies([&](const SampleDocument& d) {
-                           return d.stem == "PUMP-1000" && d.extension == ".SLDDRW" ? clash : Suffixed(d);
-                         }));
+  test::ExpectCopiesOnly(installation, before, SampleCopies(Suffixed));
   EXPECT_EQ(duplication["opened"], std::string(kPump) + "PUMP-1000_B.SLDASM") << "the duplication still ends";
+}
+
+// A path typed with "/" or "..", in a row or as the new root, is the path
+// Windows makes of it: the copy is made and registered there, and the
+// installation's files and rows agree.
+TEST_F(DupwizDuplicate, APathTypedWithSlashesOrDotsIsRegisteredAsWindowsMakesIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string file;       // the copy of BASE-1300.SLDPRT
+    std::string directory;  // its FILE_DIRECTORY
+  };
+  const Case cases[] = {
+      {"a row renamed", {"--rename", kBaseCopy + "=C:/VAULT/X/../../NEW/BASE-9.SLDPRT"}, "BASE-9.SLDPRT", "C:\\NEW\\"},
+      {"a new root", {"--new-dir", "C:/NEW", "--no-keep-structure"}, "BASE-1300_B.SLDPRT", "C:\\NEW\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DuplicationInstallation installation(install::SampleManifest());
+    std::vector<std::string> args{"--suffix", "_B", "--register"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessResult run = installation.Duplicate("1000", args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(installation.Rows("SELECT FILE_DIRECTORY FROM DOCUMENTS WHERE FILE_NAME = ?", {SqlValue(c.file)}),
+              (std::vector<std::vector<std::string>>{{c.directory}}));
+    const ProcessResult verify = installation.Vault("verify");
+    EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
+  }
 }
 
 // Sub-assemblies used under two parents: the assemblies are registered in
