@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <set>
 #include <system_error>
@@ -145,6 +146,11 @@ bool LocalFileServices::FileExists(std::string_view path) const { return IsThere
 
 bool LocalFileServices::DirectoryExists(std::string_view path) const {
   return driveMap_.IsMappedServer(path) || IsThereAs(path, S_IFDIR);
+}
+
+bool LocalFileServices::HostCanName(std::string_view path) const {
+  const auto host = driveMap_.ToHostAsWritten(path);
+  return !host || host->native().size() < PATH_MAX;
 }
 
 void LocalFileServices::CreateDirectory(std::string_view path) {

@@ -37,6 +37,8 @@ class LocalFileServices : public FileServices {
   bool FileExists(std::string_view path) const override;
   // The server of a mapped share ("\\server\") exists; it cannot be created.
   bool DirectoryExists(std::string_view path) const override;
+  // The host path is within PATH_MAX.
+  bool HostCanName(std::string_view path) const override;
 
   // An existing directory is left as it is.
   void CreateDirectory(std::string_view path) override;

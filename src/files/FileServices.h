@@ -48,6 +48,10 @@ class FileServices {
 
   virtual bool FileExists(std::string_view path) const = 0;
   virtual bool DirectoryExists(std::string_view path) const = 0;
+  // Whether the host can name a file at path at all: false when the host
+  // path it maps to is longer than the host's longest path. True for a path
+  // on no mapped drive, which names no file for other reasons.
+  virtual bool HostCanName(std::string_view path) const = 0;
 
   // Creates one directory level; its parent must exist. An existing
   // directory is left as it is.

@@ -20,6 +20,7 @@ class ForwardingFileServices : public FileServices {
   bool DirectoryExists(std::string_view path) const override {
     return (BeforeEachCall(), inner_.DirectoryExists(path));
   }
+  bool HostCanName(std::string_view path) const override { return (BeforeEachCall(), inner_.HostCanName(path)); }
   void CreateDirectory(std::string_view path) override {
     BeforeEachCall();
     inner_.CreateDirectory(path);

@@ -84,6 +84,7 @@ std::string CheckTargetPath(const FileServices& files, std::string_view newPath)
     if (std::string problem = NameProblem(name); !problem.empty())
       return "The new path  " + std::string(newPath) + "  " + problem;
   }
+  if (!files.HostCanName(newPath)) return "The new path  " + std::string(newPath) + "  is longer than the host can name ";
   return "0";
 }
 

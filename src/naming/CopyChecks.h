@@ -22,7 +22,8 @@ std::string AlreadyExists(std::string_view newPath);
 // share that the file services map, and none of its names holds a character
 // that no Windows file name may hold (CheckNewFileName's characters other
 // than the separators), is a device's name (NUL, CON, COM1, ...), ends in "."
-// or a blank, or is longer than 255 bytes. "0" when it can, else the message
+// or a blank, or is longer than 255 bytes, and the host can name a file at
+// its path (FileServices::HostCanName). "0" when it can, else the message
 // naming the path and the drive, share or name.
 std::string CheckTargetPath(const FileServices& files, std::string_view newPath);
 

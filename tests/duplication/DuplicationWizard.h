@@ -38,6 +38,7 @@ class HookedFiles : public FileServices {
     return target_->FileExists(path);
   }
   bool DirectoryExists(std::string_view path) const override { return target_->DirectoryExists(path); }
+  bool HostCanName(std::string_view path) const override { return target_->HostCanName(path); }
   void CreateDirectory(std::string_view path) override { target_->CreateDirectory(path); }
   FileIdentity CreateNewDirectory(std::string_view path, const CreationWitness& made) override {
     return target_->CreateNewDirectory(path, made);

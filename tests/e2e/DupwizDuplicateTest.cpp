@@ -77,6 +77,14 @@ std::string ErrorText(std::string message) {
 
 const std::string kBaseCopy = std::string(kPump) + "BASE-1300_B.SLDPRT";
 
+// A path of 25 levels of 200 bytes each: every name can be made, the whole
+// path cannot.
+std::string LongPath() {
+  std::string path = "C:";
+  for (int level = 0; level < 25; ++level) path += "\\" + std::string(200, 'L');
+  return path + "\\P.SLDPRT";
+}
+
 // Every case duplicates a fresh sample installation: each run changes it.
 class DupwizDuplicate : public ::testing::Test {};
 
@@ -342,6 +350,9 @@ TEST_F(DupwizDuplicate, AFailedRunLeavesNothingBehind) {
       {"a row renamed to a name of 300 bytes", {"--rename", kBaseCopy + "=C:\\X\\" + std::string(293, 'A') + ".SLDPRT"},
        "The new path  C:\\X\\" + std::string(293, 'A') + ".SLDPRT  holds the name  " + std::string(293, 'A') +
            ".SLDPRT , which is 300 bytes long, longer than the 255 a file name may have "},
+      {"a row renamed to a path longer than the host can name",
+       {"--rename", kBaseCopy + "=" + LongPath()},
+       "The new path  " + LongPath() + "  is longer than the host can name "},
       {"a row renamed to a file of another kind", {"--rename", kBaseCopy + "=C:\\X\\x.txt"},
        "The copy  C:\\X\\x.txt  of the part  " + std::string(kPump) +
            "BASE-1300.SLDPRT  would be a document of another kind: a copy keeps the kind of its source "},
