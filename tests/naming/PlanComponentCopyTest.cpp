@@ -187,6 +187,47 @@ TEST_F(PlanComponentCopyTest, TargetsNoWindowsFileCanHaveAreRefusedNamingWhy) {
   EXPECT_TRUE(wizard.table().DrawingNewPaths.empty());
 }
 
+// Names Windows would not keep as given, or that name no copy of the
+// source, are refused before anything is planned, whatever brought them in.
+TEST_F(PlanComponentCopyTest, NamesThatNameNoCopyOfTheSourceAreRefusedNamingWhy) {
+  struct Case {
+    const char* what;
+    int prefix;
+    std::string affix, replace, with;
+    std::string root;  // "" keeps the original directory
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a replacement giving a device's name", 3, "", "A", "NUL", "",
+       "The new path  C:\\P\\NUL.SLDPRT  holds the name  NUL.SLDPRT , which Windows keeps for a device "},
+      {"a prefix giving a device's name before two extensions", 2, "aux.", "", "", "",
+       "The new path  C:\\P\\aux.A.SLDPRT  holds the name  aux.A.SLDPRT , which Windows keeps for a device "},
+      {"a replacement leaving a dot at the end", 3, "", ".SLDPRT", ".", "",
+       "The new path  C:\\P\\A.  holds the name  A. , which ends in \".\", as no Windows name may "},
+      {"a root ending in a blank", 1, "_Rev1", "", "", "C:\\NEW \\",
+       "The new path  C:\\NEW \\A_Rev1.SLDPRT  holds the name  NEW  , which ends in a blank, as no Windows name may "},
+      {"a replacement leaving no ID", 3, "", "A", "", "",
+       "The new path  C:\\P\\.SLDPRT  leaves the ID of its copy empty "},
+      {"a replacement changing the kind", 3, "", ".SLDPRT", ".txt", "",
+       "The copy  C:\\P\\A.txt  of the part  C:\\P\\A.SLDPRT  would be a document of another kind: a copy keeps the "
+       "kind of its source "},
+  };
+  NamingWizard wizard(Installation(), "1000");
+  WizardSettings& settings = wizard.ctx().Settings;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetComponentTable(wizard.table());
+    settings.GLOBALPREFIX = c.prefix;
+    settings.GLOBALPREFIXTEXT = c.affix;
+    settings.GLOBALREPLACETEXT = c.replace;
+    settings.GLOBALREPLACEWITHTEXT = c.with;
+    settings.CREATEINNEWDIRECTORY = c.root.empty() ? 1 : 2;
+    settings.STARTDIRROOT = c.root;
+    EXPECT_EQ(wizard.Plan("1001"), c.message);
+    EXPECT_TRUE(wizard.table().NewPaths.empty());
+  }
+}
+
 TEST_F(PlanComponentCopyTest, NewRootsOnMappedDrivesAndSharesAreTaken) {
   struct Case {
     std::string root;
