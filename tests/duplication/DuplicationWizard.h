@@ -29,6 +29,7 @@ class HookedFiles : public FileServices {
   void SetTarget(FileServices& target) { target_ = &target; }
   std::function<void(std::string_view source, std::string_view destination)> beforeCopy;
   std::function<void(std::string_view path)> beforeDelete;
+  std::function<void(std::string_view path)> beforeRemove;  // RemoveOwned
   std::function<void(const std::vector<std::string>& paths)> beforeMakeDurable;
   std::function<void(std::string_view path)> onFileExists;
 
@@ -59,6 +60,7 @@ class HookedFiles : public FileServices {
   void RemoveDirectory(std::string_view path) override { target_->RemoveDirectory(path); }
   std::optional<FileIdentity> IdentityOf(std::string_view path) const override { return target_->IdentityOf(path); }
   RemovalOutcome RemoveOwned(std::string_view path, const FileIdentity& identity) override {
+    if (beforeRemove) beforeRemove(path);
     return target_->RemoveOwned(path, identity);
   }
   void MakeDurable(const std::vector<std::string>& paths) override {
@@ -87,15 +89,18 @@ class HookedFiles : public FileServices {
   FileServices* target_ = nullptr;
 };
 
-// The wizard's own database connections, each with a hook that runs before
-// its commits are made durable (a test fails it as a disk would).
+// The wizard's own database connections, with a hook before each is opened
+// (a server that goes away throws there) and one that runs before its commits
+// are made durable (a test fails it as a disk would).
 class HookedDatabase : public Database {
  public:
   void SetTarget(Database& target) { target_ = &target; }
+  std::function<void()> beforeOpen;
   std::function<void()> beforeMakeDurable;
 
   std::unique_ptr<DatabaseConnection> Open(const std::string& source, const std::string& user,
                                            const std::string& password) override {
+    if (beforeOpen) beforeOpen();
     return std::make_unique<Connection>(*this, target_->Open(source, user, password));
   }
 

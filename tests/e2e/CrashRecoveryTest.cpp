@@ -130,9 +130,8 @@ TEST(CrashRecovery, RecoverOnlyDeadRunsOnce) {
   ASSERT_EQ(DuplicateKilledAt(installation, {"references", 1}, scratch.path()).status, kKilled);
   const ProcessResult first = installation.Vault("recover");
   EXPECT_EQ(first.status, 0);
-  EXPECT_NE(first.out.find("A duplication was interrupted; what it had made is removed:\nremoved C:\\VAULT\\"),
-            std::string::npos)
-      << first.out;
+  EXPECT_EQ(first.out.rfind("A duplication was interrupted; what it had made is removed: ", 0), 0u) << first.out;
+  EXPECT_NE(first.out.find(" removed.\nremoved C:\\VAULT\\"), std::string::npos) << first.out;
   EXPECT_EQ(installation.Files(), before);
   const ProcessResult second = installation.Vault("recover");
   EXPECT_NE(second.out.find("no interrupted duplication in"), std::string::npos) << second.out;
