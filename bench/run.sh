@@ -116,7 +116,7 @@ recovery_round() {
   "$vault" generate "$work/rec" --documents 30000 --fanout 20 --payload 4096 >/dev/null
   # The shell's own word on the kill goes with the run's output.
   if (VELMORA_TEST_KILL_AT=registration:1 "$dupwiz" --installation "$work/rec" --select 1000 duplicate --suffix _B \
-    --register --no-open >"$work/rec-run.out" 2>&1) 2>/dev/null; then
+    --register --no-open >"$work/rec-run.out" 2>&1; exit $?) 2>/dev/null; then
     echo "bench: the run to recover was not killed" >&2
     exit 1
   fi
