@@ -184,6 +184,10 @@ class FaultyCad : public CadApplication {
     return Passed(inner_->ReplaceReferencedDocument(referencingFile, referencedPath, newPath));
   }
   bool IsDocumentFile(const std::string& path) override { return inner_->IsDocumentFile(path); }
+  std::vector<std::string> InContextReferences(const std::string& path) override {
+    return inner_->InContextReferences(path);
+  }
+  std::string ReadFailure(const std::string& path) override { return inner_->ReadFailure(path); }
   std::string LastFailure() const override { return failure_.empty() ? inner_->LastFailure() : failure_; }
 
  private:
