@@ -282,6 +282,29 @@ TEST_F(SampleWindow, ALargerWindowGivesItsRoomToTheTreeAndTheLists) {
   EXPECT_TRUE(View().grab().toImage() == laidOut) << "the laid-out window drawn as before";
 }
 
+TEST_F(SampleWindow, WhileADuplicationRunsOnlyCancelTakesAClickAndClosingCancels) {
+  WizardForm& form = Ctx().form;
+  form.BeginRun();
+  QCoreApplication::processEvents();
+  auto* cancel = Widget<QAbstractButton>("CancelRun");
+  EXPECT_TRUE(cancel->isVisible());
+  EXPECT_EQ(cancel->text(), "Cancel");
+  for (const char* name : {"testcopy", "DupAssembly", "ExitForm", "ListViewSel", "SuffixPrefix", "AsmTree1"})
+    EXPECT_FALSE(Widget<QWidget>(name)->isEnabled()) << name;
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_TRUE(Ctx().CancelAsked);
+
+  // The close box while the run goes on stops it and leaves the window open.
+  Ctx().CancelAsked = false;
+  EXPECT_FALSE(View().close());
+  EXPECT_TRUE(Ctx().CancelAsked);
+  EXPECT_FALSE(form.IsClosed());
+  form.EndRun();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(cancel->isVisible());
+  EXPECT_TRUE(Widget<QWidget>("testcopy")->isEnabled());
+}
+
 TEST_F(SampleWindow, ClicksAndTypingReachTheSettingsThroughTheHandlers) {
   ClickIndicator("CopySelected");
   EXPECT_EQ(Ctx().Settings.GLOBALCOPYCOMPLETE, 1);
