@@ -45,7 +45,7 @@ struct DuplicationFacts {
   std::string topCopy;
   RegisteredCopy topRegistered;
 
-  // Every copy that was asked to be registered and opened is.
+  // Every copy that was asked to be registered and opened is, with its rows.
   bool Complete() const {
     return finished && notRegistered.empty() && linksNotWritten.empty() && notOpened.empty();
   }

@@ -84,15 +84,16 @@ std::string CheckTargetPath(const FileServices& files, std::string_view newPath)
     if (std::string problem = NameProblem(name); !problem.empty())
       return "The new path  " + std::string(newPath) + "  " + problem;
   }
-  if (!files.HostCanName(newPath)) return "The new path  " + std::string(newPath) + "  is longer than the host can name ";
+  if (!files.HostCanName(newPath))
+    return "The new path  " + std::string(newPath) + "  is longer than the host can name ";
   return "0";
 }
 
 std::string CheckPlannedName(WizardContext& ctx, std::string_view newPath, std::string_view sourcePath) {
   const std::string_view name = LastName(newPath);
-  if (name.empty() || name == "." || name == "..") return "The new path  " + std::string(newPath) + "  has no file name ";
-  if (FileBaseName(newPath).empty())
-    return "The new path  " + std::string(newPath) + "  leaves the " + ctx.physicalNames.fieldId + " of its copy empty ";
+  const std::string quoted = "The new path  " + std::string(newPath) + "  ";
+  if (name.empty() || name == "." || name == "..") return quoted + "has no file name ";
+  if (FileBaseName(newPath).empty()) return quoted + "leaves the " + ctx.physicalNames.fieldId + " of its copy empty ";
   const DocumentType source = GetDocumentType(sourcePath, ctx.channel);
   if (GetDocumentType(newPath, ctx.channel) != source)
     return "The copy  " + std::string(newPath) + "  of the " + std::string(KindName(source)) + "  " +

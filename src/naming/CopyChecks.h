@@ -42,8 +42,9 @@ std::string CheckNewFileName(std::string_view fileName, int namingMode);
 std::string CheckPlannedName(WizardContext& ctx, std::string_view newPath, std::string_view sourcePath);
 
 // The checks a planned copy must pass, in this order, ending at the first that
-// fails: CheckTargetPath, CheckPlannedName, no file at newPath, no document in the database with
-// the ID the copy will carry (FileBaseName of newPath), a file at sourcePath.
+// fails: CheckTargetPath, CheckPlannedName, no file at newPath, no document
+// in the database with the ID the copy will carry (FileBaseName of newPath), a
+// file at sourcePath.
 // "0" when all pass, else the failing check's message. The simulation makes
 // them when it names a component, the copy run again for every row before it
 // copies (a row the user renamed included). The database is read on the
