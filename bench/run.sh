@@ -3,10 +3,10 @@
 # sub-assemblies from 1,000 to 50,000 occurrences, the 10,000-occurrence
 # product beside the same with 1,000,000 unrelated rows, the duplication of a
 # 2,000-document product beside cp -r of its files, the registrations' commits
-# on SQLite with their one sync beside the same commits each synced, and the
-# window filling the 50,000-occurrence plan. A Release build without
-# sanitizers in build/bench; the installations lie in build/bench/work, on the
-# checkout's own disk. Every
+# on SQLite with their one sync beside the same commits each synced, the
+# recovery of a killed run of 30,000 copies, and the window filling the
+# 50,000-occurrence plan. A Release build without sanitizers in build/bench;
+# the installations lie in build/bench/work, on the checkout's own disk. Every
 # figure is the median of VELMORA_BENCH_RUNS runs (default 5), the cases taking
 # turns round by round so that they share the machine's ups and downs.
 set -euo pipefail
@@ -106,6 +106,25 @@ duplication_round() {
   sync
 }
 
+# The recovery of a run of about 30,000 copies killed as its registration
+# began (every copy made, pointed at the others and synced): the run is made
+# afresh each round (a copied installation would hold other objects than its
+# journal records), and dupwiz-vault recover, which removes them all, is
+# measured.
+recovery_round() {
+  rm -rf "$work/rec"
+  "$vault" generate "$work/rec" --documents 30000 --fanout 20 --payload 4096 >/dev/null
+  if VELMORA_TEST_KILL_AT=registration:1 "$dupwiz" --installation "$work/rec" --select 1000 duplicate --suffix _B \
+    --register --no-open >"$work/rec-run.out" 2>&1; then
+    echo "bench: the run to recover was not killed" >&2
+    exit 1
+  fi
+  grep -c '^copied' "$work"/rec/journal/*.journal >"$work/rec.copies"
+  sync
+  measure recover "$vault" recover "$work/rec"
+  grep -q '^A duplication was interrupted' "$work/recover.out"
+}
+
 # The plan report of the 50k product: the simulation with --report beside the
 # simulation alone, and headless Chromium taking a screenshot of the page
 # beside the same of a page of one line (the browser's own start).
@@ -131,6 +150,7 @@ for ((round = 1; round <= runs; ++round)); do
   "$commitsync" "$work/commits" "${documents[dup]}" >"$work/commit-sync.out"
   for key in commits sync full; do sed -n "s/^$key=//p" "$work/commit-sync.out" >>"$work/commit-sync.$key"; done
   measure verify "$vault" verify "$work/verify-100k"
+  recovery_round
   if [ -x "$window" ]; then
     QT_QPA_PLATFORM=offscreen measure window "$window" "$work/50k" 1000
     grep -E '^filled ' "$work/window.out" | awk '{ print $2 }' >>"$work/window.fill"
@@ -170,6 +190,8 @@ printf -- '- registration on SQLite, %s commits of one row each: %.2f s; the one
   "$(figure commit-sync full)"
 printf -- '- verify of one parent with 100,000 children (100,001 documents and files): %.2f s, %.0f MB\n' \
   "$(figure verify time)" "$(calc "$(figure verify memory) / 1024")"
+printf -- '- recovery (dupwiz-vault recover) of a killed run of %d copies, all removed: %.2f s, peak memory %.0f MB\n' \
+  "$(cat "$work/rec.copies")" "$(figure recover time)" "$(calc "$(figure recover memory) / 1024")"
 if [ -x "$window" ]; then
   printf -- '- window (offscreen) filling the 50k plan after the simulation: %.3f s\n' "$(figure window fill)"
 else

@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <iostream>
 #include <limits>
@@ -16,6 +18,7 @@
 #include "install/SampleProduct.h"
 #include "install/StructureTree.h"
 #include "install/VerifyInstallation.h"
+#include "journal/ProgressLine.h"
 
 namespace {
 
@@ -62,16 +65,24 @@ int Verify(const std::string& folder) {
   return 0;
 }
 
-// Each recovered run's report, its lines as the console writes them; exit 1
-// when a run still holds work for the next start.
+// Text of CR LF lines as the console writes it.
+std::string ConsoleLines(std::string text) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  return text;
+}
+
+// Each recovered run's report, its lines as the console writes them, with
+// its progress on standard error when that is a terminal; exit 1 when a run
+// still holds work for the next start.
 int Recover(const std::string& folder) {
   const InstallationConfig config = LoadInstallationConfig(folder);
-  const std::vector<velmora::journal::RecoveredRun> runs = velmora::host::RecoverDuplications(config);
+  const velmora::journal::RecoveryProgress progress =
+      ::isatty(STDERR_FILENO) ? velmora::journal::ProgressLine(std::cerr) : velmora::journal::RecoveryProgress();
+  const std::vector<velmora::journal::RecoveredRun> runs = velmora::host::RecoverDuplications(config, progress);
   bool complete = true;
   for (const velmora::journal::RecoveredRun& run : runs) {
-    std::string text = run.report;
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
-    std::cout << text << "\n";
+    std::cout << ConsoleLines(run.text) << "\n";
+    if (!run.details.empty()) std::cout << ConsoleLines(run.details) << "\n";
     complete = complete && run.complete;
   }
   if (runs.empty()) std::cout << fmt::format("no interrupted duplication in {}\n", folder);

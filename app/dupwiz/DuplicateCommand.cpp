@@ -4,6 +4,7 @@
 #include "DuplicationText.h"
 #include "ExitStatus.h"
 #include "StateJson.h"
+#include "StopSignals.h"
 
 namespace velmora::dupwiz {
 
@@ -25,11 +26,19 @@ int DuplicateCommand::Run(const GlobalOptions& options, std::ostream& out, std::
   }
 
   DuplicationFacts facts;
+  int stopped = 0;
   if (*simulated == Simulated::Succeeded) {
     WizardForm& form = ctx.form;
     const bool openAsked = form.OpenAsm.Value();
     const std::string topCopy = PlannedTopCopy(form);
-    PressWithProgress(form, form.DupAssembly, err);
+    {
+      // Ctrl-C or a TERM during the run ends it as a failure does.
+      const StopSignals stop;
+      ctx.services.stopRequested = [&stop] { return stop.Requested(); };
+      PressWithProgress(form, form.DupAssembly, err);
+      ctx.services.stopRequested = nullptr;
+      stopped = stop.ExitStatus();
+    }
     facts = CollectDuplicationFacts(ctx, session.Platform().Cad(), openAsked, topCopy);
   }
   // A failed run is told as the dialog tells it, in the report box.
@@ -48,6 +57,7 @@ int DuplicateCommand::Run(const GlobalOptions& options, std::ostream& out, std::
     PrintDuplication(facts, ctx.physicalNames, out);
   }
   WriteReport(report, session, !facts.Complete(), &facts);
+  if (stopped != 0) return stopped;
   return facts.Complete() ? kExitOpened : kExitFailed;
 }
 

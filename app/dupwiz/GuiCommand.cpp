@@ -4,16 +4,21 @@
 
 #ifdef VELMORA_WITH_QT
 
+#include <unistd.h>
+
 #include <exception>
 #include <memory>
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "DuplicationFacts.h"
 #include "DuplicationText.h"
+#include "StopSignals.h"
 #include "WizardSession.h"
 #include "host/LocalPlatform.h"
+#include "journal/ProgressLine.h"
 #include "qt/FormView.h"
 #include "qt/QtUiServices.h"
 #include "startup/Startup.h"
@@ -68,8 +73,20 @@ int RunWindow(GuiSession& session, const FormChoices& choices, std::ostream& out
   // The view shows itself, as the form is shown.
   qt::FormView view(session.ctx.form);
   session.ui->SetWindow(&view);
+  // Ctrl-C or a TERM: a run in progress ends as a failure does, between two
+  // documents; the window closes when the event loop next looks.
+  const StopSignals stop;
+  session.ctx.services.stopRequested = [&stop] { return stop.Requested(); };
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&stop] {
+    if (stop.Requested()) QApplication::exit();
+  });
+  watch.start(100);
   QApplication::exec();
+  watch.stop();
+  session.ctx.services.stopRequested = nullptr;
   session.ui->SetWindow(nullptr);
+  if (stop.Requested()) return stop.ExitStatus();
   if (session.ctx.Duplication.finished) return ReportDuplication(session, out);
   return kExitOpened;
 }
@@ -105,6 +122,8 @@ int GuiCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostrea
   QApplication::setStyle("Fusion");
   try {
     GuiSession session(options);
+    // The recovery at the start is told on the terminal the window was started from.
+    if (::isatty(STDERR_FILENO) == 1) session.platform.Journal().SetRecoveryProgress(journal::ProgressLine(err));
     return RunWindow(session, Choices(), out);
   } catch (const std::exception& error) {
     // The user of a window may have no terminal: the reason goes to both.

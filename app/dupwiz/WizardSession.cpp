@@ -1,5 +1,7 @@
 #include "WizardSession.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -7,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "install/InstallationConfig.h"
+#include "journal/ProgressLine.h"
 #include "pdm/ConnectionValues.h"
 #include "pdm/Database.h"
 
@@ -16,7 +19,10 @@ WizardSession::WizardSession(const GlobalOptions& options, std::ostream& err)
     : ui_(err),
       platform_(options.installation, options.selection, [this](const std::string& text) { ui_.UserMessage(text); }),
       services_(platform_.ServicesFor(ui_)),
-      ctx_(services_) {}
+      ctx_(services_) {
+  // A recovery of a large run at the start takes a while: a terminal sees it go.
+  if (::isatty(STDERR_FILENO) == 1) platform_.Journal().SetRecoveryProgress(journal::ProgressLine(err));
+}
 
 StartupOutcome WizardSession::Start() {
   const StartupOutcome outcome = RunStartup(ctx_);

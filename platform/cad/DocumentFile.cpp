@@ -164,14 +164,15 @@ DocumentFile HeldDocumentFile::Content() const {
   return {held_->ReadAt(layout::PayloadOffset, payloadLength_), references_};
 }
 
-void HeldDocumentFile::Save() {
-  if (VersionAt(file_) == held_->Opened()) {
+void HeldDocumentFile::Save(const std::optional<fsys::path>& target) {
+  const fsys::path& written = target ? *target : file_;
+  if (VersionAt(written) == held_->Opened()) {
     if ((held_->Opened().mode & S_IWUSR) == 0) RefuseReadOnly(file_);
     return;
   }
   // The file written holds the same payload and table: only the file held
   // changes.
-  WriteDocumentFile(file_, Content());
+  WriteDocumentFile(written, Content());
   held_ = std::make_unique<RandomAccessFile>(file_, RandomAccessFile::Mode::Read);
 }
 

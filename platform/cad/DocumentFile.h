@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,8 +73,10 @@ class HeldDocumentFile {
   // already and nothing is written; otherwise the document is written whole
   // as WriteDocumentFile does, and the new file is held. A read-only file is
   // refused either way; so is a save whose payload was changed in the held
-  // file by another writer since, which would be lost.
-  void Save();
+  // file by another writer since, which would be lost. target is a host
+  // path of the file's name as the caller resolved it for the change (the
+  // file's own path when not given).
+  void Save(const std::optional<std::filesystem::path>& target = std::nullopt);
 
  private:
   std::filesystem::path file_;

@@ -6,10 +6,22 @@
 #include <stdexcept>
 
 #include "cad/LocalCadDocument.h"
+#include "files/FileServices.h"
 #include "text/BoundedQuote.h"
 #include "text/UpperCaseKey.h"
 
 namespace velmora::cad {
+
+namespace {
+
+std::string ReplacedAll(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty()) return text;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+}  // namespace
 
 LocalCadApplication::LocalCadApplication(fs::DriveMap driveMap, MessageSink messageSink)
     : driveMap_(std::move(driveMap)), messageSink_(std::move(messageSink)) {}
@@ -84,7 +96,7 @@ bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: e
     ReportFailure(fmt::format("Cannot open {}: {}", BoundedQuote(path), reason));
     return false;
   };
-  const auto hostPath = driveMap_.ToHost(path);
+  const auto hostPath = resolver_.ForReading(path);
   if (!hostPath) return refuse("its drive is not mapped");
   std::error_code error;
   if (!std::filesystem::exists(*hostPath, error)) return refuse("the file does not exist");
@@ -121,18 +133,40 @@ bool LocalCadApplication::ReplaceReferencedDocument(const std::string& referenci
     return false;
   };
   if (IsOpen(referencingFile)) return refuse("the document is open");
-  const auto hostPath = driveMap_.ToHost(referencingFile);
-  if (!hostPath) return refuse("its drive is not mapped");
+  if (!driveMap_.ToHost(referencingFile)) return refuse("its drive is not mapped");
   try {
-    ReplaceReferences(*hostPath, referencedPath, newPath);
+    ChangeBeneath(referencingFile, ChangeOf::File,
+                  [&](const std::filesystem::path& file) { ReplaceReferences(file, referencedPath, newPath); });
     return true;
   } catch (const DocumentFileError& failure) {
     return refuse(failure.what());
   }
 }
 
+void LocalCadApplication::ChangeBeneath(const std::string& path, ChangeOf what,
+                                        const std::function<void(const std::filesystem::path&)>& change) const {
+  const std::string writing = "Cannot write " + path;
+  fs::PlaceBeneath place = [&] {
+    try {
+      return resolver_.ForChange(path, writing);
+    } catch (const FileError& failure) {
+      throw DocumentFileError(failure.what());
+    }
+  }();
+  if (what == ChangeOf::File && !place.entry) 
+    throw DocumentFileError(writing + ": " + std::make_error_code(std::errc::no_such_file_or_directory).message());
+  const std::filesystem::path access = what == ChangeOf::File ? place.EntryPath() : place.NamePath();
+  try {
+    change(access);
+  } catch (const DocumentFileError& failure) {
+    // The messages name the file as it is known, not the descriptor's link.
+    const auto shown = driveMap_.ToHost(path);
+    throw DocumentFileError(ReplacedAll(failure.what(), access.string(), shown ? shown->string() : path));
+  }
+}
+
 bool LocalCadApplication::IsDocumentFile(const std::string& path) {
-  const auto hostPath = driveMap_.ToHost(path);
+  const auto hostPath = resolver_.ForReading(path);
   return hostPath && cad::IsDocumentFile(*hostPath);
 }
 

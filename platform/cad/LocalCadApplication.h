@@ -10,6 +10,7 @@
 
 #include "cad/CadAddIn.h"
 #include "fs/DriveMap.h"
+#include "fs/DriveResolver.h"
 #include "pdm/CadApplication.h"
 
 namespace velmora::cad {
@@ -22,7 +23,10 @@ using MessageSink = std::function<void(const std::string&)>;
 
 // The running local CAD application: its add-ins, its open documents, its
 // user-preference toggles. Documents are named by Windows paths (compared
-// without regard to case) and reached on the host through the drive map.
+// without regard to case) and reached on the host through the drive map, a
+// file under any case of its name (fs::DriveResolver). A document file is
+// written only through its path resolved beneath its drive root: one reached
+// through a symlink that leads outside the root is refused.
 // Add-ins are not owned and must outlive their registration.
 class LocalCadApplication : public CadApplication {
  public:
@@ -53,6 +57,18 @@ class LocalCadApplication : public CadApplication {
   // Tells the user why a call failed and keeps the text as LastFailure.
   void ReportFailure(const std::string& text);
 
+  // What a change of a document file is given: the file itself (written in
+  // place) or its name in its directory (replaced by a new file).
+  enum class ChangeOf { File, Name };
+  // Calls change with a host path that reaches the file at path (or its
+  // name) through its directory resolved beneath the drive root and held
+  // open, so that nothing is resolved again on the way. Throws
+  // DocumentFileError when the path names no host file, leads outside its
+  // root, or the file is not there (ChangeOf::File); the errors of change
+  // name the file as the drive map does.
+  void ChangeBeneath(const std::string& path, ChangeOf what,
+                     const std::function<void(const std::filesystem::path&)>& change) const;
+
   long CallBack(const std::string& target, long defaultValue, const std::string& argument) override;
   void SendMsgToUser(const std::string& text) override;
   bool OpenDoc(const std::string& path, int documentType) override;
@@ -67,6 +83,7 @@ class LocalCadApplication : public CadApplication {
 
  private:
   fs::DriveMap driveMap_;
+  fs::DriveResolver resolver_{driveMap_};
   MessageSink messageSink_;
   bool running_ = true;
   std::map<std::string, CadAddIn*> addIns_;

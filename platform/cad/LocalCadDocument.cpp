@@ -8,7 +8,8 @@ namespace velmora::cad {
 
 bool LocalCadDocument::Save2(bool /*silent: the local application never asks*/) {
   try {
-    file_.Save();
+    application_.ChangeBeneath(path_, LocalCadApplication::ChangeOf::Name,
+                               [&](const std::filesystem::path& name) { file_.Save(name); });
   } catch (const DocumentFileError& error) {
     application_.ReportFailure(fmt::format("Cannot save {}: {}", path_, error.what()));
     return false;

@@ -1,6 +1,11 @@
 #include "fs/DriveMap.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <system_error>
 
 #include "files/WindowsPath.h"
 
@@ -53,22 +58,83 @@ bool DriveMap::HoldsNoHostName(std::string_view path) {
   return path.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos;
 }
 
+std::string_view DriveMap::WhyNoHostFile(std::string_view path) {
+  if (PathRoot(path).empty()) return "is not a path on a drive or share";
+  if (HoldsNoHostName(path)) return "holds a character that no file name may hold";
+  return "is on a drive that is not mapped";
+}
+
 const DriveMapping* DriveMap::FindRoot(std::string_view root) const {
   for (const DriveMapping& mapping : mappings_)
     if (SameRoot(mapping.root, root)) return &mapping;
   return nullptr;
 }
 
-std::optional<std::filesystem::path> DriveMap::ToHost(std::string_view path) const {
+std::optional<std::filesystem::path> DriveMap::ToHost(std::string_view path) const { return HostOf(path, true); }
+
+std::optional<std::filesystem::path> DriveMap::ToHostInAnyCase(std::string_view path) const {
+  return HostOf(path, false);
+}
+
+std::optional<std::filesystem::path> DriveMap::ToHostAsWritten(std::string_view path) const {
+  const std::optional<DrivePlace> place = Locate(path);
+  if (!place) return std::nullopt;
+  std::filesystem::path host = place->mapping->hostDirectory;
+  for (const std::string& name : place->names) host /= name;
+  return host;
+}
+
+std::optional<std::filesystem::path> DriveMap::HostOf(std::string_view path, bool lookAsWritten) const {
+  const std::optional<DrivePlace> place = Locate(path);
+  if (!place) return std::nullopt;
+  std::filesystem::path host = place->mapping->hostDirectory;
+  for (const std::string& name : place->names) host /= name;
+  struct stat info {};
+  if (place->names.empty() || (lookAsWritten && ::lstat(host.c_str(), &info) == 0)) return host;
+
+  // Most misses are of a name in a directory that is there as written.
+  const std::filesystem::path parent = host.parent_path();
+  const std::string& name = place->names.back();
+  try {
+    if (const auto known = listings_->FindIn(parent.string(), name)) return *known ? parent / **known : host;
+    if (const int directory = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
+      std::optional<std::string> found;
+      try {
+        found = listings_->Find(directory, name);
+        listings_->Remember(parent.string(), directory);
+      } catch (...) {
+        ::close(directory);
+        throw;
+      }
+      ::close(directory);
+      return found ? parent / *found : host;
+    }
+  } catch (const std::system_error&) {
+    return host;
+  }
+
+  const int root = ::open(place->mapping->hostDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (root < 0) return host;
+  std::filesystem::path matched = place->mapping->hostDirectory;
+  try {
+    for (const std::string& level : listings_->Match(root, place->names)) matched /= level;
+  } catch (const std::system_error&) {
+    // A directory that cannot be listed holds nothing this path can name.
+    matched = host;
+  }
+  ::close(root);
+  return matched;
+}
+
+std::optional<DrivePlace> DriveMap::Locate(std::string_view path) const {
   if (HoldsNoHostName(path)) return std::nullopt;
   const std::string_view root = PathRoot(path);
   if (root.empty()) return std::nullopt;
   const DriveMapping* mapping = FindRoot(root);
   if (!mapping) return std::nullopt;
-
-  std::filesystem::path host = mapping->hostDirectory;
-  for (std::string_view name : ResolvedNames(path.substr(root.size()))) host /= std::string(name);
-  return host;
+  DrivePlace place{mapping, {}};
+  for (std::string_view name : ResolvedNames(path.substr(root.size()))) place.names.emplace_back(name);
+  return place;
 }
 
 std::optional<std::string> DriveMap::ToWindows(const std::filesystem::path& hostPath) const {

@@ -11,9 +11,12 @@
 #include <system_error>
 
 #include "files/WindowsPath.h"
+#include "fs/FileIdentityOf.h"
 #include "fs/HostAttributes.h"
 #include "fs/HostDescriptor.h"
 #include "fs/HostTextFile.h"
+#include "fs/NewFile.h"
+#include "fs/OwnedFiles.h"
 #include "fs/SiblingFile.h"
 
 namespace velmora::fs {
@@ -37,42 +40,46 @@ auto Guarded(const std::string& what, Call call) {
   }
 }
 
-bool Exists(const fsys::path& host) {
-  std::error_code ignored;
-  return fsys::exists(host, ignored);
+// Copies the content, the permissions and the stored attributes of the open
+// regular file source into a new file that is put in its place only when
+// whole. Throws std::system_error.
+template <typename Target>
+void CopyInto(int source, const struct stat& info, Target& copy) {
+  copy.CopyFrom(source);
+  // Extended attributes need a writable file: stored before the permissions,
+  // which may make the copy read-only, apply at the commit.
+  WriteHostAttributes(copy.Path(), ReadHostAttributes(DescriptorPath(source)) & ~FileAttribute::ReadOnly);
+  copy.SetPermissions(static_cast<fsys::perms>(info.st_mode));
 }
 
-enum class CopyTarget { Replace, New };
-
-// Copies a host file with the kernel's copy into a sibling of the destination,
-// gives it the source's permissions and stored attributes, and only then puts
-// it in the destination's place: a copy that fails at any step leaves no file
-// of its own. A new file is not synced here: MakeDurable syncs many at once.
+// The source of a copy, opened for reading; only a regular file is copied.
 // Throws std::system_error.
-void CopyHostFile(const fsys::path& from, const fsys::path& to, CopyTarget target) {
+HostDescriptor OpenCopySource(const fsys::path& from, struct stat& info) {
   HostDescriptor source(from, O_RDONLY);
-  struct stat info {};
   if (::fstat(source.Get(), &info) != 0) throw std::system_error(errno, std::generic_category());
   if (!S_ISREG(info.st_mode))
     throw std::system_error(std::make_error_code(S_ISDIR(info.st_mode) ? std::errc::is_a_directory
                                                                        : std::errc::invalid_argument));
-  SiblingFile copy(to, target == CopyTarget::New ? SiblingFile::Durability::Deferred : SiblingFile::Durability::Synced);
-  copy.CopyFrom(source.Get());
-  // Extended attributes need a writable file: stored before the permissions,
-  // which may make the copy read-only, apply at the commit.
-  WriteHostAttributes(copy.Path(), ReadHostAttributes(from) & ~FileAttribute::ReadOnly);
-  copy.SetPermissions(static_cast<fsys::perms>(info.st_mode));
-  if (target == CopyTarget::New)
-    copy.CommitNew();
-  else
-    copy.Commit();
+  return source;
 }
 
-// Why a document path names no host file, after the path or "it".
-std::string_view NoHostFile(std::string_view path) {
-  if (PathRoot(path).empty()) return "is not a path on a drive or share";
-  if (DriveMap::HoldsNoHostName(path)) return "holds a character that no file name may hold";
-  return "is on a drive that is not mapped";
+bool IsRegularFile(const PlaceBeneath& place) {
+  struct stat info {};
+  return place.entry && ::fstat(place.entry->Get(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsDirectory(const PlaceBeneath& place) {
+  struct stat info {};
+  return place.entry && ::fstat(place.entry->Get(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) throw std::system_error(errno, std::generic_category());
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
 }
 
 // The lines of a text file in the code page; name is the file as the caller
@@ -96,76 +103,142 @@ std::vector<std::string> ListRegularFiles(const fsys::path& host, const std::str
 }  // namespace
 
 LocalFileServices::LocalFileServices(DriveMap driveMap, fsys::path tempFolder, CodePage codePage)
-    : driveMap_(std::move(driveMap)), tempFolder_(std::move(tempFolder)), codePage_(std::move(codePage)) {}
-
-fsys::path LocalFileServices::HostFor(std::string_view path) const {
-  if (auto host = driveMap_.ToHost(path)) return *host;
-  throw FileError(fmt::format("{} {}", path, NoHostFile(path)));
-}
+    : driveMap_(std::move(driveMap)),
+      tempFolder_(std::move(tempFolder)),
+      listings_(driveMap_.Listings()),
+      resolver_(driveMap_),
+      codePage_(std::move(codePage)) {}
 
 fsys::path LocalFileServices::HostForReading(std::string_view path, const std::string& what) const {
-  if (auto host = driveMap_.ToHost(path)) return *host;
-  throw FileError(fmt::format("{}: it {}", what, NoHostFile(path)));
+  if (auto host = resolver_.ForReading(path)) return *host;
+  throw FileError(fmt::format("{}: it {}", what, DriveMap::WhyNoHostFile(path)));
 }
 
-void LocalFileServices::RequireWritable(const fsys::path& host, std::string_view what, std::string_view path) const {
-  if (Exists(host) && Guarded(std::string(what), [&] { return IsReadOnlyHostFile(host); }))
+void LocalFileServices::RequireWritable(const PlaceBeneath& place, const std::string& what,
+                                        std::string_view path) const {
+  if (place.entry && Guarded(what, [&] { return IsReadOnlyHostFile(place.EntryPath()); }))
     throw FileError(fmt::format("{}: {} is read-only", what, path));
 }
 
-bool LocalFileServices::FileExists(std::string_view path) const {
-  const auto host = driveMap_.ToHost(path);
-  std::error_code ignored;
-  return host && fsys::is_regular_file(*host, ignored);
+void LocalFileServices::Made(const PlaceBeneath& place) const {
+  listings_.Added(place.directory.Get(), place.name);
+  const int made = ::openat(place.directory.Get(), place.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (made < 0) return;
+  HostDescriptor directory(made);
+  listings_.MadeEmpty(directory.Get());
 }
 
+// Whether the host holds path as a file of the kind wanted (kind: S_IFREG or
+// S_IFDIR), symlinks followed: as written first, which is one look whether
+// it is there or not, and only then in another case.
+bool LocalFileServices::IsThereAs(std::string_view path, unsigned kind) const {
+  const auto written = driveMap_.ToHostAsWritten(path);
+  if (!written) return false;
+  struct stat info {};
+  if (::stat(written->c_str(), &info) == 0) return (info.st_mode & S_IFMT) == kind;
+  if (errno != ENOENT) return false;
+  const auto matched = driveMap_.ToHostInAnyCase(path);
+  return matched && *matched != *written && ::stat(matched->c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
+}
+
+bool LocalFileServices::FileExists(std::string_view path) const { return IsThereAs(path, S_IFREG); }
+
 bool LocalFileServices::DirectoryExists(std::string_view path) const {
-  if (driveMap_.IsMappedServer(path)) return true;
-  const auto host = driveMap_.ToHost(path);
-  std::error_code ignored;
-  return host && fsys::is_directory(*host, ignored);
+  return driveMap_.IsMappedServer(path) || IsThereAs(path, S_IFDIR);
 }
 
 void LocalFileServices::CreateDirectory(std::string_view path) {
   const std::string what = fmt::format("Cannot create the directory {}", path);
   if (driveMap_.IsMappedServer(path)) throw FileError(what + ": it is a server, not a directory");
-  const fsys::path host = HostFor(path);
-  std::error_code error;
-  fsys::create_directory(host, error);
-  if (error) Fail(what, error);
-  if (!fsys::is_directory(host, error)) Fail(what, std::make_error_code(std::errc::file_exists));
+  const PlaceBeneath place = resolver_.ForChange(path, what);
+  if (IsDirectory(place)) return;
+  if (place.taken) Fail(what, std::make_error_code(std::errc::file_exists));
+  if (::mkdirat(place.directory.Get(), place.name.c_str(), 0777) != 0) {
+    const int error = errno;
+    struct stat info {};
+    // Made by someone else meanwhile: there is the directory that was asked for.
+    if (error == EEXIST && ::fstatat(place.directory.Get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(info.st_mode))
+      return;
+    Fail(what, std::error_code(error, std::generic_category()));
+  }
+  Made(place);
+}
+
+FileIdentity LocalFileServices::CreateNewDirectory(std::string_view path, const CreationWitness& made) {
+  const std::string what = fmt::format("Cannot create the directory {}", path);
+  if (driveMap_.IsMappedServer(path)) throw FileError(what + ": it is a server, not a directory");
+  const PlaceBeneath place = resolver_.ForChange(path, what);
+  const auto taken = [&] { return FileExistsError(fmt::format("{}: {} already exists", what, path)); };
+  if (place.taken) throw taken();
+  const int directory = place.directory.Get();
+  if (::mkdirat(directory, place.name.c_str(), 0777) != 0) {
+    if (errno == EEXIST) throw taken();
+    Fail(what, std::error_code(errno, std::generic_category()));
+  }
+  Made(place);
+  struct stat info {};
+  if (::fstatat(directory, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    Fail(what, std::error_code(errno, std::generic_category()));
+  const FileIdentity identity = fs::IdentityOf(info);
+  if (made) {
+    try {
+      made(identity);
+    } catch (...) {
+      if (::unlinkat(directory, place.name.c_str(), AT_REMOVEDIR) == 0) {
+        listings_.Removed(directory, place.name);
+        listings_.Forget(info.st_dev, info.st_ino);
+      }
+      throw;
+    }
+  }
+  return identity;
 }
 
 void LocalFileServices::CopyFile(std::string_view source, std::string_view destination) {
   const std::string what = fmt::format("Cannot copy {} to {}", source, destination);
-  const fsys::path from = HostFor(source);
-  const fsys::path to = HostFor(destination);
+  const fsys::path from = HostForReading(source, what);
+  const PlaceBeneath to = resolver_.ForChange(destination, what);
   RequireWritable(to, what, destination);
-  Guarded(what, [&] { CopyHostFile(from, to, CopyTarget::Replace); });
+  Guarded(what, [&] {
+    struct stat info {};
+    const HostDescriptor input = OpenCopySource(from, info);
+    SiblingFile copy(to.directory.Get(), to.name, SiblingFile::Durability::Synced);
+    CopyInto(input.Get(), info, copy);
+    copy.Commit();
+  });
+  listings_.Added(to.directory.Get(), to.name);
 }
 
 void LocalFileServices::ReplaceFile(std::string_view source, std::string_view destination) {
   const std::string what = fmt::format("Cannot replace {} with {}", destination, source);
-  const fsys::path from = HostFor(source);
-  const fsys::path to = HostFor(destination);
-  if (!FileExists(source)) Fail(what, std::make_error_code(std::errc::no_such_file_or_directory));
+  const PlaceBeneath from = resolver_.ForChange(source, what);
+  const PlaceBeneath to = resolver_.ForChange(destination, what);
+  if (!IsRegularFile(from)) Fail(what, std::make_error_code(std::errc::no_such_file_or_directory));
   RequireWritable(to, what, destination);
-  std::error_code error;
-  fsys::rename(from, to, error);
-  if (error) Fail(what, error);
+  if (::renameat(from.directory.Get(), from.name.c_str(), to.directory.Get(), to.name.c_str()) != 0)
+    Fail(what, std::error_code(errno, std::generic_category()));
+  listings_.Removed(from.directory.Get(), from.name);
+  listings_.Added(to.directory.Get(), to.name);
 }
 
-void LocalFileServices::CopyNewFile(std::string_view source, std::string_view destination) {
+FileIdentity LocalFileServices::CopyNewFile(std::string_view source, std::string_view destination,
+                                            const CreationWitness& made) {
   const std::string what = fmt::format("Cannot copy {} to {}", source, destination);
-  const fsys::path from = HostFor(source);
-  const fsys::path to = HostFor(destination);
+  const fsys::path from = HostForReading(source, what);
+  const PlaceBeneath to = resolver_.ForChange(destination, what);
   const auto taken = [&] { return FileExistsError(fmt::format("{}: {} already exists", what, destination)); };
-  // A name taken already is refused before anything is copied; one taken
-  // while the copy runs is refused by the exclusive commit.
-  std::error_code ignored;
-  if (fsys::exists(fsys::symlink_status(to, ignored))) throw taken();
+  // A name taken already (in whatever case) is refused before anything is
+  // copied; one taken while the copy runs is refused by the exclusive link.
+  if (to.taken) throw taken();
   try {
-    CopyHostFile(from, to, CopyTarget::New);
+    struct stat info {};
+    const HostDescriptor input = OpenCopySource(from, info);
+    NewFile copy(to.directory.Get(), to.name);
+    CopyInto(input.Get(), info, copy);
+    const FileIdentity identity = copy.Commit(made);
+    listings_.Added(to.directory.Get(), to.name);
+    return identity;
   } catch (const std::system_error& failure) {
     if (failure.code() == std::errc::file_exists) throw taken();
     Fail(what, failure.code());
@@ -173,10 +246,23 @@ void LocalFileServices::CopyNewFile(std::string_view source, std::string_view de
 }
 
 void LocalFileServices::RemoveDirectory(std::string_view path) {
-  const fsys::path host = HostFor(path);
-  // rmdir removes only an empty directory, and never what a link points at.
-  if (::rmdir(host.c_str()) != 0)
-    Fail(fmt::format("Cannot remove the directory {}", path), std::error_code(errno, std::generic_category()));
+  const std::string what = fmt::format("Cannot remove the directory {}", path);
+  const PlaceBeneath place = resolver_.ForChange(path, what);
+  struct stat info {};
+  const bool there = ::fstatat(place.directory.Get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  // Removes only an empty directory, and never what a link points at.
+  if (::unlinkat(place.directory.Get(), place.name.c_str(), AT_REMOVEDIR) != 0)
+    Fail(what, std::error_code(errno, std::generic_category()));
+  listings_.Removed(place.directory.Get(), place.name);
+  if (there) listings_.Forget(info.st_dev, info.st_ino);
+}
+
+std::optional<FileIdentity> LocalFileServices::IdentityOf(std::string_view path) const {
+  return IdentityAt(resolver_, path);
+}
+
+RemovalOutcome LocalFileServices::RemoveOwned(std::string_view path, const FileIdentity& identity) {
+  return RemoveOwnedAt(resolver_, path, identity);
 }
 
 void LocalFileServices::MakeDurable(const std::vector<std::string>& paths) {
@@ -203,12 +289,12 @@ void LocalFileServices::MakeDurable(const std::vector<std::string>& paths) {
 
 void LocalFileServices::DeleteFile(std::string_view path) {
   const std::string what = fmt::format("Cannot delete {}", path);
-  const fsys::path host = HostFor(path);
-  if (!FileExists(path)) Fail(what, std::make_error_code(std::errc::no_such_file_or_directory));
-  RequireWritable(host, what, path);
-  std::error_code error;
-  fsys::remove(host, error);
-  if (error) Fail(what, error);
+  const PlaceBeneath place = resolver_.ForChange(path, what);
+  if (!IsRegularFile(place)) Fail(what, std::make_error_code(std::errc::no_such_file_or_directory));
+  RequireWritable(place, what, path);
+  if (::unlinkat(place.directory.Get(), place.name.c_str(), 0) != 0)
+    Fail(what, std::error_code(errno, std::generic_category()));
+  listings_.Removed(place.directory.Get(), place.name);
 }
 
 int LocalFileServices::GetAttributes(std::string_view path) const {
@@ -218,8 +304,10 @@ int LocalFileServices::GetAttributes(std::string_view path) const {
 }
 
 void LocalFileServices::SetAttributes(std::string_view path, int attributes) {
-  const fsys::path host = HostFor(path);
-  Guarded(fmt::format("Cannot set the attributes of {}", path), [&] { WriteHostAttributes(host, attributes); });
+  const std::string what = fmt::format("Cannot set the attributes of {}", path);
+  const PlaceBeneath place = resolver_.ForChange(path, what);
+  if (!place.entry) Fail(what, std::make_error_code(std::errc::no_such_file_or_directory));
+  Guarded(what, [&] { WriteHostAttributes(place.EntryPath(), attributes); });
 }
 
 std::vector<std::string> LocalFileServices::ReadTextLines(std::string_view path) const {
@@ -229,15 +317,20 @@ std::vector<std::string> LocalFileServices::ReadTextLines(std::string_view path)
 
 void LocalFileServices::WriteText(std::string_view path, std::string_view text, TextMode mode) {
   const std::string what = fmt::format("Cannot write {}", path);
-  const fsys::path host = HostFor(path);
+  const PlaceBeneath place = resolver_.ForChange(path, what);
   const std::string bytes = codePage_.Encode(text, path);
-  RequireWritable(host, what, path);
-  Guarded(what, [&] { WriteHostFile(host, bytes, mode == TextMode::Append); });
-}
-
-std::vector<std::string> LocalFileServices::ListFolder(std::string_view directory) const {
-  const std::string what = fmt::format("Cannot list the folder {}", directory);
-  return ListRegularFiles(HostForReading(directory, what), what);
+  RequireWritable(place, what, path);
+  const bool append = mode == TextMode::Append;
+  if (place.entry) return Guarded(what, [&] { WriteHostFile(place.EntryPath(), bytes, append); });
+  // A new file is made exclusively: a name there that leads nowhere (a
+  // dangling symlink) is never followed.
+  Guarded(what, [&] {
+    HostDescriptor out(::openat(place.directory.Get(), place.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                0666));
+    WriteAll(out.Get(), bytes);
+    out.Close();
+  });
+  listings_.Added(place.directory.Get(), place.name);
 }
 
 bool LocalFileServices::HostFileExists(const HostPath& path) const {
@@ -252,7 +345,9 @@ std::vector<std::string> LocalFileServices::ReadHostLines(const HostPath& path) 
 void LocalFileServices::WriteHostText(const HostPath& path, std::string_view text, TextMode mode) {
   const std::string what = fmt::format("Cannot write {}", path.Text());
   const std::string bytes = codePage_.Encode(text, path.Text());
-  RequireWritable(path.Text(), what, path.Text());
+  std::error_code ignored;
+  if (fsys::exists(path.Text(), ignored) && Guarded(what, [&] { return IsReadOnlyHostFile(path.Text()); }))
+    throw FileError(fmt::format("{}: {} is read-only", what, path.Text()));
   Guarded(what, [&] { WriteHostFile(path.Text(), bytes, mode == TextMode::Append); });
 }
 

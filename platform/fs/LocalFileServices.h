@@ -9,6 +9,7 @@
 #include "files/FileServices.h"
 #include "fs/CodePage.h"
 #include "fs/DriveMap.h"
+#include "fs/DriveResolver.h"
 
 namespace velmora::fs {
 
@@ -20,9 +21,18 @@ namespace velmora::fs {
 // read-only file is never written, replaced or deleted. Messages name the
 // path as the caller gave it and the system's reason. The text methods write
 // and read their files in the code page (see CodePage).
+//
+// A Windows path names one file whatever its case (DriveResolver): a file is
+// found under any case of its name, and a new file or directory whose name
+// is taken in another case is refused as existing. Every change resolves its
+// path beneath its root's host directory: a symlink that leads outside the
+// root is refused with a message that names it, one that stays below the
+// root works. Reads follow symlinks wherever they lead.
 class LocalFileServices : public FileServices {
  public:
   LocalFileServices(DriveMap driveMap, std::filesystem::path tempFolder, CodePage codePage = CodePage());
+  LocalFileServices(const LocalFileServices&) = delete;
+  LocalFileServices& operator=(const LocalFileServices&) = delete;
 
   bool FileExists(std::string_view path) const override;
   // The server of a mapped share ("\\server\") exists; it cannot be created.
@@ -30,20 +40,27 @@ class LocalFileServices : public FileServices {
 
   // An existing directory is left as it is.
   void CreateDirectory(std::string_view path) override;
+  FileIdentity CreateNewDirectory(std::string_view path, const CreationWitness& made) override;
   // Both copy the content with the kernel's copy, the permissions and the
   // stored attributes into a sibling of the destination with a unique name,
   // and then put it in the destination's place; a copy that fails leaves no
   // file of its own. CopyFile renames it over the destination, so a failed
   // copy leaves an earlier destination file whole.
   void CopyFile(std::string_view source, std::string_view destination) override;
-  // Gives the sibling the destination's name only while no file has it.
-  // CopyFile syncs the copy and its directory; CopyNewFile leaves that to
-  // MakeDurable.
-  void CopyNewFile(std::string_view source, std::string_view destination) override;
+  // CopyNewFile writes the copy unnamed in the destination's directory and
+  // links it to the destination's name, which never replaces (a sibling
+  // renamed without replacing, or linked, where the file system makes no
+  // unnamed files). CopyFile syncs the copy and its directory; CopyNewFile
+  // leaves that to MakeDurable.
+  FileIdentity CopyNewFile(std::string_view source, std::string_view destination,
+                           const CreationWitness& made) override;
   void ReplaceFile(std::string_view source, std::string_view destination) override;
   void DeleteFile(std::string_view path) override;
   // Only an empty directory; never what a link points at.
   void RemoveDirectory(std::string_view path) override;
+  // Through IdentityAt and RemoveOwnedAt (fs/OwnedFiles.h).
+  std::optional<FileIdentity> IdentityOf(std::string_view path) const override;
+  RemovalOutcome RemoveOwned(std::string_view path, const FileIdentity& identity) override;
   // Syncs each file system the paths lie on once (syncfs), which the kernel
   // (since Linux 5.8) answers with the write errors of that file system that
   // no one was told of. Other processes' unwritten data there is written too.
@@ -57,9 +74,6 @@ class LocalFileServices : public FileServices {
   std::vector<std::string> ReadTextLines(std::string_view path) const override;
   void WriteText(std::string_view path, std::string_view text, TextMode mode) override;
 
-  // Regular files only; a missing directory is an error.
-  std::vector<std::string> ListFolder(std::string_view directory) const override;
-
   bool HostFileExists(const HostPath& path) const override;
   std::vector<std::string> ReadHostLines(const HostPath& path) const override;
   void WriteHostText(const HostPath& path, std::string_view text, TextMode mode) override;
@@ -69,16 +83,21 @@ class LocalFileServices : public FileServices {
   const DriveMap& Drives() const { return driveMap_; }
 
  private:
-  // The host file of a document path for a change: throws when it names none.
-  std::filesystem::path HostFor(std::string_view path) const;
   // The host file of a document path for a read; what is named (the caller's
   // what) fails when it names none.
   std::filesystem::path HostForReading(std::string_view path, const std::string& what) const;
   // Refuses a change of an existing read-only file.
-  void RequireWritable(const std::filesystem::path& host, std::string_view what, std::string_view path) const;
+  void RequireWritable(const PlaceBeneath& place, const std::string& what, std::string_view path) const;
+  bool IsThereAs(std::string_view path, unsigned kind) const;
+  // The directory made at place is known to the listings.
+  void Made(const PlaceBeneath& place) const;
 
   DriveMap driveMap_;
   std::filesystem::path tempFolder_;
+  // The drive map's listings of the directories looked into, kept for the
+  // life of the map (a run) and told of the changes made here.
+  DirectoryListings& listings_;
+  DriveResolver resolver_;
   CodePage codePage_;
 };
 

@@ -2,14 +2,16 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <random>
 #include <string>
 #include <system_error>
+
+#include "fs/FileIdentityOf.h"
+#include "fs/KernelCopy.h"
 
 namespace velmora::fs {
 namespace {
@@ -21,44 +23,57 @@ namespace fsys = std::filesystem;
 // How much of the target's name the sibling's name keeps.
 constexpr std::size_t kNameKept = 200;
 
-// A sibling's name is "." + the target's name (cut) + "." + the marks that
-// make it unique.
-constexpr std::string_view kMarks = "XXXXXX";
+// A sibling's name is "." + the target's name (cut) + "." + marks that make
+// it unique.
+constexpr std::size_t kMarks = 6;
+constexpr std::string_view kMarkCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// A free name is found at once but for a directory that is all but full of siblings.
+constexpr int kNameTries = 100;
 
-std::string NamePrefix(const fsys::path& target) {
+std::string NamePrefix(std::string_view target) {
   std::string prefix(1, '.');
-  prefix += std::string_view(target.filename().native()).substr(0, kNameKept);
+  prefix += target.substr(0, kNameKept);
   prefix += '.';
   return prefix;
 }
 
-// The most one kernel copy call is asked to move; it may move less.
-constexpr std::size_t kCopyChunk = std::size_t{1} << 30;
-
-// copy_file_range cannot copy between some pairs of file systems (and older
-// kernels lack it); sendfile then does the same in the kernel.
-bool CopyRangeUnsupported(int error) {
-  return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
+std::string Marks() {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, kMarkCharacters.size() - 1);
+  std::string marks;
+  for (std::size_t i = 0; i < kMarks; ++i) marks += kMarkCharacters[pick(random)];
+  return marks;
 }
 
 // File systems that cannot rename without replacing answer so; a hard link
 // made under a free name is then the exclusive step.
 bool NoReplaceUnsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
+int OpenDirectoryOf(const fsys::path& target) {
+  const fsys::path directory = target.parent_path().empty() ? fsys::path(".") : target.parent_path();
+  return ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
 }  // namespace
 
 SiblingFile::SiblingFile(const fsys::path& target, Durability durability)
-    : target_(target), durability_(durability) {
-  // A name near the system's limit still leaves room for the marks.
-  std::string name = (target.parent_path() / (NamePrefix(target) + std::string(kMarks))).string();
-  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) Fail(errno);
-  path_ = name;
+    : SiblingFile(HostDescriptor(OpenDirectoryOf(target)).Get(), target.filename().string(), durability) {}
+
+SiblingFile::SiblingFile(int directory, std::string name, Durability durability)
+    : directory_(::fcntl(directory, F_DUPFD_CLOEXEC, 0)), target_(std::move(name)), durability_(durability) {
+  const std::string prefix = NamePrefix(target_);
+  for (int attempt = 0; attempt < kNameTries && fd_ < 0; ++attempt) {
+    std::string candidate = prefix + Marks();
+    fd_ = ::openat(directory_.Get(), candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd_ >= 0) sibling_ = std::move(candidate);
+    else if (errno != EEXIST) Fail(errno);
+  }
+  if (fd_ < 0) Fail(EEXIST);
 }
 
 SiblingFile::~SiblingFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (!committed_ && !path_.empty()) ::unlink(path_.c_str());
+  if (!committed_ && !sibling_.empty()) ::unlinkat(directory_.Get(), sibling_.c_str(), 0);
 }
 
 void SiblingFile::Write(std::string_view bytes) {
@@ -70,61 +85,52 @@ void SiblingFile::Write(std::string_view bytes) {
   }
 }
 
-void SiblingFile::CopyFrom(int source) {
-  bool rangeCopy = true;
-  for (;;) {
-    const ssize_t n = rangeCopy ? ::copy_file_range(source, nullptr, fd_, nullptr, kCopyChunk, 0)
-                                : ::sendfile(fd_, source, nullptr, kCopyChunk);
-    if (n == 0) return;
-    if (n > 0) continue;
-    if (errno == EINTR) continue;
-    if (rangeCopy && CopyRangeUnsupported(errno)) {
-      rangeCopy = false;
-      continue;
-    }
-    Fail(errno);
-  }
-}
+void SiblingFile::CopyFrom(int source) { CopyContent(source, fd_); }
 
 void SiblingFile::SetPermissions(fsys::perms permissions) { permissions_ = permissions & fsys::perms::all; }
 
-void SiblingFile::Finish() {
+FileIdentity SiblingFile::Finish() {
   if (::fchmod(fd_, static_cast<mode_t>(permissions_)) != 0) Fail(errno);
   if (durability_ == Durability::Synced && ::fsync(fd_) != 0) Fail(errno);
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) Fail(errno);
   const int closing = ::close(fd_);
   fd_ = -1;
   if (closing != 0) Fail(errno);
+  return IdentityOf(info);
 }
 
 void SiblingFile::Commit() {
   Finish();
-  if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(errno);
+  if (::renameat(directory_.Get(), sibling_.c_str(), directory_.Get(), target_.c_str()) != 0) Fail(errno);
   committed_ = true;
   SyncDirectory();
 }
 
-void SiblingFile::CommitNew() {
-  Finish();
-  if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
+FileIdentity SiblingFile::CommitNew(const CreationWitness& made) {
+  const FileIdentity identity = Finish();
+  if (made) made(identity);
+  const int dir = directory_.Get();
+  if (::renameat2(dir, sibling_.c_str(), dir, target_.c_str(), RENAME_NOREPLACE) == 0) {
     committed_ = true;
     SyncDirectory();
-    return;
+    return identity;
   }
   if (!NoReplaceUnsupported(errno)) Fail(errno);
-  if (::link(path_.c_str(), target_.c_str()) != 0) Fail(errno);
+  if (::linkat(dir, sibling_.c_str(), dir, target_.c_str(), 0) != 0) Fail(errno);
   // The target is the new file now; the sibling's name goes when the object does.
   SyncDirectory();
+  return identity;
 }
 
 bool SiblingFile::IsSiblingName(const fsys::path& target, std::string_view name) {
-  const std::string prefix = NamePrefix(target);
-  return name.size() == prefix.size() + kMarks.size() && name.substr(0, prefix.size()) == prefix;
+  const std::string prefix = NamePrefix(target.filename().native());
+  return name.size() == prefix.size() + kMarks && name.substr(0, prefix.size()) == prefix;
 }
 
 void SiblingFile::SyncDirectory() const {
   if (durability_ == Durability::Deferred) return;
-  const fsys::path directory = target_.parent_path().empty() ? fsys::path(".") : target_.parent_path();
-  if (const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+  if (const int dir = ::openat(directory_.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+
+#include "files/FileIdentity.h"
+#include "fs/HostDescriptor.h"
 
 namespace velmora::fs {
 
@@ -18,13 +22,16 @@ class SiblingFile {
   enum class Durability { Synced, Deferred };
 
   explicit SiblingFile(const std::filesystem::path& target, Durability durability = Durability::Synced);
+  // The target name in an open directory (a path-only descriptor will do),
+  // which is used and never looked up again by path.
+  SiblingFile(int directory, std::string name, Durability durability);
   ~SiblingFile();
   SiblingFile(const SiblingFile&) = delete;
   SiblingFile& operator=(const SiblingFile&) = delete;
 
-  // The sibling's own host path, for what must be set on the file before it
-  // takes the target's place (extended attributes).
-  const std::filesystem::path& Path() const { return path_; }
+  // A host path of the sibling itself until the commit, for what must be set
+  // on the file before it takes the target's place (extended attributes).
+  std::filesystem::path Path() const { return DescriptorPath(fd_); }
 
   void Write(std::string_view bytes);
   // Appends everything from the open file source onwards with the kernel's
@@ -38,7 +45,9 @@ class SiblingFile {
   void Commit();
   // Gives the file the target's name only while no file has it; otherwise
   // throws std::errc::file_exists and the file that has the name is untouched.
-  void CommitNew();
+  // made is told the file's identity, with its final size and modification
+  // time, before the target's name is given.
+  FileIdentity CommitNew(const CreationWitness& made = {});
 
   // Whether name is that of a sibling of target, the file of a write that
   // never reached its commit.
@@ -46,14 +55,15 @@ class SiblingFile {
 
  private:
   // Sets the permissions, makes the content durable (unless deferred) and
-  // closes the file.
-  void Finish();
+  // closes the file; the identity of what was written.
+  FileIdentity Finish();
   // The rename itself must survive a crash too (unless deferred).
   void SyncDirectory() const;
 
-  std::filesystem::path target_;
+  HostDescriptor directory_;
+  std::string target_;
   Durability durability_;
-  std::filesystem::path path_;
+  std::string sibling_;
   std::filesystem::perms permissions_ = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                         std::filesystem::perms::group_read | std::filesystem::perms::others_read;
   int fd_ = -1;

@@ -51,7 +51,7 @@ class LocalPlatform {
   CadConnector& Connector() { return *connector_; }
   PdmHost& Host() { return *host_; }
   // Where the session's duplications record what they create.
-  DuplicationJournal& Journal() { return *journal_; }
+  journal::InstallationJournal& Journal() { return *journal_; }
   // What the start's cleanup left of other workstations' sessions, a text
   // each for the user (SessionFolder::RemoveDead).
   const std::vector<std::string>& OtherSessions() const { return othersSessions_; }

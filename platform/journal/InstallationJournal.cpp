@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "journal/HostName.h"
+
 namespace velmora::journal {
 
 namespace fsys = std::filesystem;
@@ -27,32 +29,56 @@ std::string Heading(const JournalRecord& record) {
              : "A duplication was interrupted; what it had made is removed:";
 }
 
+std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
+  return fmt::format("{} {}", n, n == 1 ? one : many);
+}
+
+std::string Counts(const RecoveryOutcome& outcome) {
+  std::string text = fmt::format("{} and {} removed", Counted(outcome.removedFiles, "file", "files"),
+                                 Counted(outcome.removedDirectories, "directory", "directories"));
+  if (outcome.left > 0)
+    text += fmt::format("; {} at its planned paths left (the list says why)",
+                        Counted(outcome.left, "file or directory", "files or directories"));
+  return text + ".";
+}
+
 }  // namespace
 
 std::vector<RecoveredRun> RecoverDeadRuns(const fsys::path& folder, const fs::DriveMap& drives,
-                                          const RegisteredUid& registered) {
+                                          const RegisteredUid& registered, const RecoveryProgress& progress) {
   std::vector<RecoveredRun> reports;
+  std::optional<std::string> host;
   for (const fsys::path& path : JournalFiles(folder)) {
     try {
+      if (!host) host = HostName();
       std::optional<JournalFile> file = JournalFile::OpenAbandoned(path);
       if (!file) continue;  // its session is alive
       const JournalRecord record = ParseJournal(file->ReadAll());
+      // The lock of a session on another host does not reach this one: its
+      // run may be alive.
+      if (!record.host.empty() && record.host != *host) {
+        reports.push_back({fmt::format("The journal {} is of a duplication on the host {}; only that host cleans "
+                                       "it up, so it is left as it is.",
+                                       path.string(), record.host),
+                           "", false});
+        continue;
+      }
       // A run that ended, or died before its plan was whole, made nothing to undo.
       if (!record.planned || record.ended) {
         file->Remove();
         continue;
       }
-      const RecoveryOutcome outcome = RecoverRun(record, drives, registered);
-      std::string report = Heading(record) + (outcome.report.empty() ? "" : "\r\n" + outcome.report);
+      const RecoveryOutcome outcome = RecoverRun(record, drives, registered, progress);
+      std::string text = Heading(record) + " " + Counts(outcome);
       if (outcome.complete)
         file->Remove();
       else
-        report += fmt::format("\r\nThe journal {} stays; the next start tries again.", path.string());
-      reports.push_back({std::move(report), outcome.complete});
+        text += fmt::format("\r\nThe journal {} stays; the next start tries again.", path.string());
+      reports.push_back({std::move(text), outcome.report, outcome.complete});
     } catch (const std::exception& failure) {
       reports.push_back({fmt::format("The interrupted duplication of the journal {} could not be cleaned up: {}",
                                      path.string(), failure.what()),
-                         false});
+                         "", false});
     }
   }
   return reports;
@@ -66,9 +92,11 @@ void InstallationJournal::Begin(const std::vector<PlannedCreation>& plan) {
   if (file_) End();
   kill_.Enter("copy");
   kill_.Pass();
+  const std::string host = HostName();
   JournalFile file = JournalFile::Create(folder_);
   try {
-    file.Append(PlanText(plan));
+    file.Append(PlanText(plan, host));
+    kill_.BeforeSync();
     file.Sync(true);
   } catch (...) {
     file.Remove();
@@ -77,16 +105,21 @@ void InstallationJournal::Begin(const std::vector<PlannedCreation>& plan) {
   file_.emplace(std::move(file));
 }
 
-void InstallationJournal::Mark(JournalStep step, std::string_view path) {
+void InstallationJournal::Mark(JournalStep step, std::string_view path, const FileIdentity& identity) {
   if (!file_) return;
   const bool phase = step == JournalStep::References || step == JournalStep::Registration;
   if (step == JournalStep::References) kill_.Enter("references");
   if (step == JournalStep::Registration) kill_.Enter("registration");
-  kill_.Pass();
-  file_->Append(StepLine(step, path));
+  // An object's record is written inside the file operation that makes it,
+  // between its making and its name: no kill point lies there.
+  if (step != JournalStep::Made) kill_.Pass();
+  file_->Append(StepLine(step, path, identity));
   // What comes before a phase is durable with it; nothing of the phase is
   // done before its line is.
-  if (phase) file_->Sync();
+  if (phase) {
+    kill_.BeforeSync();
+    file_->Sync();
+  }
 }
 
 void InstallationJournal::End() {
@@ -96,6 +129,7 @@ void InstallationJournal::End() {
   // brings back is known as a finished one.
   try {
     file_->Append(EndLine());
+    kill_.BeforeSync();
     file_->Sync();
   } catch (...) {
     // Removing the journal matters more than recording its end.
@@ -105,11 +139,11 @@ void InstallationJournal::End() {
   file.Remove();
 }
 
-std::vector<std::string> InstallationJournal::RecoverDeadRuns() {
-  std::vector<std::string> reports;
-  for (RecoveredRun& run : journal::RecoverDeadRuns(folder_, drives_, registered_))
-    reports.push_back(std::move(run.report));
-  return reports;
+std::vector<RecoveryNotice> InstallationJournal::RecoverDeadRuns() {
+  std::vector<RecoveryNotice> notices;
+  for (RecoveredRun& run : journal::RecoverDeadRuns(folder_, drives_, registered_, progress_))
+    notices.push_back({std::move(run.text), std::move(run.details)});
+  return notices;
 }
 
 }  // namespace velmora::journal

@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+
 namespace velmora::journal {
 
 namespace {
 
-constexpr std::string_view kHeading = "velmora duplication journal 1";
+constexpr std::string_view kHeadingStem = "velmora duplication journal ";
+constexpr int kVersion = 2;
 
 std::string Escaped(std::string_view text) {
   std::string escaped;
@@ -53,8 +56,18 @@ std::vector<std::string> Fields(std::string_view line) {
   }
 }
 
+template <typename Number>
+Number NumberField(const std::string& text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty())
+    throw JournalError(fmt::format("\"{}\" is not a number", text));
+  return value;
+}
+
 std::string_view Keyword(JournalStep step) {
   switch (step) {
+    case JournalStep::Made: return "made";
     case JournalStep::Copying: return "copying";
     case JournalStep::Copied: return "copied";
     case JournalStep::References: return "references";
@@ -67,12 +80,19 @@ std::string_view Keyword(JournalStep step) {
 void Read(JournalRecord& record, const std::vector<std::string>& fields) {
   const std::string& keyword = fields[0];
   const auto wants = [&](std::size_t count) {
-    if (fields.size() != count + 1) throw JournalError(fmt::format("\"{}\" takes {} paths", keyword, count));
+    if (fields.size() != count + 1) throw JournalError(fmt::format("\"{}\" takes {} fields", keyword, count));
   };
   // Nothing is made before the plan is whole, so a step before it is damage.
-  if (keyword != "dir" && keyword != "copy" && keyword != "planned" && !record.planned)
+  if (keyword != "dir" && keyword != "copy" && keyword != "planned" && keyword != "host" && !record.planned)
     throw JournalError(fmt::format("\"{}\" before the plan", keyword));
-  if (keyword == "dir") {
+  // The records a version 1 journal does not know.
+  if (record.version < 2 && (keyword == "host" || keyword == "made"))
+    throw JournalError(fmt::format("\"{}\" in a version 1 journal", keyword));
+  if (keyword == "host") {
+    wants(1);
+    if (!record.plan.empty()) throw JournalError("\"host\" inside the plan");
+    record.host = Unescaped(fields[1]);
+  } else if (keyword == "dir") {
     wants(1);
     record.plan.push_back({Unescaped(fields[1]), ""});
   } else if (keyword == "copy") {
@@ -84,9 +104,26 @@ void Read(JournalRecord& record, const std::vector<std::string>& fields) {
   } else if (keyword == "copying") {
     wants(1);
     record.copying.insert(Unescaped(fields[1]));
+  } else if (keyword == "made") {
+    // What a copy held when it was made may follow its object.
+    if (fields.size() != 6) wants(3);
+    FileIdentity& made = record.made[Unescaped(fields[1])];
+    made = {NumberField<std::uint64_t>(fields[2]), NumberField<std::uint64_t>(fields[3])};
+    if (fields.size() == 6) {
+      made.size = NumberField<std::int64_t>(fields[4]);
+      made.modifiedNs = NumberField<std::int64_t>(fields[5]);
+    }
   } else if (keyword == "copied") {
-    wants(1);
-    record.copied.insert(Unescaped(fields[1]));
+    // Version 2 adds what the copy holds, when it was known.
+    if (fields.size() != 2) wants(record.version < 2 ? 1 : 3);
+    const std::string path = Unescaped(fields[1]);
+    record.copied.insert(path);
+    if (fields.size() == 4) {
+      const auto made = record.made.find(path);
+      if (made == record.made.end()) throw JournalError(fmt::format("\"copied\" of {} before its \"made\"", path));
+      made->second.size = NumberField<std::int64_t>(fields[2]);
+      made->second.modifiedNs = NumberField<std::int64_t>(fields[3]);
+    }
   } else if (keyword == "references") {
     wants(0);
     record.references = true;
@@ -106,8 +143,8 @@ void Read(JournalRecord& record, const std::vector<std::string>& fields) {
 
 }  // namespace
 
-std::string PlanText(const std::vector<PlannedCreation>& plan) {
-  std::string text = std::string(kHeading) + "\n";
+std::string PlanText(const std::vector<PlannedCreation>& plan, std::string_view host) {
+  std::string text = fmt::format("{}{}\nhost\t{}\n", kHeadingStem, kVersion, Escaped(host));
   for (const PlannedCreation& entry : plan) {
     text += entry.source.empty() ? fmt::format("dir\t{}\n", Escaped(entry.path))
                                  : fmt::format("copy\t{}\t{}\n", Escaped(entry.path), Escaped(entry.source));
@@ -115,8 +152,15 @@ std::string PlanText(const std::vector<PlannedCreation>& plan) {
   return text + "planned\n";
 }
 
-std::string StepLine(JournalStep step, std::string_view path) {
+std::string StepLine(JournalStep step, std::string_view path, const FileIdentity& identity) {
   if (step == JournalStep::References || step == JournalStep::Registration) return fmt::format("{}\n", Keyword(step));
+  if (step == JournalStep::Made && identity.size >= 0)
+    return fmt::format("made\t{}\t{}\t{}\t{}\t{}\n", Escaped(path), identity.device, identity.inode, identity.size,
+                       identity.modifiedNs);
+  if (step == JournalStep::Made)
+    return fmt::format("made\t{}\t{}\t{}\n", Escaped(path), identity.device, identity.inode);
+  if (step == JournalStep::Copied && identity.size >= 0)
+    return fmt::format("copied\t{}\t{}\t{}\n", Escaped(path), identity.size, identity.modifiedNs);
   return fmt::format("{}\t{}\n", Keyword(step), Escaped(path));
 }
 
@@ -126,7 +170,13 @@ JournalRecord ParseJournal(std::string_view text) {
   JournalRecord record;
   // A file the crash left before its heading was whole holds no plan.
   if (text.find('\n') == std::string_view::npos) return record;
-  if (text.substr(0, text.find('\n')) != kHeading) throw JournalError("it is not a duplication journal");
+  const std::string_view heading = text.substr(0, text.find('\n'));
+  if (heading == std::string(kHeadingStem) + "1")
+    record.version = 1;
+  else if (heading == std::string(kHeadingStem) + "2")
+    record.version = 2;
+  else
+    throw JournalError("it is not a duplication journal");
   std::size_t start = text.find('\n') + 1;
   for (std::size_t end = text.find('\n', start); end != std::string_view::npos; end = text.find('\n', start)) {
     Read(record, Fields(text.substr(start, end - start)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -17,11 +18,18 @@ class JournalError : public std::runtime_error {
 };
 
 // What a duplication's journal says. Text lines, one record each: a keyword
-// and its paths separated by TABs, "%" and control characters of a path
-// written as %XX.
+// and its fields separated by TABs, "%" and control characters of a path
+// written as %XX. Version 2 adds the host that ran the duplication and the
+// identity of every object it made; a version 1 journal has neither.
 struct JournalRecord {
+  int version = 0;
+  std::string host;  // empty in a version 1 journal
   std::vector<PlannedCreation> plan;
   bool planned = false;  // the plan is whole: the run may have made files
+  // What the run made, by the exact path it made it at: device and inode
+  // when it was made, and for a copy its size and modification time once
+  // written, when the journal got that far.
+  std::map<std::string, FileIdentity> made;
   std::set<std::string> copying;
   std::set<std::string> copied;
   bool references = false;
@@ -30,16 +38,17 @@ struct JournalRecord {
   bool ended = false;  // the run finished or was undone: nothing to recover
 };
 
-// The first lines of a journal: its heading and the whole plan.
-std::string PlanText(const std::vector<PlannedCreation>& plan);
-// The line of one step.
-std::string StepLine(JournalStep step, std::string_view path);
+// The first lines of a journal: its heading, the host and the whole plan.
+std::string PlanText(const std::vector<PlannedCreation>& plan, std::string_view host);
+// The line of one step: identity is recorded for Made (device and inode)
+// and for Copied (size and modification time, when known).
+std::string StepLine(JournalStep step, std::string_view path, const FileIdentity& identity = {});
 // The line that ends a run.
 std::string EndLine();
 
-// Reads a journal's text. A last line without its line end was cut short by
-// the crash and does not count. Throws JournalError for anything else that
-// is not a journal line.
+// Reads a journal's text, of version 1 or 2. A last line without its line
+// end was cut short by the crash and does not count. Throws JournalError for
+// anything else that is not a journal line.
 JournalRecord ParseJournal(std::string_view text);
 
 }  // namespace velmora::journal

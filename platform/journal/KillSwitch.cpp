@@ -26,15 +26,22 @@ KillSwitch::KillSwitch(std::string_view setting) {
   if (setting.empty()) return;
   const std::size_t colon = setting.find(':');
   const std::string_view phase = setting.substr(0, colon);
-  const std::string_view number = colon == std::string_view::npos ? "" : setting.substr(colon + 1);
+  std::string_view number = colon == std::string_view::npos ? "" : setting.substr(colon + 1);
+  const std::size_t second = number.find(':');
+  const std::string_view signal = second == std::string_view::npos ? "KILL" : number.substr(second + 1);
+  number = number.substr(0, second);
   long count = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), count);
-  if ((phase != "copy" && phase != "references" && phase != "registration") || error != std::errc() ||
-      end != number.data() + number.size() || count < 1)
-    throw std::invalid_argument(fmt::format("{}={} is not PHASE:N (PHASE copy, references or registration; N from 1)",
-                                            kVariable, setting));
+  if ((phase != "copy" && phase != "references" && phase != "registration" && phase != "sync") ||
+      error != std::errc() || end != number.data() + number.size() || count < 1 ||
+      (signal != "KILL" && signal != "INT" && signal != "TERM"))
+    throw std::invalid_argument(fmt::format(
+        "{}={} is not PHASE:N or PHASE:N:SIGNAL (PHASE copy, references, registration or sync; N from 1; "
+        "SIGNAL INT or TERM)",
+        kVariable, setting));
   phase_ = phase;
   count_ = count;
+  signal_ = signal == "INT" ? SIGINT : signal == "TERM" ? SIGTERM : SIGKILL;
 }
 
 void KillSwitch::Enter(std::string_view phase) {
@@ -44,7 +51,12 @@ void KillSwitch::Enter(std::string_view phase) {
 
 void KillSwitch::Pass() {
   if (!Armed() || current_ != phase_) return;
-  if (++passed_ == count_) std::raise(SIGKILL);
+  if (++passed_ == count_) std::raise(signal_);
+}
+
+void KillSwitch::BeforeSync() {
+  if (!Armed() || phase_ != "sync") return;
+  if (++synced_ == count_) std::raise(signal_);
 }
 
 }  // namespace velmora::journal

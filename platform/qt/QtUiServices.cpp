@@ -44,6 +44,13 @@ void QtUiServices::MessageBox(std::string_view text) {
   box.exec();
 }
 
+void QtUiServices::DetailedMessageBox(std::string_view text, std::string_view details) {
+  QMessageBox box(QMessageBox::NoIcon, ToQString(WizardForm::Title), ToQString(text), QMessageBox::Ok, window_);
+  box.setTextFormat(Qt::PlainText);
+  if (!details.empty()) box.setDetailedText(ToQString(details).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  box.exec();
+}
+
 void QtUiServices::Beep() { QApplication::beep(); }
 
 std::string QtUiServices::ChooseDirectory(std::string_view startDirectory, std::string_view title) {

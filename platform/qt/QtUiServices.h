@@ -23,6 +23,8 @@ class QtUiServices : public UiServices {
   void SetWindow(QWidget* window) { window_ = window; }
 
   void MessageBox(std::string_view text) override;
+  // The details in the box's scrollable detail area, the text above it.
+  void DetailedMessageBox(std::string_view text, std::string_view details) override;
   void Beep() override;
   // The chosen folder as a Windows path, "" when the user cancelled. A
   // folder on no mapped drive has no Windows path: the user is told so and

@@ -1,7 +1,10 @@
 #include "duplication/CopyOneFile.h"
 
+#include <optional>
+
 #include "duplication/CreatedFiles.h"
 #include "duplication/RunJournal.h"
+#include "files/FileOperations.h"
 #include "files/FileServices.h"
 #include "naming/CopyChecks.h"
 #include "naming/SourceFiles.h"
@@ -12,8 +15,16 @@ std::string CopyOneFile(WizardContext& ctx, std::string_view sourcePath, std::st
                         std::string_view uniqueId, CreatedFiles& created) {
   try {
     MarkJournal(ctx, JournalStep::Copying, newPath);
-    std::string status = CopyFromSource(ctx, sourcePath, newPath, uniqueId, &created.Paths());
-    if (status == "0") MarkJournal(ctx, JournalStep::Copied, newPath);
+    // Each object is in the journal and in created before its name can be
+    // seen, so that no one else's file is ever taken for it.
+    std::optional<FileIdentity> copy;
+    const MadeAt made = [&](const std::string& path, const FileIdentity& identity) {
+      MarkJournal(ctx, JournalStep::Made, path, identity);
+      created.Made(path, identity);
+      if (path == newPath) copy = identity;
+    };
+    std::string status = CopyFromSource(ctx, sourcePath, newPath, uniqueId, made);
+    if (status == "0") MarkJournal(ctx, JournalStep::Copied, newPath, copy.value_or(FileIdentity{}));
     return status;
   } catch (const FileExistsError&) {
     // Someone else's file took the name between the check and the copy.

@@ -7,6 +7,7 @@
 #include "duplication/PlanCreations.h"
 #include "duplication/ReferenceReplacement.h"
 #include "duplication/RunJournal.h"
+#include "duplication/StopRequest.h"
 #include "naming/CopyChecks.h"
 #include "naming/ResultLists.h"
 #include "pdm/RunSnapshot.h"
@@ -62,6 +63,10 @@ bool CopyRun(WizardContext& ctx, DatabaseConnection& run, CreatedFiles& created)
   // that a run that dies part-way can be cleaned up at the next start.
   BeginJournal(ctx, PlanCreations(ctx.services.files, list));
   for (std::size_t k = 1; k <= n; ++k) {
+    if (StopRequested(ctx)) {
+      ctx.RunMessage = kRunInterrupted;
+      return false;
+    }
     const PlannedCopy copy = PlannedCopyOfRow(list, k);
     const std::string status = CopyOneFile(ctx, copy.sourcePath, copy.newPath, copy.uid, created);
     if (status != "0") {
@@ -73,7 +78,11 @@ bool CopyRun(WizardContext& ctx, DatabaseConnection& run, CreatedFiles& created)
     AdvanceCopyProgress(form, k, n);
   }
   MarkJournal(ctx, JournalStep::References);
-  return ReplaceReferences(ctx, snapshot, false);
+  if (!ReplaceReferences(ctx, snapshot, false)) return false;
+  // A stop asked during the replacement undoes the run as well.
+  if (!StopRequested(ctx)) return true;
+  ctx.RunMessage = kRunInterrupted;
+  return false;
 }
 
 }  // namespace velmora

@@ -1,29 +1,34 @@
 #include "duplication/CreatedFiles.h"
 
-#include "files/FileOperations.h"
 #include "files/FileServices.h"
 
 namespace velmora {
 
-std::vector<std::string> CreatedFiles::Undo() {
+std::vector<std::string> CreatedFiles::Paths() const {
+  std::vector<std::string> paths;
+  paths.reserve(made_.size());
+  for (const Entry& made : made_) paths.push_back(made.path);
+  return paths;
+}
+
+std::vector<std::string> CreatedFiles::Undo(const std::function<bool(const std::string& path)>& registered) {
   std::vector<std::string> problems;
-  for (auto path = paths_.rbegin(); path != paths_.rend(); ++path) {
-    const bool level = !path->empty() && path->back() == '\\';
+  for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
+    const bool level = !made->path.empty() && made->path.back() == '\\';
     try {
-      if (level) {
-        // Only an empty level goes (the file services refuse any other):
-        // whatever lies in it now is not ours to remove.
-        if (files_.DirectoryExists(*path)) files_.RemoveDirectory(*path);
-      } else if (files_.FileExists(*path)) {
-        ClearReadOnly(files_, *path);
-        files_.DeleteFile(*path);
+      if (!level && registered(made->path)) {
+        problems.push_back(made->path + " stays: it is registered in Velmora");
+        continue;
       }
-    } catch (const FileError& error) {
-      // A level that is not empty is left quietly; a copy that stays must be named.
+      // A level that is not empty, or is another one now, stays quietly; a
+      // copy that stays must be named.
+      if (files_.RemoveOwned(made->path, made->identity) == RemovalOutcome::NotOurs && !level)
+        problems.push_back(made->path + " stays: another file took its place");
+    } catch (const std::exception& error) {
       if (!level) problems.emplace_back(error.what());
     }
   }
-  paths_.clear();
+  made_.clear();
   return problems;
 }
 

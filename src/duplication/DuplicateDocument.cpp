@@ -1,6 +1,7 @@
 #include "duplication/DuplicateDocument.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -9,8 +10,10 @@
 #include "duplication/CreatedFiles.h"
 #include "duplication/RegisterCopies.h"
 #include "duplication/RunJournal.h"
+#include "duplication/StopRequest.h"
 #include "files/DocumentType.h"
 #include "files/FileServices.h"
+#include "naming/SourceFiles.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -25,6 +28,24 @@ void EndJournalTelling(WizardContext& ctx, std::string& message) {
   } catch (const std::exception& error) {
     message += (message.empty() ? "" : "\r\n") + std::string(error.what());
   }
+}
+
+// Whether a document row names path, asked on a connection of its own that
+// is opened at the first question: the undo never removes a registered file.
+// The run registered nothing yet, so a row can only be another client's
+// registration of a copy made seconds ago; when the database cannot say (the
+// run may have failed for that very reason), the object the run made goes,
+// rather than stay unregistered with nobody to clean it.
+std::function<bool(const std::string&)> RegisteredPath(WizardContext& ctx) {
+  auto connection = std::make_shared<std::unique_ptr<DatabaseConnection>>();
+  return [&ctx, connection](const std::string& path) {
+    try {
+      if (!*connection) *connection = OpenConnection(ctx.services.database, ctx.connection);
+      return !FindUidByPath(ctx, **connection, path).empty();
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
 }
 
 // The copy run with its reference replacement, on the run's own connection.
@@ -51,7 +72,7 @@ bool CopyAndReplace(WizardContext& ctx) {
     ctx.RunMessage = error.what();
   }
   if (ok) return true;
-  for (const std::string& problem : created.Undo()) ctx.RunMessage += "\r\n" + problem;
+  for (const std::string& problem : created.Undo(RegisteredPath(ctx))) ctx.RunMessage += "\r\n" + problem;
   ctx.Duplication.copies.clear();
   EndJournalTelling(ctx, ctx.RunMessage);
   return false;
@@ -106,7 +127,8 @@ void RegisterOpenAndEnd(WizardContext& ctx) {
       registering = true;
       RegisterCopies(ctx);
     }
-    if (form.OpenAsm.Value()) OpenNewDocument(ctx);
+    // A run asked to stop opens nothing more.
+    if (form.OpenAsm.Value() && !StopRequested(ctx)) OpenNewDocument(ctx);
   } catch (const std::exception& error) {
     ctx.services.ui.MessageBox(error.what());
   }

@@ -8,6 +8,7 @@
 #include "files/PathParts.h"
 #include "form/ListView.h"
 #include "naming/ResultLists.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora {
 
@@ -27,14 +28,15 @@ std::vector<PlannedCreation> PlanCreations(const FileServices& files, const List
   for (std::size_t k = 1; k <= rows.RowCount(); ++k) {
     const std::string newPath = rows.Row(k).text;
     std::vector<std::string> missing;
-    for (std::string level = DirectoryPart(newPath); level.size() > kRootLength && !planned.count(level) &&
-                                                     !files.DirectoryExists(level);
+    // A Windows path names one directory whatever its case.
+    for (std::string level = DirectoryPart(newPath);
+         level.size() > kRootLength && !planned.count(UpperCaseKey(level)) && !files.DirectoryExists(level);
          level = ParentLevel(level))
       missing.push_back(level);
     // Found innermost first; made outermost first.
     std::reverse(missing.begin(), missing.end());
     for (const std::string& level : missing) {
-      planned.insert(level);
+      planned.insert(UpperCaseKey(level));
       plan.push_back({level, ""});
     }
     plan.push_back({newPath, SourcePathOfRow(rows, k)});

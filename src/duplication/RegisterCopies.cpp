@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "duplication/RunJournal.h"
+#include "duplication/StopRequest.h"
 #include "files/DocumentType.h"
 #include "naming/NewNames.h"
 #include "wizard/WizardContext.h"
@@ -47,6 +48,11 @@ void RegisterPass(WizardContext& ctx, const std::string& code, bool reverse) {
     const std::string newPath = list.Row(k).text;
     const DocumentType type = GetDocumentType(newPath, ctx.channel);
     if (type.code != code) continue;
+    // Asked to stop: the document in hand was finished, the rest is not registered.
+    if (StopRequested(ctx)) {
+      ctx.Duplication.notRegistered.push_back({newPath, kRunInterrupted});
+      continue;
+    }
     std::optional<std::string> failure;
     try {
       failure = RegisterDocument(ctx, newPath, type.cadType, project, list.SubItem(k, 4));

@@ -14,8 +14,9 @@ inline void BeginJournal(WizardContext& ctx, const std::vector<PlannedCreation>&
   if (ctx.services.journal) ctx.services.journal->Begin(plan);
 }
 
-inline void MarkJournal(WizardContext& ctx, JournalStep step, std::string_view path = {}) {
-  if (ctx.services.journal) ctx.services.journal->Mark(step, path);
+inline void MarkJournal(WizardContext& ctx, JournalStep step, std::string_view path = {},
+                        const FileIdentity& identity = {}) {
+  if (ctx.services.journal) ctx.services.journal->Mark(step, path, identity);
 }
 
 inline void EndJournal(WizardContext& ctx) {

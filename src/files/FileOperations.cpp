@@ -26,7 +26,7 @@ void ClearReadOnly(FileServices& files, std::optional<std::string_view> path) {
   if ((attributes & FileAttribute::ReadOnly) != 0) files.SetAttributes(*path, attributes & ~FileAttribute::ReadOnly);
 }
 
-bool CreateDirectoryTree(FileServices& files, std::string& path, bool withMarker, std::vector<std::string>* created) {
+bool CreateDirectoryTree(FileServices& files, std::string& path, bool withMarker, const MadeAt& made) {
   if (path.empty() || path.back() != '\\') path += '\\';
   if (CountOccurrences(path, "\\") == 0) return false;
 
@@ -35,12 +35,21 @@ bool CreateDirectoryTree(FileServices& files, std::string& path, bool withMarker
   for (auto end = path.find('\\', kSkippedPrefix); end != std::string::npos; end = path.find('\\', end + 1)) {
     const std::string level = path.substr(0, end + 1);
     if (files.DirectoryExists(level)) continue;
-    files.CreateDirectory(level);
-    if (created) created->push_back(level);
+    try {
+      files.CreateNewDirectory(level, [&](const FileIdentity& identity) {
+        if (made) made(level, identity);
+      });
+    } catch (const FileExistsError&) {
+      // Another made the level since the look: it is theirs, and it will do.
+      if (files.DirectoryExists(level)) continue;
+      // A file in the way is no clash of the copy's own name.
+      throw FileError("Cannot create the directory " + level + ": File exists");
+    }
     if (!withMarker) continue;
     const std::string marker = level + std::string(kMarkerFileName);
     files.WriteText(marker, "", TextMode::Write);
-    if (created) created->push_back(marker);
+    if (made)
+      if (const std::optional<FileIdentity> identity = files.IdentityOf(marker)) made(marker, *identity);
     files.SetAttributes(marker, files.GetAttributes(marker) | FileAttribute::ReadOnly | FileAttribute::Hidden);
   }
   return true;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "files/FileIdentity.h"
 
 namespace velmora {
 
@@ -25,15 +28,20 @@ void CopyFileIfExists(FileServices& files, std::optional<std::string_view> sourc
 // Removes the read-only bit of an existing file and keeps every other bit.
 void ClearReadOnly(FileServices& files, std::optional<std::string_view> path);
 
-// Creates every missing directory level of path, outermost first. A "\" is
-// appended to the caller's path when it lacks one. The first three characters
-// (a drive prefix such as "C:\") are never created. With withMarker, every
-// level created here receives a read-only, hidden file "TSCREATE.DIR". Returns
-// true; a level that cannot be created throws FileError naming it. Each level
-// created here is appended to created when given, so that a run can remove
-// again what it made.
-bool CreateDirectoryTree(FileServices& files, std::string& path, bool withMarker,
-                         std::vector<std::string>* created = nullptr);
+// Told of each object a step made, by the path it was made at and its
+// identity, as soon as it exists.
+using MadeAt = std::function<void(const std::string& path, const FileIdentity& made)>;
+
+// Creates every missing directory level of path, outermost first, each
+// exclusively (a level that another made meanwhile is used, not made). A "\"
+// is appended to the caller's path when it lacks one. The first three
+// characters (a drive prefix such as "C:\") are never created. With
+// withMarker, every level created here receives a read-only, hidden file
+// "TSCREATE.DIR". Returns true; a level that cannot be created throws
+// FileError naming it. made is told of each level created here (its path
+// ending with "\") and of each marker, so that a run can remove again what
+// it made.
+bool CreateDirectoryTree(FileServices& files, std::string& path, bool withMarker, const MadeAt& made = {});
 
 // The directory the user chose, or "" when cancelled.
 std::string ChooseDirectory(DirectoryChooser& chooser, std::string_view startDirectory, std::string_view title);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/FileIdentity.h"
 #include "files/HostPath.h"
 
 namespace velmora {
@@ -47,21 +49,43 @@ class FileServices {
   virtual bool FileExists(std::string_view path) const = 0;
   virtual bool DirectoryExists(std::string_view path) const = 0;
 
-  // Creates one directory level; its parent must exist.
+  // Creates one directory level; its parent must exist. An existing
+  // directory is left as it is.
   virtual void CreateDirectory(std::string_view path) = 0;
+  // Creates one directory level exclusively: something already at path
+  // (whatever the case of its name) is FileExistsError. made is told the new
+  // directory's identity (size -1) as soon as it exists: a directory cannot
+  // be made without its name, so others may see it just before. A witness
+  // that throws has the directory removed again, and the error propagates.
+  virtual FileIdentity CreateNewDirectory(std::string_view path, const CreationWitness& made) = 0;
   // Copies a file, replacing an existing destination file.
   virtual void CopyFile(std::string_view source, std::string_view destination) = 0;
   // Copies a file to a destination that must not exist yet; the destination is
   // created exclusively, so a file that appears there meanwhile is never
-  // overwritten (FileExistsError). A copy that fails part-way leaves no file.
-  // The copy is not made durable one by one: a crash of the machine may lose
-  // it until MakeDurable names it.
-  virtual void CopyNewFile(std::string_view source, std::string_view destination) = 0;
+  // overwritten (FileExistsError). made is told the copy's identity (its
+  // object, and the size and modification time of the copied content) before
+  // the copy can be seen under destination's name; callers that keep no
+  // record pass {}. A copy that fails part-way leaves no file. The copy is
+  // not made durable one by one: a crash of the machine may lose it until
+  // MakeDurable names it.
+  virtual FileIdentity CopyNewFile(std::string_view source, std::string_view destination,
+                                   const CreationWitness& made) = 0;
   // Renames source over destination in one step (both in one directory).
   virtual void ReplaceFile(std::string_view source, std::string_view destination) = 0;
   virtual void DeleteFile(std::string_view path) = 0;
   // Removes a directory that is empty; one that is not stays and is an error.
   virtual void RemoveDirectory(std::string_view path) = 0;
+  // The identity of the file or directory at path, a symlink there being
+  // itself the object; no value when nothing is there or the path leads
+  // through a symlink. Unlike the other queries, a level that cannot be
+  // looked at (no permission) throws FileError: nothing is not the answer.
+  virtual std::optional<FileIdentity> IdentityOf(std::string_view path) const = 0;
+  // Removes the file (read-only or not) or the empty directory at path only
+  // while it is the object identity names, reached without following any
+  // symlink: NotThere when nothing is at path or it leads through a symlink,
+  // NotOurs when another object is there or the directory is not empty.
+  // A failing system call throws FileError.
+  virtual RemovalOutcome RemoveOwned(std::string_view path, const FileIdentity& identity) = 0;
   // Makes the files and directories at paths (directories ending with "\"
   // or not) durable in one go: their contents and their names in their
   // directories survive a crash of the machine once it returns. Many new
@@ -81,9 +105,6 @@ class FileServices {
   // character the code page cannot hold is a FileError naming it, and nothing
   // is written.
   virtual void WriteText(std::string_view path, std::string_view text, TextMode mode) = 0;
-
-  // Names of the files directly in a directory, in the platform's order.
-  virtual std::vector<std::string> ListFolder(std::string_view directory) const = 0;
 
   // The installation's own files on the host, as the document-path
   // operations of the same names do them.

@@ -24,13 +24,18 @@ class ForwardingFileServices : public FileServices {
     BeforeEachCall();
     inner_.CreateDirectory(path);
   }
+  FileIdentity CreateNewDirectory(std::string_view path, const CreationWitness& made) override {
+    BeforeEachCall();
+    return inner_.CreateNewDirectory(path, made);
+  }
   void CopyFile(std::string_view source, std::string_view destination) override {
     BeforeEachCall();
     inner_.CopyFile(source, destination);
   }
-  void CopyNewFile(std::string_view source, std::string_view destination) override {
+  FileIdentity CopyNewFile(std::string_view source, std::string_view destination,
+                           const CreationWitness& made) override {
     BeforeEachCall();
-    inner_.CopyNewFile(source, destination);
+    return inner_.CopyNewFile(source, destination, made);
   }
   void ReplaceFile(std::string_view source, std::string_view destination) override {
     BeforeEachCall();
@@ -43,6 +48,13 @@ class ForwardingFileServices : public FileServices {
   void RemoveDirectory(std::string_view path) override {
     BeforeEachCall();
     inner_.RemoveDirectory(path);
+  }
+  std::optional<FileIdentity> IdentityOf(std::string_view path) const override {
+    return (BeforeEachCall(), inner_.IdentityOf(path));
+  }
+  RemovalOutcome RemoveOwned(std::string_view path, const FileIdentity& identity) override {
+    BeforeEachCall();
+    return inner_.RemoveOwned(path, identity);
   }
   void MakeDurable(const std::vector<std::string>& paths) override {
     BeforeEachCall();
@@ -59,9 +71,6 @@ class ForwardingFileServices : public FileServices {
   void WriteText(std::string_view path, std::string_view text, TextMode mode) override {
     BeforeEachCall();
     inner_.WriteText(path, text, mode);
-  }
-  std::vector<std::string> ListFolder(std::string_view directory) const override {
-    return (BeforeEachCall(), inner_.ListFolder(directory));
   }
   bool HostFileExists(const HostPath& path) const override { return (BeforeEachCall(), inner_.HostFileExists(path)); }
   std::vector<std::string> ReadHostLines(const HostPath& path) const override {

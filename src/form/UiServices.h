@@ -12,6 +12,12 @@ namespace velmora {
 class UiServices : public DirectoryChooser {
  public:
   virtual void MessageBox(std::string_view text) = 0;
+  // A message with a list that may be long (what a recovery removed): a
+  // toolkit that can shows the list apart, scrollable, below the text; by
+  // default it follows the text, one line each.
+  virtual void DetailedMessageBox(std::string_view text, std::string_view details) {
+    MessageBox(details.empty() ? std::string(text) : std::string(text) + "\r\n" + std::string(details));
+  }
   virtual void Beep() = 0;
 };
 

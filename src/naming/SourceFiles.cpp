@@ -33,17 +33,19 @@ std::string SourceDirectory(WizardContext& ctx, std::string directory, std::stri
 }  // namespace
 
 std::string CopyFromSource(WizardContext& ctx, std::string_view sourcePath, std::string_view newPath,
-                           std::string_view uniqueId, std::vector<std::string>* created) {
+                           std::string_view uniqueId, const MadeAt& made) {
   FileServices& files = ctx.services.files;
   std::string newDirectory = DirectoryPart(newPath);
-  CreateDirectoryTree(files, newDirectory, false, created);
+  CreateDirectoryTree(files, newDirectory, false, made);
 
   // An option's directory is used as it is: it ends with "\".
   const std::string source = SourceDirectory(ctx, DirectoryPart(sourcePath), uniqueId) + FileNamePart(sourcePath);
   if (!FileExists(files, source)) return "The file :  " + source + "  does not exist ";
   // Created exclusively: a file someone else put there is never overwritten.
-  files.CopyNewFile(source, newPath);
-  if (created) created->emplace_back(newPath);
+  const std::string copy(newPath);
+  files.CopyNewFile(source, newPath, [&](const FileIdentity& identity) {
+    if (made) made(copy, identity);
+  });
   ClearReadOnly(files, newPath);
   return "0";
 }

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/FileOperations.h"
+
 namespace velmora {
 
 class DatabaseConnection;
@@ -18,15 +20,16 @@ struct WizardContext;
 // directory and one this user is modifying from the local check-out
 // directory; any other from sourcePath.
 // The copy never replaces a file: one already at newPath, even one that
-// appeared a moment ago, throws FileExistsError and stays as it was. Every
-// directory level and the copy made here are appended to created when given,
-// in the order made, so that a failed run can remove them again.
+// appeared a moment ago, throws FileExistsError and stays as it was. made is
+// told of every directory level and of the copy made here, in the order made,
+// with the identity of each (the copy's before it can be seen under newPath),
+// so that a failed run can remove them again and only them.
 // "0" when the file was copied; the message naming the chosen file when there
 // is none, so that the copy run does not go on without its copy. Failures of
 // the file services propagate as FileError; a copy that fails part-way
 // leaves no file.
 std::string CopyFromSource(WizardContext& ctx, std::string_view sourcePath, std::string_view newPath,
-                           std::string_view uniqueId, std::vector<std::string>* created = nullptr);
+                           std::string_view uniqueId, const MadeAt& made = {});
 
 // The unique ID of the document registered under path: its file name equal to
 // the path's, its directory ending with the path's directory. "" when there is

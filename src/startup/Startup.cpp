@@ -66,7 +66,8 @@ StartupOutcome RunStartup(WizardContext& ctx) {
   UiServices& ui = ctx.services.ui;
   // A duplication that a crash cut short is cleaned up before anything else.
   if (ctx.services.journal)
-    for (const std::string& report : ctx.services.journal->RecoverDeadRuns()) ui.MessageBox(report);
+    for (const RecoveryNotice& notice : ctx.services.journal->RecoverDeadRuns())
+      ui.DetailedMessageBox(notice.text, notice.details);
   try {
     ctx.CadApplication = ctx.services.cadConnector.Attach();
     InitContext(ctx);

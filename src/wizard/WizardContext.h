@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct WizardServices {
   // Windows folders (ending with "\") whose documents, in them or below, are
   // never duplicated: standard and purchased parts.
   std::vector<std::string> libraryFolders;
+  // Whether the user asked the process to stop (a signal); a duplication asks
+  // between documents and ends there as a failure does. None never stops.
+  std::function<bool()> stopRequested;
 };
 
 // The one process-wide record of a wizard: created by the entry point, passed

@@ -10,6 +10,7 @@
 
 #include "CaseName.h"
 #include "DuplicationWizard.h"
+#include "TempDir.h"
 
 namespace velmora {
 namespace {
@@ -289,7 +290,7 @@ TEST_F(CopyRun, ACopyThatCannotBeRemovedAgainIsNamed) {
   DuplicationWizard w(Installation(), "1000");
   Plan(w, true);
   w.cad().refuseReplaceIn = "C:\\NEW\\S\\TOP_Rev1.SLDASM";
-  w.files().beforeDelete = [](std::string_view path) {
+  w.files().beforeRemove = [](std::string_view path) {
     if (path == "C:\\NEW\\S\\P1_Rev1.SLDPRT") throw FileError("Cannot delete C:\\NEW\\S\\P1_Rev1.SLDPRT: Permission denied");
   };
   w.Duplicate();
@@ -300,6 +301,66 @@ TEST_F(CopyRun, ACopyThatCannotBeRemovedAgainIsNamed) {
   EXPECT_TRUE(w.ctx().services.files.FileExists("C:\\NEW\\S\\P1_Rev1.SLDPRT"));
   EXPECT_FALSE(w.ctx().services.files.FileExists("C:\\NEW\\S\\TOP_Rev1.SLDASM"));
   EXPECT_FALSE(w.ctx().services.files.DirectoryExists("C:\\NEW\\S\\SUB\\"));
+}
+
+// The undo removes only the objects the run made, never through a symlink:
+// a new directory swapped for a symlink to a folder outside the drive that
+// holds a file of a copy's name, and a copy someone registered meanwhile,
+// both stay.
+TEST_F(CopyRun, TheUndoLeavesWhatTookThePlaceOfTheRunsObjects) {
+  DuplicationWizard w(Installation(), "1000");
+  Plan(w, true);
+  const std::filesystem::path drive = w.HostPath("C:\\");
+  test::TempDir outside;
+  outside.Write("S/TOP_Rev1.SLDASM", "not the run's");
+  outside.Write("S/SUB/keep.txt", "not the run's either");
+  w.files().beforeCopy = [&](std::string_view source, std::string_view destination) {
+    if (destination != "C:\\NEW\\S\\P1_Rev1.SLDPRT") return;
+    std::filesystem::rename(drive / "NEW" / "S", drive / "moved away");
+    std::filesystem::create_directory_symlink(outside / "S", drive / "NEW" / "S");
+    throw FileError("Cannot copy " + std::string(source) + " to " + std::string(destination) +
+                    ": No space left on device");
+  };
+  w.Duplicate();
+  EXPECT_EQ(w.ctx().RunMessage,
+            "Cannot copy C:\\S\\P1.SLDPRT to C:\\NEW\\S\\P1_Rev1.SLDPRT: No space left on device");
+  EXPECT_EQ(outside.Read("S/TOP_Rev1.SLDASM"), "not the run's");
+  EXPECT_EQ(outside.Read("S/SUB/keep.txt"), "not the run's either");
+  EXPECT_TRUE(std::filesystem::exists(drive / "moved away" / "TOP_Rev1.SLDASM"));
+  EXPECT_TRUE(std::filesystem::is_symlink(drive / "NEW" / "S"));
+
+  // A copy with a document row stays, and is named.
+  DuplicationWizard second(Installation(), "1000");
+  Plan(second, false);
+  second.files().beforeCopy = [&](std::string_view source, std::string_view destination) {
+    if (destination != "C:\\S\\P1_Rev1.SLDPRT") return;
+    auto connection = OpenConnection(second.ctx().services.database, second.ctx().connection);
+    connection->Execute("INSERT INTO DOCUMENTS (UNIQUE_ID, FILE_NAME, FILE_DIRECTORY) VALUES (?, ?, ?)",
+                        {std::int64_t{4711}, std::string("TOP_Rev1.SLDASM"), std::string("C:\\S\\")});
+    throw FileError("Cannot copy " + std::string(source) + ": No space left on device");
+  };
+  second.Duplicate();
+  EXPECT_EQ(second.ctx().RunMessage,
+            "Cannot copy C:\\S\\P1.SLDPRT: No space left on device\r\n"
+            "C:\\S\\TOP_Rev1.SLDASM stays: it is registered in Velmora");
+  EXPECT_TRUE(std::filesystem::exists(second.HostPath("C:\\S\\TOP_Rev1.SLDASM")));
+}
+
+// A run that fails as the database goes away cannot ask whether its copies
+// were registered meanwhile; it registered none itself, and its own objects
+// go rather than stay unregistered with nobody to clean them.
+TEST_F(CopyRun, TheUndoRemovesTheRunsObjectsWhenTheDatabaseIsGone) {
+  DuplicationWizard w(Installation(), "1000");
+  Plan(w, true);
+  const Drive before = w.Drive();
+  w.files().beforeCopy = [&](std::string_view, std::string_view destination) {
+    if (destination != "C:\\NEW\\S\\SUB\\P2_Rev1.SLDPRT") return;
+    w.database().beforeOpen = [] { throw DatabaseError("the database server went away"); };
+    throw FileError("Cannot copy to " + std::string(destination) + ": the server went away");
+  };
+  w.Duplicate();
+  EXPECT_EQ(w.ctx().RunMessage, "Cannot copy to C:\\NEW\\S\\SUB\\P2_Rev1.SLDPRT: the server went away");
+  EXPECT_EQ(w.Drive(), before);
 }
 
 TEST_F(CopyRun, AFailedRunLeavesTheFormReadyForTheNextSimulation) {

@@ -29,6 +29,7 @@ class HookedFiles : public FileServices {
   void SetTarget(FileServices& target) { target_ = &target; }
   std::function<void(std::string_view source, std::string_view destination)> beforeCopy;
   std::function<void(std::string_view path)> beforeDelete;
+  std::function<void(std::string_view path)> beforeRemove;  // RemoveOwned
   std::function<void(const std::vector<std::string>& paths)> beforeMakeDurable;
   std::function<void(std::string_view path)> onFileExists;
 
@@ -38,12 +39,16 @@ class HookedFiles : public FileServices {
   }
   bool DirectoryExists(std::string_view path) const override { return target_->DirectoryExists(path); }
   void CreateDirectory(std::string_view path) override { target_->CreateDirectory(path); }
+  FileIdentity CreateNewDirectory(std::string_view path, const CreationWitness& made) override {
+    return target_->CreateNewDirectory(path, made);
+  }
   void CopyFile(std::string_view source, std::string_view destination) override {
     target_->CopyFile(source, destination);
   }
-  void CopyNewFile(std::string_view source, std::string_view destination) override {
+  FileIdentity CopyNewFile(std::string_view source, std::string_view destination,
+                           const CreationWitness& made) override {
     if (beforeCopy) beforeCopy(source, destination);
-    target_->CopyNewFile(source, destination);
+    return target_->CopyNewFile(source, destination, made);
   }
   void ReplaceFile(std::string_view source, std::string_view destination) override {
     target_->ReplaceFile(source, destination);
@@ -53,6 +58,11 @@ class HookedFiles : public FileServices {
     target_->DeleteFile(path);
   }
   void RemoveDirectory(std::string_view path) override { target_->RemoveDirectory(path); }
+  std::optional<FileIdentity> IdentityOf(std::string_view path) const override { return target_->IdentityOf(path); }
+  RemovalOutcome RemoveOwned(std::string_view path, const FileIdentity& identity) override {
+    if (beforeRemove) beforeRemove(path);
+    return target_->RemoveOwned(path, identity);
+  }
   void MakeDurable(const std::vector<std::string>& paths) override {
     if (beforeMakeDurable) beforeMakeDurable(paths);
     target_->MakeDurable(paths);
@@ -64,9 +74,6 @@ class HookedFiles : public FileServices {
   }
   void WriteText(std::string_view path, std::string_view text, TextMode mode) override {
     target_->WriteText(path, text, mode);
-  }
-  std::vector<std::string> ListFolder(std::string_view directory) const override {
-    return target_->ListFolder(directory);
   }
   bool HostFileExists(const HostPath& path) const override { return target_->HostFileExists(path); }
   std::vector<std::string> ReadHostLines(const HostPath& path) const override { return target_->ReadHostLines(path); }
@@ -82,15 +89,18 @@ class HookedFiles : public FileServices {
   FileServices* target_ = nullptr;
 };
 
-// The wizard's own database connections, each with a hook that runs before
-// its commits are made durable (a test fails it as a disk would).
+// The wizard's own database connections, with a hook before every connection
+// is opened (a server that goes away throws there) and one that runs before
+// a connection's commits are made durable (a test fails it as a disk would).
 class HookedDatabase : public Database {
  public:
   void SetTarget(Database& target) { target_ = &target; }
+  std::function<void()> beforeOpen;
   std::function<void()> beforeMakeDurable;
 
   std::unique_ptr<DatabaseConnection> Open(const std::string& source, const std::string& user,
                                            const std::string& password) override {
+    if (beforeOpen) beforeOpen();
     return std::make_unique<Connection>(*this, target_->Open(source, user, password));
   }
 

@@ -130,9 +130,8 @@ TEST(CrashRecovery, RecoverOnlyDeadRunsOnce) {
   ASSERT_EQ(DuplicateKilledAt(installation, {"references", 1}, scratch.path()).status, kKilled);
   const ProcessResult first = installation.Vault("recover");
   EXPECT_EQ(first.status, 0);
-  EXPECT_NE(first.out.find("A duplication was interrupted; what it had made is removed:\nremoved C:\\VAULT\\"),
-            std::string::npos)
-      << first.out;
+  EXPECT_EQ(first.out.rfind("A duplication was interrupted; what it had made is removed: ", 0), 0u) << first.out;
+  EXPECT_NE(first.out.find(" removed.\nremoved C:\\VAULT\\"), std::string::npos) << first.out;
   EXPECT_EQ(installation.Files(), before);
   const ProcessResult second = installation.Vault("recover");
   EXPECT_NE(second.out.find("no interrupted duplication in"), std::string::npos) << second.out;
@@ -141,7 +140,7 @@ TEST(CrashRecovery, RecoverOnlyDeadRunsOnce) {
   host::LocalPlatform live(installation.Folder(), "", [](const std::string&) {});
   const std::string copy = "C:\\VAULT\\SHARED\\Pump Station\\BASE-1300_L.SLDPRT";
   live.Journal().Begin({{copy, "C:\\VAULT\\SHARED\\Pump Station\\BASE-1300.SLDPRT"}});
-  live.Files().CopyNewFile("C:\\VAULT\\SHARED\\Pump Station\\BASE-1300.SLDPRT", copy);
+  live.Files().CopyNewFile("C:\\VAULT\\SHARED\\Pump Station\\BASE-1300.SLDPRT", copy, {});
   live.Journal().Mark(JournalStep::Copied, copy);
   const ProcessResult alive = installation.Vault("recover");
   EXPECT_NE(alive.out.find("no interrupted duplication in"), std::string::npos) << alive.out;

@@ -125,6 +125,67 @@ TEST_F(PathConfinement, ARowRenamedOntoAnotherRowsTargetThroughDotDotLeavesTheVa
   EXPECT_EQ(installation_.Files(), before);
 }
 
+// A new root below the drive that is a symlink to a host folder outside it:
+// nothing is written there and the run names the symlink. A symlink that
+// stays below the drive root (absolute or relative) is a directory as any.
+TEST_F(PathConfinement, ASymlinkLeadingOutsideTheDriveIsNeverWrittenThrough) {
+  std::filesystem::create_directory_symlink(outside_.path(), installation_.Host("C:\\OUT"));
+  std::filesystem::create_directories(installation_.Host("C:\\REAL\\A"));
+  std::filesystem::create_directories(installation_.Host("C:\\REAL\\B"));
+  std::filesystem::create_directory_symlink(installation_.Host("C:\\REAL\\A"), installation_.Host("C:\\ABSOLUTE"));
+  std::filesystem::create_directory_symlink("REAL/B", installation_.Host("C:\\RELATIVE"));
+  const test::FileTree before = installation_.Files();
+
+  const ProcessResult out = installation_.Duplicate("1000", {"--new-dir", "C:\\OUT", "--register"});
+  EXPECT_EQ(out.status, 1) << out.err << out.out;
+  EXPECT_NE(json::parse(out.out)["run_message"].get<std::string>().find("C:\\OUT leads outside the drive C:"),
+            std::string::npos)
+      << out.out;
+  EXPECT_TRUE(std::filesystem::is_empty(outside_.path()));
+  EXPECT_EQ(installation_.Files(), before);
+
+  for (const char* link : {"ABSOLUTE", "RELATIVE"}) {
+    SCOPED_TRACE(link);
+    const std::string root = std::string("C:\\") + link;
+    const std::string suffix = std::string("_") + link[0];
+    const ProcessResult run = installation_.Duplicate("1000", {"--new-dir", root, "--suffix", suffix, "--register"});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_EQ(json::parse(run.out)["duplication"]["registered"].size(), 4u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(installation_.Host(root + "\\TOP" + suffix + ".SLDASM")));
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(installation_.Host("C:\\REAL\\A\\BASE_A.SLDPRT")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(installation_.Host("C:\\REAL\\B\\NUT_R.SLDPRT")));
+}
+
+// A Windows path names one file whatever its case: a copy whose name differs
+// from a file's there only in case is refused as existing, in a later run and
+// within one run, and a directory is found under any case of its name.
+TEST_F(PathConfinement, NamesThatDifferOnlyInCaseAreOneFile) {
+  const ProcessResult first = installation_.Duplicate("1000", {"--suffix", "_b", "--register"});
+  ASSERT_EQ(first.status, 0) << first.err << first.out;
+  const test::FileTree after = installation_.Files();
+  const ProcessResult second = installation_.Duplicate("1000", {"--suffix", "_B", "--register"});
+  EXPECT_EQ(second.status, 1) << second.err;
+  EXPECT_EQ(json::parse(second.out)["run_message"], std::string(kParts) + "TOP_B.SLDASM already exists ");
+  EXPECT_EQ(installation_.Files(), after);
+
+  // One run: a row renamed onto another row's target in another case.
+  const std::string renamed = std::string(kParts) + "top_rev1.sldasm";
+  const ProcessResult clash =
+      installation_.Duplicate("1000", {"--rename", std::string(kParts) + "BASE_Rev1.SLDPRT=" + renamed});
+  EXPECT_EQ(clash.status, 1) << clash.err;
+  EXPECT_EQ(json::parse(clash.out)["run_message"], renamed + " already exists ");
+  EXPECT_EQ(installation_.Files(), after);
+
+  // A new root typed in another case than the directory has lands in it.
+  std::filesystem::create_directories(installation_.Host("C:\\Copies"));
+  const ProcessResult into = installation_.Duplicate("1000", {"--new-dir", "c:\\COPIES", "--register"});
+  ASSERT_EQ(into.status, 0) << into.err << into.out;
+  const std::filesystem::path drive = installation_.Host("C:\\");
+  EXPECT_TRUE(std::filesystem::is_regular_file(drive / "Copies" / "TOP_Rev1.SLDASM"));
+  EXPECT_FALSE(std::filesystem::exists(drive / "COPIES"));
+}
+
 // A directory in the database that is a host folder: the wizard neither
 // reads the source there nor plans a copy beside it, though a document file
 // is there.

@@ -1,5 +1,9 @@
 #include "files/FileOperations.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
@@ -19,9 +23,10 @@ class RecordingFiles : public ForwardingFileServices {
       : ForwardingFileServices(local_),
         local_(fs::DriveMap({{"C:", dir / "C"}, {R"(\\srv\share)", dir / "share"}}), dir / "tmp") {}
 
-  void CreateDirectory(std::string_view path) override {
+  FileIdentity CreateNewDirectory(std::string_view path, const CreationWitness& made) override {
     log.push_back("mkdir " + std::string(path));
-    ForwardingFileServices::CreateDirectory(path);
+    if (beforeMkdir) beforeMkdir(path);
+    return ForwardingFileServices::CreateNewDirectory(path, made);
   }
   void CopyFile(std::string_view source, std::string_view destination) override {
     log.push_back("copy " + std::string(source));
@@ -37,6 +42,7 @@ class RecordingFiles : public ForwardingFileServices {
   }
 
   std::vector<std::string> log;
+  std::function<void(std::string_view path)> beforeMkdir;
 
  private:
   fs::LocalFileServices local_;
@@ -85,6 +91,34 @@ TEST_F(FileOperationsTest, CreateDirectoryTreeCreatesTheMissingLevelsOuterFirst)
     EXPECT_EQ(path, c.pathAfter);
     EXPECT_EQ(files.log, c.log) << c.path;
   }
+}
+
+// Each level made is told with its object, as it is on disk; a level that
+// another made between the look and the making is used, and not told.
+TEST_F(FileOperationsTest, CreateDirectoryTreeTellsTheObjectsItMade) {
+  std::vector<std::pair<std::string, FileIdentity>> made;
+  const MadeAt witness = [&](const std::string& path, const FileIdentity& identity) {
+    made.emplace_back(path, identity);
+  };
+  files_.beforeMkdir = [&](std::string_view path) {
+    if (path == R"(C:\A\B\)") fsys::create_directory(dir_ / "C/A/B");
+  };
+  std::string path = R"(C:\A\B\C)";
+  EXPECT_TRUE(CreateDirectoryTree(files_, path, true, witness));
+  ASSERT_EQ(made.size(), 4u);
+  EXPECT_EQ(made[0].first, R"(C:\A\)");
+  EXPECT_EQ(made[1].first, R"(C:\A\TSCREATE.DIR)");
+  EXPECT_EQ(made[2].first, R"(C:\A\B\C\)");
+  EXPECT_EQ(made[3].first, R"(C:\A\B\C\TSCREATE.DIR)");
+  for (const auto& [level, identity] : made) {
+    std::string relative = "C/" + level.substr(3);
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    struct stat info {};
+    ASSERT_EQ(::lstat((dir_ / relative).c_str(), &info), 0) << level;
+    EXPECT_EQ(identity.inode, static_cast<std::uint64_t>(info.st_ino)) << level;
+    EXPECT_EQ(identity.device, static_cast<std::uint64_t>(info.st_dev)) << level;
+  }
+  EXPECT_FALSE(fsys::exists(dir_ / "C/A/B/TSCREATE.DIR"));
 }
 
 TEST_F(FileOperationsTest, MarkerFilesAreReadOnlyAndHidden) {

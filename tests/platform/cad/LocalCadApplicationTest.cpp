@@ -314,6 +314,30 @@ TEST_F(LocalCadApplicationTest, ReplaceReferencedDocumentRefusesWhatItCannotChan
   EXPECT_EQ(ReadReferences(Host("locked.sldasm"))[0].path, "C:\\Vault\\bolt.sldprt");
 }
 
+// A document reached through a symlink that leads outside the drive root is
+// never written there: neither its references nor a save. One through a
+// symlink that stays below the root is written as any.
+TEST_F(LocalCadApplicationTest, ADocumentBeyondASymlinkLeadingOutsideTheDriveIsNeverWritten) {
+  const fsys::path outside = dir_ / "outside";
+  fsys::create_directories(outside);
+  WriteDocumentFile(outside / "top.sldasm", {"assembly", {{ReferenceKind::Component, "C:\\Vault\\bolt.sldprt", 1, ""}}});
+  fsys::create_directory_symlink(outside, drive_ / "OUT");
+  fsys::create_directory_symlink(drive_ / "Vault", drive_ / "IN");
+
+  EXPECT_FALSE(app_.ReplaceReferencedDocument("C:\\OUT\\top.sldasm", "C:\\Vault\\bolt.sldprt", "C:\\N\\b.sldprt"));
+  EXPECT_THAT(messages_, ElementsAre(HasSubstr("C:\\OUT leads outside the drive C:")));
+  ASSERT_TRUE(app_.OpenDoc("C:\\out\\TOP.SLDASM", 2));
+  fsys::remove(outside / "top.sldasm");
+  WriteDocumentFile(outside / "top.sldasm", {"changed", {}});
+  messages_.clear();
+  EXPECT_FALSE(app_.ActivateDoc("C:\\out\\TOP.SLDASM")->Save2(true));
+  EXPECT_THAT(messages_, ElementsAre(HasSubstr("C:\\out leads outside the drive C:")));
+  EXPECT_EQ(ReadDocumentFile(outside / "top.sldasm").payload, "changed");
+
+  EXPECT_TRUE(app_.ReplaceReferencedDocument("C:\\in\\TOP.SLDASM", "C:\\Vault\\bolt.sldprt", "C:\\N\\b.sldprt"));
+  EXPECT_EQ(ReadReferences(Host("top.sldasm"))[0].path, "C:\\N\\b.sldprt");
+}
+
 TEST_F(LocalCadApplicationTest, ConnectorGivesANewObjectOnTheSameApplicationWhileItRuns) {
   LocalCadConnector connector(app_);
   const std::unique_ptr<CadApplication> first = connector.Attach();

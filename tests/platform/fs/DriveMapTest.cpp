@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
+
 namespace velmora::fs {
 namespace {
 
@@ -51,6 +53,21 @@ TEST(DriveMapTest, MapsWindowsPathsToHostPaths) {
       EXPECT_FALSE(host) << c.windows << " gave " << host->string();
     }
   }
+}
+
+// The levels that exist are named as the host has them, whatever the case
+// they are written in; the rest stays as written.
+TEST(DriveMapTest, NamesExistingLevelsInTheHostsCase) {
+  test::TempDir dir;
+  dir.Write("C/Parts/Sub/x.txt", "x");
+  const DriveMap drives({{"C:", dir / "C"}});
+  EXPECT_EQ(*drives.ToHost(R"(c:\PARTS\sub\X.TXT)"), dir / "C/Parts/Sub/x.txt");
+  EXPECT_EQ(*drives.ToHost(R"(C:\parts\New\y.txt)"), dir / "C/Parts/New/y.txt");
+  EXPECT_EQ(*drives.ToHostAsWritten(R"(C:\parts\sub\X.TXT)"), dir / "C/parts/sub/X.TXT");
+  // A copy of the map shares its listings: what the services make through one
+  // is seen through the other.
+  const DriveMap copy = drives;
+  EXPECT_EQ(&copy.Listings(), &drives.Listings());
 }
 
 TEST(DriveMapTest, MapsHostPathsBackToWindowsPaths) {

@@ -42,7 +42,7 @@ TEST_F(FileCopyTest, CopyNewFileCarriesContentPermissionsAndAttributes) {
   const std::string payload(3 << 20, 'x');  // more than one kernel copy block
   dir_.Write("C/src.bin", payload + "end");
   files_.SetAttributes(R"(C:\src.bin)", FileAttribute::Hidden | FileAttribute::ReadOnly);
-  files_.CopyNewFile(R"(C:\src.bin)", R"(C:\copy.bin)");
+  files_.CopyNewFile(R"(C:\src.bin)", R"(C:\copy.bin)", {});
   EXPECT_EQ(dir_.Read("C/copy.bin"), payload + "end");
   EXPECT_EQ(files_.GetAttributes(R"(C:\copy.bin)"), FileAttribute::Hidden | FileAttribute::ReadOnly);
   EXPECT_EQ(fsys::status(dir_ / "C/copy.bin").permissions(), fsys::status(dir_ / "C/src.bin").permissions());
@@ -52,7 +52,7 @@ TEST_F(FileCopyTest, CopyNewFileCarriesContentPermissionsAndAttributes) {
 TEST_F(FileCopyTest, ANameAtTheSystemsLimitCanBeCopied) {
   const std::string name(255, 'n');
   dir_.Write("C/src.txt", "x");
-  files_.CopyNewFile(R"(C:\src.txt)", "C:\\" + name);
+  files_.CopyNewFile(R"(C:\src.txt)", "C:\\" + name, {});
   EXPECT_EQ(dir_.Read("C/" + name), "x");
   EXPECT_THAT(Entries("C"), ElementsAre(name, "src.txt"));
 }
@@ -75,7 +75,7 @@ TEST_F(FileCopyTest, CopyNewFileNeverOverwrites) {
   for (const char* destination : {R"(C:\dst.txt)", R"(C:\folder)", R"(C:\link)"}) {
     SCOPED_TRACE(destination);
     try {
-      files_.CopyNewFile(R"(C:\src.txt)", destination);
+      files_.CopyNewFile(R"(C:\src.txt)", destination, {});
       ADD_FAILURE() << "copied over an existing name";
     } catch (const FileExistsError& error) {
       EXPECT_EQ(std::string(error.what()),
@@ -117,7 +117,7 @@ TEST_F(FileCopyTest, CopiesToOneTargetAtOnceNeitherCollideNorMix) {
       threads.emplace_back([&, i] {
         const std::string source = R"(C:\src)" + std::to_string(i);
         try {
-          exclusive ? files_.CopyNewFile(source, R"(C:\dst)") : files_.CopyFile(source, R"(C:\dst)");
+          exclusive ? (void)files_.CopyNewFile(source, R"(C:\dst)", {}) : files_.CopyFile(source, R"(C:\dst)");
           ++copied;
         } catch (const FileExistsError&) {
           ++refused;
@@ -157,7 +157,7 @@ TEST_F(FileCopyTest, AFailedCopyLeavesNoFileAndSaysWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    EXPECT_EQ(ErrorOf([&] { c.exclusive ? files_.CopyNewFile(c.source, c.destination)
+    EXPECT_EQ(ErrorOf([&] { c.exclusive ? (void)files_.CopyNewFile(c.source, c.destination, {})
                                         : files_.CopyFile(c.source, c.destination); }),
               c.message);
   }
@@ -175,7 +175,7 @@ TEST_F(FileCopyTest, AFileSizeLimitLeavesNoPartialFile) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit size{1 << 16, 1 << 16};
     ::setrlimit(RLIMIT_FSIZE, &size);
-    const std::string fresh = ErrorOf([&] { files_.CopyNewFile(R"(C:\big.bin)", R"(C:\small\big.bin)"); });
+    const std::string fresh = ErrorOf([&] { files_.CopyNewFile(R"(C:\big.bin)", R"(C:\small\big.bin)", {}); });
     const std::string replacing = ErrorOf([&] { files_.CopyFile(R"(C:\big.bin)", R"(C:\small\old.bin)"); });
     return fresh + "|" + Outcome(replacing, "C/small", "C/small/old.bin");
   });
@@ -189,7 +189,7 @@ TEST_F(FileCopyTest, AFullFileSystemLeavesNoPartialFile) {
   const std::string outcome = test::InChildProcess([&] {
     if (!test::MountSmallTmpfs(dir_ / "C/small", 1 << 16)) return std::string("no tmpfs");
     dir_.Write("C/small/old.bin", "old");
-    const std::string fresh = ErrorOf([&] { files_.CopyNewFile(R"(C:\big.bin)", R"(C:\small\big.bin)"); });
+    const std::string fresh = ErrorOf([&] { files_.CopyNewFile(R"(C:\big.bin)", R"(C:\small\big.bin)", {}); });
     const std::string replacing = ErrorOf([&] { files_.CopyFile(R"(C:\big.bin)", R"(C:\small\old.bin)"); });
     return fresh + "|" + Outcome(replacing, "C/small", "C/small/old.bin");
   });
@@ -205,13 +205,13 @@ TEST_F(FileCopyTest, NewCopiesAreSyncedWhenMadeDurable) {
   dir_.Write("C/src.txt", "x");
   dir_.Write("C/old.txt", "old");
   files_.CreateDirectory(R"(C:\NEW\)");
-  files_.CopyNewFile(R"(C:\src.txt)", R"(C:\NEW\first.txt)");
+  files_.CopyNewFile(R"(C:\src.txt)", R"(C:\NEW\first.txt)", {});
   files_.MakeDurable({R"(C:\NEW\)", R"(C:\NEW)", R"(C:\NEW\first.txt)"});
   files_.MakeDurable({});
 
   const std::string outcome = test::InChildProcess([&] {
     if (!test::FailSystemCalls({SYS_fsync, SYS_fdatasync, SYS_syncfs, SYS_sync}, EIO)) return std::string("no filter");
-    const std::string fresh = ErrorOf([&] { files_.CopyNewFile(R"(C:\src.txt)", R"(C:\NEW\copy.txt)"); });
+    const std::string fresh = ErrorOf([&] { files_.CopyNewFile(R"(C:\src.txt)", R"(C:\NEW\copy.txt)", {}); });
     const std::string replacing = ErrorOf([&] { files_.CopyFile(R"(C:\src.txt)", R"(C:\old.txt)"); });
     const std::string durable = ErrorOf([&] { files_.MakeDurable({R"(C:\NEW\)", R"(C:\NEW\copy.txt)"}); });
     return fresh + "|" + replacing + "|" + durable + "|" + dir_.Read("C/NEW/copy.txt");
@@ -243,7 +243,7 @@ TEST_F(FileCopyTest, AReadOnlyTargetFolderRefusesTheCopy) {
   fsys::permissions(dir_ / "C/locked", fsys::perms::owner_read | fsys::perms::owner_exec);
   const std::string outcome = test::InChildProcess([&] {
     test::DropFileOverrides();
-    const std::string fresh = ErrorOf([&] { files_.CopyNewFile(R"(C:\src.txt)", R"(C:\locked\new.txt)"); });
+    const std::string fresh = ErrorOf([&] { files_.CopyNewFile(R"(C:\src.txt)", R"(C:\locked\new.txt)", {}); });
     const std::string replacing = ErrorOf([&] { files_.CopyFile(R"(C:\src.txt)", R"(C:\locked\old.txt)"); });
     return fresh + "|" + Outcome(replacing, "C/locked", "C/locked/old.txt");
   });

@@ -116,11 +116,7 @@ TEST_F(LocalFileServicesTest, DirectoriesAndFolderListings) {
 
   dir_.Write("C/A/VELMORA_X.MSG", "x");
   fsys::create_directories(dir_ / "C/A/sub");
-  std::vector<std::string> names = files_.ListFolder(R"(C:\A\)");
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"VELMORA_X.MSG", "f.txt"}));
   EXPECT_EQ(files_.ListHostFolder(HostPath((dir_ / "C/A").string())).size(), 2u);
-  EXPECT_NE(ErrorOf([&] { files_.ListFolder(R"(C:\None)"); }).find(R"(C:\None)"), std::string::npos);
 }
 
 TEST_F(LocalFileServicesTest, HostFilesAreReachedAsHostPaths) {
@@ -172,12 +168,12 @@ TEST_F(LocalFileServicesTest, AHostPathGivenAsADocumentPathNamesNoFileAndRefuses
     for (const std::string& message :
          {ErrorOf([&] { files_.WriteText(c.path, "x", TextMode::Write); }),
           ErrorOf([&] { files_.CopyFile(R"(C:\A\x.txt)", c.path); }),
-          ErrorOf([&] { files_.CopyNewFile(c.path, R"(C:\A\y.txt)"); }),
+          ErrorOf([&] { files_.CopyNewFile(c.path, R"(C:\A\y.txt)", {}); }),
           ErrorOf([&] { files_.ReplaceFile(c.path, R"(C:\A\x.txt)"); }),
           ErrorOf([&] { files_.DeleteFile(c.path); }), ErrorOf([&] { files_.CreateDirectory(c.path); }),
           ErrorOf([&] { files_.RemoveDirectory(c.path); }), ErrorOf([&] { files_.SetAttributes(c.path, 0); }),
           ErrorOf([&] { files_.GetAttributes(c.path); }), ErrorOf([&] { files_.ReadTextLines(c.path); }),
-          ErrorOf([&] { files_.ListFolder(c.path); }), ErrorOf([&] { files_.MakeDurable({c.path}); })}) {
+          ErrorOf([&] { files_.MakeDurable({c.path}); })}) {
       EXPECT_NE(message.find(c.path), std::string::npos) << message;
       EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     }

@@ -65,7 +65,7 @@ class RegisteredCopies : public ::testing::TestWithParam<Backend> {
     FileServices& files = installation->Platform().Files();
     std::map<std::string, std::string> copyOf;  // folded source path -> copy
     for (const Document& document : documents) {
-      files.CopyNewFile(document.path, document.copy);
+      files.CopyNewFile(document.path, document.copy, {});
       files.SetAttributes(document.copy, files.GetAttributes(document.copy) & ~FileAttribute::ReadOnly);
       copyOf[UpperCaseKey(document.path)] = document.copy;
     }

@@ -1,10 +1,12 @@
 #include "qt/QtUiServices.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "ModalAnswer.h"
@@ -57,6 +59,28 @@ TEST_F(QtUiServicesTest, AMessageBoxShowsTheTextWithAnOkButton) {
   ReadMessage();
   ui_.MessageBox("Please select an assembly,part or drawing");
   EXPECT_EQ(message_, "Please select an assembly,part or drawing");
+}
+
+// A recovery's long list goes into the box's scrollable details, one line a
+// file, and the box stays as small as its text.
+TEST_F(QtUiServicesTest, ADetailedMessageBoxKeepsTheListApart) {
+  std::string details;
+  for (int i = 0; i < 3000; ++i) details += (i ? "\r\n" : "") + fmt::format("removed C:\\NEW\\P{}.SLDPRT", i);
+  std::string shown;
+  int height = 0;
+  AnswerNextModal([&](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    ASSERT_NE(box, nullptr);
+    message_ = box->text().toStdString();
+    shown = box->detailedText().toStdString();
+    height = box->height();
+    box->button(QMessageBox::Ok)->click();
+  });
+  ui_.DetailedMessageBox("A duplication was interrupted; 3000 files and 0 directories removed.", details);
+  EXPECT_EQ(message_, "A duplication was interrupted; 3000 files and 0 directories removed.");
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 2999);
+  EXPECT_EQ(shown.find('\r'), std::string::npos);
+  EXPECT_LT(height, 1000);
 }
 
 TEST_F(QtUiServicesTest, TheChooserStartsOnTheHostFolderOfTheStartAndAnswersAWindowsPath) {
