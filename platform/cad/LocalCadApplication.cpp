@@ -105,6 +105,7 @@ bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: e
   } catch (const DocumentFileError& failure) {
     return refuse(failure.what());
   }
+  TellOpenDocuments();
   return true;
 }
 
@@ -116,7 +117,19 @@ CadDocument* LocalCadApplication::ActivateDoc(const std::string& path) {
 }
 
 void LocalCadApplication::CloseDoc(const std::string& path) {
-  if (const auto document = FindOpen(path); document != openDocuments_.end()) openDocuments_.erase(document);
+  if (const auto document = FindOpen(path); document != openDocuments_.end()) {
+    openDocuments_.erase(document);
+    TellOpenDocuments();
+  }
+}
+
+void LocalCadApplication::TellOpenDocuments() {
+  if (!openDocumentsChanged_) return;
+  try {
+    openDocumentsChanged_(OpenDocumentPaths());
+  } catch (const std::exception& failure) {
+    SendMsgToUser(failure.what());
+  }
 }
 
 bool LocalCadApplication::GetUserPreferenceToggle(int toggle) {
