@@ -102,11 +102,13 @@ void CheckRows(DocumentStore& store, const journal::RunRecord& run, const std::s
       const std::optional<std::int64_t> parent = UidNumber(parents->Value(std::size_t{0}));
       if (!parent || uids.count(*parent) == 0) outside.insert(parent.value_or(0));
     }
-    for (const std::int64_t parent : outside)
-      obstacles.push_back(
-          {object.path,
-           fmt::format("the document with unique ID {}, which is not of the run, references it (a parent-child row)",
-                       parent)});
+    for (const std::int64_t parent : outside) {
+      const auto row = db.Execute(rowText, {parent});
+      const std::string names = row->Next() ? row->Value(std::size_t{0}) + row->Value(std::size_t{1}) + " " : "";
+      obstacles.push_back({object.path, fmt::format("the document {}(unique ID {}), which is not of the run, "
+                                                    "references it (a parent-child row)",
+                                                    names, parent)});
+    }
   }
 }
 
