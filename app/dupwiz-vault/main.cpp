@@ -98,7 +98,8 @@ std::string Counted(std::size_t n, std::string_view one, std::string_view many) 
 // One line a finished duplication, by number.
 int Runs(const std::string& folder) {
   const InstallationConfig config = LoadInstallationConfig(folder);
-  const std::vector<velmora::journal::RunRecord> runs = velmora::journal::ReadRuns(velmora::journal::RunFolder(config.root));
+  const std::vector<velmora::journal::RunRecord> runs =
+      velmora::journal::ReadRuns(velmora::journal::RunFolder(config.root));
   for (const velmora::journal::RunRecord& run : runs) {
     std::cout << fmt::format("{}  {}  {}  {} → {}  {}, {} registered", run.number, run.when, run.user, run.sourceTop,
                              run.newTop, Counted(run.Copies(), "copy", "copies"), run.Registered());
@@ -218,7 +219,8 @@ int main(int argc, char** argv) {
   if (argc > 1 && argv[1][0] != '-' && app.get_subcommands([&](CLI::App* command) {
         return command->get_name() == argv[1];
       }).empty()) {
-    std::cerr << fmt::format("dupwiz-vault: unknown command \"{}\" (init, generate, tree, verify, recover, runs, undo)\n", argv[1]);
+    std::cerr << fmt::format(
+        "dupwiz-vault: unknown command \"{}\" (init, generate, tree, verify, recover, runs, undo)\n", argv[1]);
     return kBadInput;
   }
   try {

@@ -33,9 +33,10 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, st
   cad_ = std::make_unique<cad::LocalCadApplication>(drives_, std::move(messageSink));
   // Other processes (the undo of a finished duplication) read what this
   // session has open.
-  cad_->SetOpenDocumentsObserver([folder = session_->Path(), root = config_.root](const std::vector<std::string>& paths) {
-    WriteOpenDocuments(folder, root, paths);
-  });
+  cad_->SetOpenDocumentsObserver(
+      [folder = session_->Path(), root = config_.root](const std::vector<std::string>& paths) {
+        WriteOpenDocuments(folder, root, paths);
+      });
   connector_ = std::make_unique<cad::LocalCadConnector>(*cad_);
   host_ = std::make_unique<PdmHost>(config_, *database_, connection_, drives_, std::move(selection));
   // The benchmarks count the host's commands of a session.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "fs/DriveResolver.h"
 #include "fs/OwnedFiles.h"
 #include "journal/HostName.h"
 #include "journal/RunFolder.h"
@@ -170,10 +171,12 @@ void InstallationJournal::Finished(const FinishedDuplication& run) {
   record.host = HostName();
   record.sourceTop = run.sourceTop;
   record.newTop = run.newTop;
+  // A level in another case is looked for in one listing of its parent.
+  const fs::DriveResolver resolver(drives_);
   for (const PlannedCreation& entry : journal.plan) {
     const auto made = journal.made.find(entry.path);
     if (made == journal.made.end()) continue;
-    const std::optional<FileIdentity> now = fs::IdentityAt(drives_, entry.path);
+    const std::optional<FileIdentity> now = fs::IdentityAt(resolver, entry.path);
     if (!now) continue;
     const auto uid = run.uniqueIds.find(entry.path);
     const bool registered = uid != run.uniqueIds.end() && !entry.source.empty();
