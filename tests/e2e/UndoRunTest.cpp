@@ -164,9 +164,11 @@ TEST(UndoRun, AKilledUndoIsCompletedOrForgottenByRecover) {
   // Before the first deletion, in the middle of them, before and after the
   // commit, while the files go, after the record is marked undone; before
   // the journal is synced, and before its commit is.
-  for (const auto& [point, undone] : std::vector<std::pair<std::string, bool>>{
-           {"undo:1", false}, {"undo:7", false}, {"undo:13", false}, {"undo:14", true}, {"undo:22", true},
-           {"undo:39", true}, {"sync:1", false}, {"sync:2", true}}) {
+  const std::vector<std::pair<std::string, bool>> points{{"undo:1", false}, {"undo:7", false}, {"undo:13", false},
+                                                         {"undo:14", true},  {"undo:22", true}, {"undo:39", true},
+                                                         {"sync:1", false},  {"sync:2", true}};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const auto& [point, undone] = points[i];
     SCOPED_TRACE(point);
     const FinishedRun run;
     test::TempDir scratch;
@@ -176,9 +178,11 @@ TEST(UndoRun, AKilledUndoIsCompletedOrForgottenByRecover) {
         test::VaultExecutable(), {"undo", run.installation.Folder().string(), "1"}, environment, scratch.path());
     ASSERT_EQ(killed.status, kKilled) << killed.out << killed.err;
 
-    const ProcessResult recovered = run.installation.Vault("recover");
+    // Half the points are recovered by the tool, half by the wizard's start.
+    const ProcessResult recovered =
+        i % 2 == 0 ? run.installation.Vault("recover") : run.installation.Run({"--select", "1000", "state"});
     EXPECT_EQ(recovered.status, 0) << recovered.out << recovered.err;
-    EXPECT_THAT(recovered.out, HasSubstr("The undo of run 1 was interrupted"));
+    EXPECT_THAT(recovered.out + recovered.err, HasSubstr("The undo of run 1 was interrupted"));
     if (undone) {
       run.ExpectUndone();
     } else {
