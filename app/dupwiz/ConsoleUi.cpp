@@ -1,5 +1,6 @@
 #include "ConsoleUi.h"
 
+#include "TerminalText.h"
 namespace velmora::dupwiz {
 
 void ConsoleUi::MessageBox(std::string_view text) { Emit(text); }
@@ -12,7 +13,7 @@ std::string ConsoleUi::ChooseDirectory(std::string_view /*startDirectory*/, std:
 
 void ConsoleUi::Emit(std::string_view text) {
   messages_.emplace_back(text);
-  err_ << text << '\n';
+  err_ << TerminalText(text) << '\n';
   err_.flush();
 }
 

@@ -5,6 +5,7 @@
 #include "ExitStatus.h"
 #include "StateJson.h"
 #include "StopSignals.h"
+#include "TerminalText.h"
 
 namespace velmora::dupwiz {
 
@@ -42,19 +43,20 @@ int DuplicateCommand::Run(const GlobalOptions& options, std::ostream& out, std::
     facts = CollectDuplicationFacts(ctx, session.Platform().Cad(), openAsked, topCopy);
   }
   // A failed run is told as the dialog tells it, in the report box.
-  if (!facts.finished) err << ctx.form.ErrorBox.Text() << '\n';
+  if (!facts.finished) TellFailure(ctx.form, err);
   // The handler has told the other copies that were not registered.
   for (const RegistrationFailure& failure : facts.unconfirmed) {
-    err << "dupwiz: not registered: " << failure.newPath << ": " << failure.reason << '\n';
+    err << TerminalText("dupwiz: not registered: " + failure.newPath + ": " + failure.reason) << '\n';
   }
-  if (!facts.notOpened.empty()) err << "dupwiz: " << facts.notOpened << '\n';
+  if (!facts.notOpened.empty()) err << TerminalText("dupwiz: " + facts.notOpened) << '\n';
 
   if (Json()) {
     nlohmann::ordered_json state = StateJson(ctx, session.Ui().Messages());
     state["duplication"] = DuplicationJson(facts);
     PrintJson(state, out);
   } else if (facts.finished) {
-    PrintDuplication(facts, ctx.physicalNames, out);
+    TerminalStream text(out);
+    PrintDuplication(facts, ctx.physicalNames, text);
   }
   WriteReport(report, session, !facts.Complete(), &facts);
   if (stopped != 0) return stopped;

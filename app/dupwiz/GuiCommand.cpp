@@ -6,16 +6,20 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 
 #include "DuplicationFacts.h"
 #include "DuplicationText.h"
 #include "StopSignals.h"
+#include "TerminalText.h"
 #include "WizardSession.h"
 #include "host/LocalPlatform.h"
 #include "journal/ProgressLine.h"
@@ -27,6 +31,9 @@
 namespace velmora::dupwiz {
 
 namespace {
+
+// How often a running duplication lets the window handle its events.
+constexpr qint64 kEventsEveryMs = 40;
 
 // One wizard on the local platform of an installation, with the Qt services
 // as its user interface. The texts the CAD application sends to the user
@@ -58,8 +65,26 @@ int ReportDuplication(GuiSession& session, std::ostream& out) {
       CollectDuplicationFacts(session.ctx, session.platform.Cad(), form.OpenAsm.Value(), topCopy);
   session.ui->MessageBox(facts.opened.empty() ? "The copies are made; no document was opened."
                                               : "The new document " + facts.opened + " is open.");
-  PrintDuplication(facts, session.ctx.physicalNames, out);
+  TerminalStream text(out);
+  PrintDuplication(facts, session.ctx.physicalNames, text);
   return facts.Complete() ? kExitOpened : kExitFailed;
+}
+
+// Whether Qt finds a screen to open the window on: a platform plugin that
+// needs none (offscreen, vnc, ...), or the X or Wayland display that the
+// default and the xcb and wayland plugins use. Without one, QApplication
+// aborts the process.
+bool HasDisplay() {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  const char* chosen = std::getenv("QT_QPA_PLATFORM");
+  const std::string platform = chosen ? chosen : "";
+  if (platform.starts_with("xcb")) return set("DISPLAY");
+  if (platform.starts_with("wayland")) return set("WAYLAND_DISPLAY");
+  if (!platform.empty()) return true;
+  return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
 int RunWindow(GuiSession& session, const FormChoices& choices, std::ostream& out) {
@@ -74,9 +99,19 @@ int RunWindow(GuiSession& session, const FormChoices& choices, std::ostream& out
   qt::FormView view(session.ctx.form);
   session.ui->SetWindow(&view);
   // Ctrl-C or a TERM: a run in progress ends as a failure does, between two
-  // documents; the window closes when the event loop next looks.
+  // documents; the window closes when the event loop next looks. Between
+  // two documents the window also repaints and takes a click on "Cancel"
+  // (the run disabled everything else), a few times a second at most.
   const StopSignals stop;
-  session.ctx.services.stopRequested = [&stop] { return stop.Requested(); };
+  QElapsedTimer sinceEvents;
+  sinceEvents.start();
+  session.ctx.services.stopRequested = [&stop, &sinceEvents] {
+    if (sinceEvents.elapsed() >= kEventsEveryMs) {
+      QCoreApplication::processEvents();
+      sinceEvents.restart();
+    }
+    return stop.Requested();
+  };
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&stop] {
     if (stop.Requested()) QApplication::exit();
@@ -112,6 +147,11 @@ int GuiCommand::Run(const GlobalOptions&, std::ostream&, std::ostream& err) {
 #else
 
 int GuiCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostream& err) {
+  if (!HasDisplay()) {
+    err << "dupwiz: gui: no display to open the window on: set DISPLAY, run it under xvfb-run, or set "
+           "QT_QPA_PLATFORM=offscreen\n";
+    return kExitUsage;
+  }
   // Qt keeps argc and argv for the life of the application.
   int argc = 1;
   char name[] = "dupwiz";
@@ -127,7 +167,7 @@ int GuiCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostrea
     return RunWindow(session, Choices(), out);
   } catch (const std::exception& error) {
     // The user of a window may have no terminal: the reason goes to both.
-    err << "dupwiz: " << error.what() << '\n';
+    err << TerminalText(std::string("dupwiz: ") + error.what()) << '\n';
     QMessageBox::critical(nullptr, "Duplication Wizard", QString::fromUtf8(error.what()));
     return kExitUsage;
   }

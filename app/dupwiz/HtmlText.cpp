@@ -1,5 +1,7 @@
 #include "HtmlText.h"
 
+#include <fmt/format.h>
+
 namespace velmora::dupwiz {
 namespace {
 
@@ -42,7 +44,15 @@ void AppendHtml(std::string& html, std::string_view text) {
       case '\'': html += "&#39;"; break;
       default: {
         const std::size_t length = SequenceLength(text);
-        if (length == 0) {
+        const auto lead = static_cast<unsigned char>(text.front());
+        const bool c1 = length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[1]) <= 0x9F;
+        // A control character of the data is shown as its escape, as on the
+        // terminal; the line breaks of a multi-line text stay.
+        if ((lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\r') || lead == 0x7F || c1) {
+          html += c1 ? fmt::format("\\u{:04X}", static_cast<unsigned char>(text[1]))
+                     : fmt::format("\\x{:02X}", lead);
+          text.remove_prefix(length);
+        } else if (length == 0) {
           html += kReplacement;
           text.remove_prefix(1);
         } else {

@@ -5,20 +5,11 @@
 #include <vector>
 
 #include "ResultLists.h"
+#include "TerminalText.h"
 #include "TextTable.h"
 
 namespace velmora::dupwiz {
 namespace {
-
-// The form's multi-line texts end their lines with CR LF; a terminal wants LF.
-std::string TerminalLines(const std::string& text) {
-  std::string lines;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    lines += text[i];
-  }
-  return lines;
-}
 
 // A row as the list shows it: the text, then the sub-items under the columns.
 std::vector<std::string> Cells(const ListRow& row, std::size_t columns) {
@@ -64,7 +55,7 @@ void PrintTree(const std::string& title, const TreeView& tree, std::ostream& out
 
 void PrintPlan(const WizardContext& ctx, std::ostream& out) {
   const WizardForm& form = ctx.form;
-  out << TerminalLines(form.ErrorBox.Text()) << '\n';
+  out << TerminalText(form.ErrorBox.Text()) << '\n';
   for (const ResultList& result : ResultLists(form)) PrintList(result.title, result.list, out);
   PrintTree(form.NewStructureLabel.Caption(), form.AsmTree1, out);
 }

@@ -8,6 +8,7 @@
 #include "PlanText.h"
 #include "ProgressDisplay.h"
 #include "StateJson.h"
+#include "TerminalText.h"
 
 namespace velmora::dupwiz {
 
@@ -41,6 +42,10 @@ void SimulateCommand::AddOptions() {
                   "Also write the plan to FILE as one HTML page that holds everything it shows: the document, "
                   "the options, the outcome, the new document structure and the result lists")
       ->type_name("FILE");
+}
+
+void SimulateCommand::TellFailure(const WizardForm& form, std::ostream& err) {
+  err << TerminalText(form.ErrorBox.Text()) << '\n';
 }
 
 void SimulateCommand::WriteReport(ReportFile& report, WizardSession& session, bool failed,
@@ -82,8 +87,10 @@ int SimulateCommand::Run(const GlobalOptions& options, std::ostream& out, std::o
   if (json_) {
     PrintStateJson(session.Context(), session.Ui().Messages(), out);
   } else if (*simulated != Simulated::Refused) {
-    PrintPlan(session.Context(), out);
+    TerminalStream text(out);
+    PrintPlan(session.Context(), text);
   }
+  if (*simulated == Simulated::Failed) TellFailure(session.Context().form, err);
   WriteReport(report, session, *simulated != Simulated::Succeeded);
   if (*simulated == Simulated::Refused) return kExitRefused;
   return *simulated == Simulated::Succeeded ? kExitOpened : kExitFailed;

@@ -38,6 +38,9 @@ class SimulateCommand : public Command {
   bool Json() const { return json_; }
   // The file --report names, made ready before the run: "" asks for none.
   const std::string& ReportPath() const { return report_; }
+  // Writes the report box's text to err as the dialog shows it after a
+  // failure, its lines ending with LF alone.
+  static void TellFailure(const WizardForm& form, std::ostream& err);
   // Writes the plan report of the session's form to report, when one is wanted.
   static void WriteReport(ReportFile& report, WizardSession& session, bool failed,
                           const DuplicationFacts* duplication = nullptr);

@@ -3,6 +3,7 @@
 #include "ExitStatus.h"
 #include "StateJson.h"
 #include "StateSummary.h"
+#include "TerminalText.h"
 #include "WizardSession.h"
 
 namespace velmora::dupwiz {
@@ -21,7 +22,8 @@ int StateCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostr
   if (json_) {
     PrintStateJson(session.Context(), session.Ui().Messages(), out);
   } else if (outcome == StartupOutcome::FormOpened) {
-    PrintStateSummary(session.Context(), out);
+    TerminalStream text(out);
+    PrintStateSummary(session.Context(), text);
   }
   return outcome == StartupOutcome::FormOpened ? kExitOpened : kExitRefused;
 }

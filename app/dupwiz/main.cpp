@@ -1,5 +1,10 @@
 // dupwiz: the Duplication Wizard on a local installation.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 #include <exception>
+#include <string>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -11,8 +16,11 @@
 #include "ExitStatus.h"
 #include "GlobalOptions.h"
 #include "GuiCommand.h"
+#include "OutputBuffer.h"
 #include "SimulateCommand.h"
 #include "StateCommand.h"
+#include "TerminalText.h"
+#include "UsageError.h"
 
 namespace velmora::dupwiz {
 namespace {
@@ -39,7 +47,8 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   } catch (const CLI::Success& success) {
     return app.exit(success, out, err);
   } catch (const CLI::ParseError& error) {
-    app.exit(error, out, err);
+    err << TerminalText(UsageErrorText(app, error, std::vector<std::string>(argv + std::min(argc, 1), argv + argc)))
+        << '\n';
     return kExitUsage;
   }
   if (options.installation.empty()) {
@@ -53,7 +62,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
   } catch (const std::exception& error) {
     // The run's edge: whatever the platform could not do ends here, in words.
-    err << "dupwiz: " << error.what() << '\n';
+    err << TerminalText(std::string("dupwiz: ") + error.what()) << '\n';
     return kExitUsage;
   }
   return kExitUsage;
@@ -62,4 +71,14 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
 }  // namespace
 }  // namespace velmora::dupwiz
 
-int main(int argc, char** argv) { return velmora::dupwiz::Run(argc, argv, std::cout, std::cerr); }
+// The command's result that could not be written (a full disk, /dev/full) is
+// no result: the status says so, with the system's reason.
+int main(int argc, char** argv) {
+  velmora::dupwiz::OutputBuffer buffer(STDOUT_FILENO);
+  std::ostream out(&buffer);
+  const int status = velmora::dupwiz::Run(argc, argv, out, std::cerr);
+  out.flush();
+  if (buffer.Failure() == 0) return status;
+  std::cerr << "dupwiz: write error: " << std::strerror(buffer.Failure()) << '\n';
+  return status == velmora::dupwiz::kExitOpened ? velmora::dupwiz::kExitUsage : status;
+}

@@ -1,10 +1,16 @@
 #include "cad/LocalCadApplication.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
+#include "cad/DocumentFile.h"
 #include "cad/LocalCadDocument.h"
 #include "files/FileServices.h"
 #include "text/BoundedQuote.h"
@@ -90,6 +96,15 @@ void LocalCadApplication::ReportFailure(const std::string& text) {
   SendMsgToUser(text);
 }
 
+std::string LocalCadApplication::InWindowsPath(std::string text, const std::string& path) const {
+  const auto hostPath = driveMap_.ToHost(path);
+  if (!hostPath) return text;
+  const std::string host = hostPath->string();
+  for (std::size_t at = text.find(host); at != std::string::npos; at = text.find(host, at + path.size()))
+    text.replace(at, host.size(), path);
+  return text;
+}
+
 bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: every kind opens alike*/) {
   if (IsOpen(path)) return true;
   const auto refuse = [&](const std::string& reason) {
@@ -103,7 +118,7 @@ bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: e
   try {
     openDocuments_.push_back(std::make_unique<LocalCadDocument>(*this, path, *hostPath));
   } catch (const DocumentFileError& failure) {
-    return refuse(failure.what());
+    return refuse(InWindowsPath(failure.what(), path));
   }
   TellOpenDocuments();
   return true;
@@ -152,7 +167,7 @@ bool LocalCadApplication::ReplaceReferencedDocument(const std::string& referenci
                   [&](const std::filesystem::path& file) { ReplaceReferences(file, referencedPath, newPath); });
     return true;
   } catch (const DocumentFileError& failure) {
-    return refuse(failure.what());
+    return refuse(InWindowsPath(failure.what(), referencingFile));
   }
 }
 
@@ -166,7 +181,7 @@ void LocalCadApplication::ChangeBeneath(const std::string& path, ChangeOf what,
       throw DocumentFileError(failure.what());
     }
   }();
-  if (what == ChangeOf::File && !place.entry) 
+  if (what == ChangeOf::File && !place.entry)
     throw DocumentFileError(writing + ": " + std::make_error_code(std::errc::no_such_file_or_directory).message());
   const std::filesystem::path access = what == ChangeOf::File ? place.EntryPath() : place.NamePath();
   try {
@@ -179,8 +194,40 @@ void LocalCadApplication::ChangeBeneath(const std::string& path, ChangeOf what,
 }
 
 bool LocalCadApplication::IsDocumentFile(const std::string& path) {
-  const auto hostPath = resolver_.ForReading(path);
-  return hostPath && cad::IsDocumentFile(*hostPath);
+  // As written first: the usual case costs no look more than the file's own.
+  const auto written = driveMap_.ToHostAsWritten(path);
+  if (!written) return false;
+  if (cad::IsDocumentFile(*written)) return true;
+  const auto matched = driveMap_.ToHostInAnyCase(path);
+  return matched && *matched != *written && cad::IsDocumentFile(*matched);
+}
+
+std::string LocalCadApplication::ReadFailure(const std::string& path) {
+  const auto hostPath = driveMap_.ToHost(path);
+  if (!hostPath) return {};
+  const int fd = ::open(hostPath->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    ::close(fd);
+    return {};
+  }
+  const int error = errno;
+  // Not there at all is no failure to read: the callers say so in their words.
+  if (error == ENOENT || error == ENOTDIR) return {};
+  return std::strerror(error);
+}
+
+std::vector<std::string> LocalCadApplication::InContextReferences(const std::string& path) {
+  std::vector<std::string> paths;
+  const auto hostPath = driveMap_.ToHost(path);
+  if (!hostPath) return paths;
+  try {
+    for (Reference& reference : ReadReferences(*hostPath)) {
+      if (reference.kind == ReferenceKind::InContext) paths.push_back(std::move(reference.path));
+    }
+  } catch (const DocumentFileError&) {
+    paths.clear();  // missing, unreadable or no document: nothing to match
+  }
+  return paths;
 }
 
 }  // namespace velmora::cad

@@ -62,6 +62,9 @@ class LocalCadApplication : public CadApplication {
   bool TellAddInsOfSave(const std::string& path);
   // Tells the user why a call failed and keeps the text as LastFailure.
   void ReportFailure(const std::string& text);
+  // text with the host path of the document at path written as path: the
+  // user knows the files by their Windows paths.
+  std::string InWindowsPath(std::string text, const std::string& path) const;
 
   // What a change of a document file is given: the file itself (written in
   // place) or its name in its directory (replaced by a new file).
@@ -85,6 +88,8 @@ class LocalCadApplication : public CadApplication {
   bool ReplaceReferencedDocument(const std::string& referencingFile, const std::string& referencedPath,
                                  const std::string& newPath) override;
   bool IsDocumentFile(const std::string& path) override;
+  std::vector<std::string> InContextReferences(const std::string& path) override;
+  std::string ReadFailure(const std::string& path) override;
   std::string LastFailure() const override { return lastFailure_; }
 
  private:

@@ -22,6 +22,10 @@ class AttachedApplication : public CadApplication {
     return application_.ReplaceReferencedDocument(referencingFile, referencedPath, newPath);
   }
   bool IsDocumentFile(const std::string& path) override { return application_.IsDocumentFile(path); }
+  std::vector<std::string> InContextReferences(const std::string& path) override {
+    return application_.InContextReferences(path);
+  }
+  std::string ReadFailure(const std::string& path) override { return application_.ReadFailure(path); }
   std::string LastFailure() const override { return application_.LastFailure(); }
 
  private:

@@ -11,7 +11,8 @@ bool LocalCadDocument::Save2(bool /*silent: the local application never asks*/) 
     application_.ChangeBeneath(path_, LocalCadApplication::ChangeOf::Name,
                                [&](const std::filesystem::path& name) { file_.Save(name); });
   } catch (const DocumentFileError& error) {
-    application_.ReportFailure(fmt::format("Cannot save {}: {}", path_, error.what()));
+    application_.ReportFailure(
+        fmt::format("Cannot save {}: {}", path_, application_.InWindowsPath(error.what(), path_)));
     return false;
   }
   return application_.TellAddInsOfSave(path_);

@@ -56,7 +56,7 @@ FileIdentity NewFile::Commit(const CreationWitness& made) {
   // its descriptor's link needs no privilege.
   if (::linkat(AT_FDCWD, DescriptorPath(fd).c_str(), directory_, name_.c_str(), AT_SYMLINK_FOLLOW) != 0) Fail(errno);
   unnamed_->Close();
-  return identity;
+  return IdentityAfterCommit(directory_, name_, identity, made);
 }
 
 }  // namespace velmora::fs

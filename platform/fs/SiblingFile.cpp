@@ -113,14 +113,13 @@ FileIdentity SiblingFile::CommitNew(const CreationWitness& made) {
   const int dir = directory_.Get();
   if (::renameat2(dir, sibling_.c_str(), dir, target_.c_str(), RENAME_NOREPLACE) == 0) {
     committed_ = true;
-    SyncDirectory();
-    return identity;
+  } else {
+    if (!NoReplaceUnsupported(errno)) Fail(errno);
+    if (::linkat(dir, sibling_.c_str(), dir, target_.c_str(), 0) != 0) Fail(errno);
+    // The target is the new file now; the sibling's name goes when the object does.
   }
-  if (!NoReplaceUnsupported(errno)) Fail(errno);
-  if (::linkat(dir, sibling_.c_str(), dir, target_.c_str(), 0) != 0) Fail(errno);
-  // The target is the new file now; the sibling's name goes when the object does.
   SyncDirectory();
-  return identity;
+  return IdentityAfterCommit(dir, target_, identity, made);
 }
 
 bool SiblingFile::IsSiblingName(const fsys::path& target, std::string_view name) {

@@ -7,6 +7,7 @@
 #include "host/RecoverDuplications.h"
 #include "host/SessionFiles.h"
 #include "install/NetworkStorage.h"
+#include "journal/KillSwitchDatabase.h"
 #include "journal/KillSwitchFiles.h"
 #include "sql/QtSqlDatabase.h"
 
@@ -29,6 +30,7 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, st
   // The crash tests' kill points; an unarmed switch leaves the files as they are.
   if (killSwitch_.Armed()) files_ = std::make_unique<journal::KillSwitchFiles>(std::move(files_), killSwitch_);
   database_ = std::make_unique<sql::QtSqlDatabase>(config_.dataSources);
+  if (killSwitch_.Armed()) database_ = std::make_unique<journal::KillSwitchDatabase>(std::move(database_), killSwitch_);
   connection_ = {config_.databaseSource, config_.databaseUser, install::ReadDatabasePassword(config_)};
   cad_ = std::make_unique<cad::LocalCadApplication>(drives_, std::move(messageSink));
   // Other processes (the undo of a finished duplication) read what this

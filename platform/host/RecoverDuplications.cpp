@@ -75,13 +75,17 @@ std::vector<journal::RecoveredRun> RecoverDuplications(const install::Installati
                                                        const journal::RecoveryProgress& progress) {
   install::RefuseNetworkDatabase(config);
   install::RefuseNetworkFolder(journal::JournalFolder(config.root), install::LockedFolder::Journals);
-  SessionFolder::RemoveDead(SessionFolder::Places(config.tempFolder));
+  // The dead sessions' temporary folders go, as at the start; those of
+  // other workstations stay and are told.
+  const std::vector<std::string> others = SessionFolder::RemoveDead(SessionFolder::Places(config.tempFolder));
   const fs::DriveMap drives(config.drives);
   sql::QtSqlDatabase database(config.dataSources);
   const ConnectionValues connection{config.databaseSource, config.databaseUser, install::ReadDatabasePassword(config)};
   // The store and its connection go before the database does.
-  return journal::RecoverDeadRuns(journal::JournalFolder(config.root), drives,
-                                  RegisteredUidLookup(database, connection), progress);
+  std::vector<journal::RecoveredRun> runs = journal::RecoverDeadRuns(
+      journal::JournalFolder(config.root), drives, RegisteredUidLookup(database, connection), progress);
+  for (const std::string& text : others) runs.push_back({text, "", true});
+  return runs;
 }
 
 }  // namespace velmora::host

@@ -20,7 +20,9 @@ journal::RegisteredUid RegisteredUidLookup(Database& database, ConnectionValues 
 // Cleans up after the dead sessions of the installation as the next start of
 // the wizard does: their duplications (journal::RecoverDeadRuns, telling
 // progress how far each got) and their temporary folders
-// (SessionFolder::RemoveDead).
+// (SessionFolder::RemoveDead, whose texts on other workstations' sessions
+// follow the runs). Refuses a database or journal folder on a network file
+// system (install::NetworkStorageError).
 std::vector<journal::RecoveredRun> RecoverDuplications(const install::InstallationConfig& config,
                                                        const journal::RecoveryProgress& progress = {});
 

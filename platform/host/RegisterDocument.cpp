@@ -62,7 +62,10 @@ Row ScriptFields(DocumentStore& store, const ScriptFile& script) {
                                             "does not have",
                                             line.key, schema::DocumentTable));
     if (IsHostColumn(column->name)) continue;
+    // The wizard reads a NULL field of the source as the empty text: the
+    // empty text is NULL again, in a text column as in a numeric one.
     row.Add(column->name, column->kind == ColumnKind::Numeric ? NumericValue(column->name, line.value)
+                          : line.value.empty()                ? SqlValue(std::monostate{})
                                                               : SqlValue(line.value));
   }
   return row;

@@ -4,10 +4,10 @@
 
 namespace velmora::journal {
 
-// The name of the machine this process runs on (gethostname), which a
-// journal and a session folder record so that no other machine takes their
-// run or session for a dead one. Throws JournalError when the system cannot
-// tell it.
+// The name of this machine (gethostname), which the session folders and the
+// duplication journals record: a lock tells whether their owner lives only
+// on the machine that took it.
+// Empty when the system gives none.
 std::string HostName();
 
 }  // namespace velmora::journal

@@ -12,9 +12,10 @@ namespace velmora::journal {
 // write or file operation since the duplication (or the undo of a finished
 // one) entered PHASE, or, for sync, just
 // before the Nth call of the process that makes something durable (a journal
-// sync, the files' MakeDurable), which is where a power loss leaves the disk
-// as it was after the call before. PHASE:N:INT and PHASE:N:TERM send SIGINT
-// or SIGTERM there instead, as a user's Ctrl-C would. Unset, it does nothing.
+// sync, the files' MakeDurable, the database's MakeCommitsDurable), which is
+// where a power loss leaves the disk as it was after the call before.
+// PHASE:N:INT and PHASE:N:TERM send SIGINT or SIGTERM there instead, as a
+// user's Ctrl-C would. Unset, it does nothing.
 class KillSwitch {
  public:
   // Reads VELMORA_TEST_KILL_AT; throws std::invalid_argument for a value that

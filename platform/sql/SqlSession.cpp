@@ -177,8 +177,11 @@ void SqlSession::KeepStatement(std::string sql, PreparedQuery statement) {
 }
 
 std::string SqlSession::StatementError(const QSqlError& error, std::string_view sql) {
-  return fmt::format("SQL statement failed on data source '{}': {}\nStatement: {}", sourceName_, ErrorText(error),
-                     sql);
+  // One line, the driver's reason first: what a user acts on, then where.
+  std::string reason = ErrorText(error);
+  for (char& c : reason)
+    if (c == '\r' || c == '\n') c = ' ';
+  return fmt::format("{} (SQL statement on data source '{}': {})", reason, sourceName_, sql);
 }
 
 std::string SqlSession::ErrorText(const QSqlError& error) {

@@ -74,7 +74,8 @@ class SqlSession {
   // use of the same text.
   void KeepStatement(std::string sql, PreparedQuery statement);
 
-  // The error of a statement, for the user: driver text and statement text.
+  // The error of a statement, for the user, in one line: the driver's text,
+  // then the data source and the statement.
   std::string StatementError(const QSqlError& error, std::string_view sql);
   // The driver's text of an error, without the password. Either marks the
   // session as not to be handed out again.

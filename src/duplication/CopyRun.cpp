@@ -6,6 +6,7 @@
 #include "duplication/CreatedFiles.h"
 #include "duplication/PlanCreations.h"
 #include "duplication/ReferenceReplacement.h"
+#include "duplication/RegisterCopies.h"
 #include "duplication/RunJournal.h"
 #include "duplication/StopRequest.h"
 #include "naming/CopyChecks.h"
@@ -51,7 +52,8 @@ bool CopyRun(WizardContext& ctx, DatabaseConnection& run, CreatedFiles& created)
   std::string failure;
   for (std::size_t k = 1; k <= n; ++k) {
     const PlannedCopy copy = PlannedCopyOfRow(list, k);
-    const std::string status = CheckNewCopy(ctx, snapshot, copy.newPath, copy.sourcePath);
+    std::string status = CheckNewCopy(ctx, snapshot, copy.newPath, copy.sourcePath);
+    if (status == "0" && form.Register.Value()) status = CheckCarriedValues(ctx, snapshot, copy.uid, copy.sourcePath);
     if (status != "0") failure = status;  // the last failing row's message is the run's
   }
   if (!failure.empty()) {

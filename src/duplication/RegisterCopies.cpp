@@ -1,7 +1,9 @@
 #include "duplication/RegisterCopies.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -9,6 +11,11 @@
 #include "duplication/StopRequest.h"
 #include "files/DocumentType.h"
 #include "naming/NewNames.h"
+#include "pdm/Database.h"
+#include "pdm/DocumentQueries.h"
+#include "pdm/SqlIdentifier.h"
+#include "text/BoundedQuote.h"
+#include "text/UpperCaseKey.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -123,6 +130,26 @@ std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::strin
   cad.CloseDoc(newPath);
   channel.SendCommand("Wait 100");
   return failure;
+}
+
+std::string CheckCarriedValues(WizardContext& ctx, DatabaseConnection& run, const std::string& sourceUid,
+                               const std::string& sourcePath) {
+  const PhysicalNames& names = ctx.physicalNames;
+  std::vector<std::string> fields{names.fieldConfiguration};
+  for (const std::string& field : ctx.Settings.FIELDTOREAD)
+    if (!field.empty()) fields.push_back(field);
+  const std::vector<Column> columns = run.TableColumns(names.documentTable);
+  for (const std::string& field : fields) {
+    const bool present = std::any_of(columns.begin(), columns.end(),
+                                     [&](const Column& column) { return EqualsIgnoreCase(column.name, field); });
+    if (!present || !IsPlainIdentifier(field)) continue;
+    std::string value;
+    if (!LookupFieldValue(run, names.documentTable, field, names.fieldUniqueId, sourceUid, value)) continue;
+    if (value.find_first_of("\r\n") != std::string::npos)
+      return "The field  " + field + "  of  " + BoundedQuote(sourcePath) +
+             "  holds a line break, which its copy's registration cannot carry ";
+  }
+  return "0";
 }
 
 void WriteCarriedFields(WizardContext& ctx, const std::string& sourceUid, const std::string& newPath) {

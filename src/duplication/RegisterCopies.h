@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+class DatabaseConnection;
 struct WizardContext;
 
 // Registers every part, assembly and drawing row of ListViewSel in the PDM:
@@ -30,5 +31,14 @@ std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::strin
 // list order: the field's value in the source document. A value the PDM does
 // not give throws std::runtime_error naming the field and the copy at newPath.
 void WriteCarriedFields(WizardContext& ctx, const std::string& sourceUid, const std::string& newPath);
+
+// "0" when every value that the registration of a copy of sourceUid (at
+// sourcePath) takes from its source, its configuration and the carried
+// fields, is one line; else the message naming the first field that holds a
+// CR or LF, which the script file cannot hold. The values are read from the
+// database on run, as the host's answers cut them at the line break; a field
+// the document table lacks is left to the registration.
+std::string CheckCarriedValues(WizardContext& ctx, DatabaseConnection& run, const std::string& sourceUid,
+                               const std::string& sourcePath);
 
 }  // namespace velmora

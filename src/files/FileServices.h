@@ -65,7 +65,13 @@ class FileServices {
   // overwritten (FileExistsError). made is told the copy's identity (its
   // object, and the size and modification time of the copied content) before
   // the copy can be seen under destination's name; callers that keep no
-  // record pass {}. A copy that fails part-way leaves no file. The copy is
+  // record pass {}. A file system that numbers its files by their names
+  // (sshfs) gives the copy another inode number under its name: made is then
+  // told again, with that number, once the name is given (until then a
+  // record holds the first number, which names nothing there: the copy is
+  // never taken for someone else's, only not found as the run's). The
+  // identity returned is the one the name has. A copy that fails part-way
+  // leaves no file. The copy is
   // not made durable one by one: a crash of the machine may lose it until
   // MakeDurable names it.
   virtual FileIdentity CopyNewFile(std::string_view source, std::string_view destination,

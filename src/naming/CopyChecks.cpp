@@ -4,6 +4,7 @@
 #include "files/FileServices.h"
 #include "files/WindowsPath.h"
 #include "naming/NewNames.h"
+#include "naming/SourceProblem.h"
 #include "pdm/DocumentQueries.h"
 #include "wizard/SettingCodes.h"
 #include "wizard/WizardContext.h"
@@ -50,7 +51,7 @@ std::string CheckNewCopy(WizardContext& ctx, DatabaseConnection& run, std::strin
   if (LookupFieldValue(run, names.documentTable, names.fieldId, names.fieldId, baseName, takenId)) {
     return "The " + names.fieldId + "  " + baseName + "  already exists in the database ";
   }
-  if (!FileExists(files, sourcePath)) return "The file :  " + std::string(sourcePath) + "  does not exist ";
+  if (!FileExists(files, sourcePath)) return MissingSource(ctx, sourcePath);
   return "0";
 }
 

@@ -35,7 +35,7 @@ std::string FindUidByPath(WizardContext& ctx, DatabaseConnection& run, std::stri
   const std::string sql = "SELECT " + uid + " FROM " + table + " WHERE " + fileName + " = ? AND " + directory +
                           " LIKE ? ESCAPE '" + kLikeEscape + "'";
   const auto rows = run.Execute(sql, {FileNamePart(path), EndsWithPattern(DirectoryPart(path))});
-  return rows->Next() ? rows->Value(0) : std::string();
+  return rows->Next() ? CanonicalUniqueId(rows->Value(0)) : std::string();
 }
 
 }  // namespace velmora

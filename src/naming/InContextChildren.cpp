@@ -1,8 +1,12 @@
 #include "naming/InContextChildren.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_set>
 
 #include "files/FileOperations.h"
+#include "pdm/CadApplication.h"
 #include "text/UpperCaseKey.h"
 #include "naming/SourceFiles.h"
 #include "pdm/QuietCommands.h"
@@ -21,12 +25,51 @@ std::optional<std::string_view> ChildEntry(std::string_view line) {
   return line.substr(at + kChildKey.size());
 }
 
-void SplitAtCommas(std::string_view entry, std::vector<std::string>& pieces) {
+std::vector<std::string_view> SplitAtCommas(std::string_view entry) {
+  std::vector<std::string_view> pieces;
   for (std::size_t start = 0;;) {
     const auto comma = entry.find(',', start);
-    pieces.emplace_back(entry.substr(start, comma - start));
-    if (comma == std::string_view::npos) return;
+    pieces.push_back(entry.substr(start, comma - start));
+    if (comma == std::string_view::npos) return pieces;
     start = comma + 1;
+  }
+}
+
+// The document's own in-context references, by their text in upper case,
+// and the most commas one of them holds.
+struct OwnReferences {
+  std::unordered_set<std::string> keys;
+  std::size_t mostCommas = 0;
+};
+
+OwnReferences ReadOwnReferences(CadApplication& cad, std::string_view path) {
+  OwnReferences own;
+  for (const std::string& reference : cad.InContextReferences(std::string(path))) {
+    const auto commas = static_cast<std::size_t>(std::count(reference.begin(), reference.end(), ','));
+    if (commas == 0) continue;
+    own.mostCommas = std::max(own.mostCommas, commas);
+    own.keys.insert(UpperCaseKey(reference));
+  }
+  return own;
+}
+
+// The host joins the paths of an entry with ",", and a Windows path may hold
+// "," itself: the pieces are joined again wherever they spell one of the
+// document's own in-context references, the longest first; any other piece
+// is a path of its own.
+void AppendPaths(std::string_view entry, const OwnReferences& own, std::vector<std::string>& children) {
+  const std::vector<std::string_view> pieces = SplitAtCommas(entry);
+  for (std::size_t i = 0; i < pieces.size();) {
+    std::size_t last = i;
+    for (std::size_t j = std::min(pieces.size() - 1, i + own.mostCommas); j > i; --j) {
+      const std::string_view joined(pieces[i].data(), pieces[j].data() + pieces[j].size() - pieces[i].data());
+      if (own.keys.contains(UpperCaseKey(joined))) {
+        last = j;
+        break;
+      }
+    }
+    children.emplace_back(pieces[i].data(), pieces[last].data() + pieces[last].size() - pieces[i].data());
+    i = last + 1;
   }
 }
 
@@ -44,8 +87,15 @@ bool QueryInContextChildren(WizardContext& ctx, std::string_view path, std::vect
 
   const HostPath answer = files.TempFolder().Join(CommandChannel::kResultFile);
   if (!files.HostFileExists(answer)) files.WriteHostText(answer, "", TextMode::Append);
-  for (const std::string& line : files.ReadHostLines(answer)) {
-    if (const auto entry = ChildEntry(line)) SplitAtCommas(*entry, children);
+  const std::vector<std::string> lines = files.ReadHostLines(answer);
+  // The document file is read only when an answer holds a ",".
+  std::optional<OwnReferences> own;
+  for (const std::string& line : lines) {
+    const auto entry = ChildEntry(line);
+    if (!entry) continue;
+    if (!own && entry->find(',') != std::string_view::npos)
+      own = ctx.CadApplication ? ReadOwnReferences(*ctx.CadApplication, path) : OwnReferences{};
+    AppendPaths(*entry, own ? *own : OwnReferences{}, children);
   }
   return true;
 }

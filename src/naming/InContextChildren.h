@@ -14,7 +14,8 @@ struct WizardContext;
 // False, with no children, when there is no file at path (nothing is sent) or
 // the command failed. Otherwise true, with the paths of every "CHILD=" line
 // of the answer in file order, a line holding several paths separated by ",";
-// a line without "CHILD=" names no child.
+// a line without "CHILD=" names no child. A path holding "," is told from
+// several by the document's own in-context references (CadApplication).
 bool QueryInContextChildren(WizardContext& ctx, std::string_view path, std::vector<std::string>& children);
 
 // Appends to InContextUids the unique ID of every in-context child of the

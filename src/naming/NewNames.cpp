@@ -18,6 +18,10 @@ std::string NewDirectory(const WizardSettings& settings, std::string_view direct
   std::string root = settings.STARTDIRROOT;
   if (root.back() != '\\') root += '\\';
   if (settings.GLOBALFLATSTRUCTURE != kSettingOn) return root;
+  // The levels of a share begin with its server and its share name, so the
+  // copies from a share keep apart from those of a drive and the path keeps
+  // one "\" between levels.
+  if (directory.starts_with("\\\\")) return root + std::string(directory.substr(2));
   // Everything after the first "\": the drive goes, every level stays.
   const auto firstSeparator = directory.find('\\');
   const std::string_view levels =

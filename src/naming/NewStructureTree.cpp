@@ -5,6 +5,7 @@
 
 #include "files/PathParts.h"
 #include "text/UpperCaseKey.h"
+#include "naming/NewNames.h"
 #include "naming/ResultLists.h"
 #include "pdm/DocumentQueries.h"
 #include "wizard/WizardContext.h"
@@ -143,11 +144,44 @@ void RenameInNewTree(WizardContext& ctx, const std::string& oldName, const std::
   }
 }
 
+namespace {
+
+// The drawings of the component at row whose planned name came from the
+// component's take its new base name; the drawing keeps its directory and
+// extension.
+void DrawingsFollowModel(WizardContext& ctx, std::size_t row, const std::string& current, const std::string& newText) {
+  const ComponentTable& table = ctx.ComponentTable;
+  ListView& list = ctx.form.ListViewSel;
+  if (row == 0 || row > table.KeptUids.size()) return;
+  const std::string oldBase = FileBaseName(current);
+  const std::string newBase = FileBaseName(newText);
+  if (oldBase == newBase) return;
+  const std::string& model = table.KeptUids[row - 1];
+  const std::string sourceBase = FileBaseName(list.SubItem(row, 3));
+  for (std::size_t d = 0; d < table.DrawingUids.size() && d < table.DrawingModelUids.size(); ++d) {
+    if (table.DrawingModelUids[d] != model) continue;
+    const std::size_t drawingRow = list.FindByTag(table.DrawingUids[d]);
+    if (drawingRow == 0) continue;
+    const std::string drawing = list.Row(drawingRow).text;
+    const std::string drawingName = FileNamePart(drawing);
+    const std::string drawingBase = FileBaseName(drawing);
+    if (!EqualsIgnoreCase(drawingBase, oldBase) ||
+        !EqualsIgnoreCase(FileBaseName(list.SubItem(drawingRow, 3)), sourceBase))
+      continue;
+    const std::string renamed = newBase + drawingName.substr(drawingBase.size());
+    RenameInNewTree(ctx, drawingName, renamed);
+    list.SetRowText(drawingRow, DirectoryPart(drawing) + renamed);
+  }
+}
+
+}  // namespace
+
 void ListViewSel_AfterLabelEdit(WizardContext& ctx, std::size_t row, bool& cancel, std::string& newText) {
   if (cancel) return;
   const std::string current = ctx.form.ListViewSel.Row(row).text;
   if (EqualsIgnoreCase(current, newText)) return;
   RenameInNewTree(ctx, FileNamePart(current), FileNamePart(newText));
+  DrawingsFollowModel(ctx, row, current, newText);
 }
 
 }  // namespace velmora

@@ -38,8 +38,12 @@ void RenameTreeEdge(WizardContext& ctx, const std::string& childOld, const std::
 void RenameInNewTree(WizardContext& ctx, const std::string& oldName, const std::string& newName);
 
 // The user has edited the text of ListViewSel row `row` to newText: the tree
-// follows a change of the file name. The edit is never rejected and nothing
-// else of the plan changes; the copy run reads the row's text as its target.
+// follows a change of the file name, and so does every drawing planned with
+// the component of that row that is named after it (its source file and its
+// planned file carry the component's names, before the extension: the user
+// has not renamed it), in its row and in the tree. The edit is never
+// rejected and nothing else of the plan changes; the copy run reads the
+// rows' texts as their targets.
 void ListViewSel_AfterLabelEdit(WizardContext& ctx, std::size_t row, bool& cancel, std::string& newText);
 
 }  // namespace velmora

@@ -2,21 +2,12 @@
 #include "files/FileOperations.h"
 #include "naming/CopyChecks.h"
 #include "naming/NewNames.h"
+#include "naming/SourceProblem.h"
 #include "pdm/CadApplication.h"
 #include "pdm/DocumentQueries.h"
-#include "text/BoundedQuote.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
-namespace {
-
-// A source file that is there but is no document could be copied, but the
-// copy's references could never be changed: the plan stops at it.
-std::string NotADocument(std::string_view sourcePath) {
-  return "The file :  " + BoundedQuote(sourcePath) + "  is not a document of the CAD application ";
-}
-
-}  // namespace
 
 namespace {
 
@@ -27,7 +18,9 @@ std::string CheckComponentCopy(WizardContext& ctx, DatabaseConnection& run, cons
   if (const std::string name = CheckNewFileName(planned.fileName, namingMode); name != "0") return name;
   const std::string status = CheckNewCopy(ctx, run, planned.path, sourcePath);
   if (status != "0") return status;
-  if (!ctx.CadApplication->IsDocumentFile(sourcePath)) return NotADocument(sourcePath);
+  // A source file that is there but is no document could be copied, but the
+  // copy's references could never be changed: the plan stops at it.
+  if (!ctx.CadApplication->IsDocumentFile(sourcePath)) return NotADocument(ctx, sourcePath);
   return "0";
 }
 
@@ -40,7 +33,7 @@ std::string CheckDrawingCopy(WizardContext& ctx, const NewName& drawing, const s
   if (const std::string target = CheckTargetPath(files, drawing.path); target != "0") return target;
   if (FileExists(files, drawing.path)) return AlreadyExists(drawing.path);
   if (FileExists(files, drawingSource) && !ctx.CadApplication->IsDocumentFile(drawingSource))
-    return NotADocument(drawingSource);
+    return NotADocument(ctx, drawingSource);
   return "0";
 }
 
@@ -104,6 +97,7 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
     if (!record) continue;
     table.DrawingUids.Append(drawingUid);
     table.DrawingNewPaths.Append(drawing.path);
+    table.DrawingModelUids.Append(std::string(uniqueId));
   }
   return first;
 }

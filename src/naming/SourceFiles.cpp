@@ -2,6 +2,7 @@
 
 #include "files/FileOperations.h"
 #include "files/PathParts.h"
+#include "naming/SourceProblem.h"
 #include "wizard/ComponentTable.h"
 #include "pdm/DocumentQueries.h"
 #include "pdm/SqlIdentifier.h"
@@ -40,7 +41,7 @@ std::string CopyFromSource(WizardContext& ctx, std::string_view sourcePath, std:
 
   // An option's directory is used as it is: it ends with "\".
   const std::string source = SourceDirectory(ctx, DirectoryPart(sourcePath), uniqueId) + FileNamePart(sourcePath);
-  if (!FileExists(files, source)) return "The file :  " + source + "  does not exist ";
+  if (!FileExists(files, source)) return MissingSource(ctx, source);
   // Created exclusively: a file someone else put there is never overwritten.
   const std::string copy(newPath);
   files.CopyNewFile(source, newPath, [&](const FileIdentity& identity) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -41,6 +42,13 @@ class CadApplication {
   // enough to be opened and to have its references replaced; false for a
   // missing file and for anything else. Opens nothing and reports nothing.
   virtual bool IsDocumentFile(const std::string& path) = 0;
+  // The full paths that the document file at path references in context, in
+  // the order of its reference table; none when the file is missing or no
+  // document. Opens nothing and reports nothing.
+  virtual std::vector<std::string> InContextReferences(const std::string& path) = 0;
+  // Why the file at path cannot be read ("Permission denied"), its folders
+  // included; empty when it can be read or is not there at all.
+  virtual std::string ReadFailure(const std::string& path) = 0;
   // Why the last call that failed (OpenDoc, ActivateDoc, ReplaceReferencedDocument,
   // or Save2 of one of the application's documents) failed; empty before any
   // failure.

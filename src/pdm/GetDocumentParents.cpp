@@ -41,7 +41,7 @@ std::string GetDocumentParents(DatabaseConnection& run, const PhysicalNames& nam
     any = true;
     ++counter;
     lastParentId = rows->Value(1);
-    lastParentUid = rows->Value(0);
+    lastParentUid = CanonicalUniqueId(rows->Value(0));
     list.resize(static_cast<std::size_t>(counter) + 1);
     list[static_cast<std::size_t>(counter)] = lastParentUid;
   }

@@ -62,4 +62,9 @@ std::optional<std::int32_t> UniqueIdValue(std::string_view padded) {
   return value;
 }
 
+std::string CanonicalUniqueId(std::string_view text) {
+  const std::optional<std::int32_t> number = UniqueIdValue(text);
+  return number ? std::to_string(*number) : std::string(text);
+}
+
 }  // namespace velmora

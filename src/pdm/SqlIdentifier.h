@@ -34,4 +34,10 @@ std::optional<std::int32_t> UniqueIdValue(std::string_view text);
 // Whether text is a document unique ID in the sense of UniqueIdValue.
 inline bool IsUniqueIdNumber(std::string_view text) { return UniqueIdValue(text).has_value(); }
 
+// The form a unique ID is kept in wherever it enters the wizard (the
+// selection, a host answer, a row): the decimal digits of its number, so
+// that "01000", "+1000" and " 1000 " are the tag "1000" that every list and
+// comparison finds; any other text as it is.
+std::string CanonicalUniqueId(std::string_view text);
+
 }  // namespace velmora

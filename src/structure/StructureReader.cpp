@@ -150,7 +150,7 @@ class StructureWalk {
     }
     if (!reading.childrenRead) {
       const auto rows = run_.Execute(statements_.children, {std::int64_t{number}});
-      while (rows->Next()) reading.children.push_back(rows->Value(std::size_t{0}));
+      while (rows->Next()) reading.children.push_back(CanonicalUniqueId(rows->Value(std::size_t{0})));
       reading.childrenRead = true;
     }
     std::size_t nodeIndex = parentIndex;

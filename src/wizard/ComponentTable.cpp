@@ -27,6 +27,7 @@ void ResetComponentTable(ComponentTable& table) {
   table.SourceFileNames.Clear();
   table.DrawingUids.Clear();
   table.DrawingNewPaths.Clear();
+  table.DrawingModelUids.Clear();
   table.FilteredReasons.clear();
   table.CandidateCount = 0;
   table.PlannedComponents.clear();

@@ -154,6 +154,8 @@ struct ComponentTable {
   UidSequence DrawingUids;
   // New full path of each drawing, parallel to DrawingUids.
   TextSequence DrawingNewPaths;
+  // The component each drawing was planned with, parallel to DrawingUids.
+  TextSequence DrawingModelUids;
 
   // Why each of FilteredUids is kept out, parallel to it.
   std::vector<KeptReason> FilteredReasons;

@@ -89,9 +89,9 @@ class HookedFiles : public FileServices {
   FileServices* target_ = nullptr;
 };
 
-// The wizard's own database connections, with a hook before every connection
-// is opened (a server that goes away throws there) and one that runs before
-// a connection's commits are made durable (a test fails it as a disk would).
+// The wizard's own database connections, with a hook before each is opened
+// (a server that goes away throws there) and one that runs before its commits
+// are made durable (a test fails it as a disk would).
 class HookedDatabase : public Database {
  public:
   void SetTarget(Database& target) { target_ = &target; }
@@ -184,6 +184,10 @@ class FaultyCad : public CadApplication {
     return Passed(inner_->ReplaceReferencedDocument(referencingFile, referencedPath, newPath));
   }
   bool IsDocumentFile(const std::string& path) override { return inner_->IsDocumentFile(path); }
+  std::vector<std::string> InContextReferences(const std::string& path) override {
+    return inner_->InContextReferences(path);
+  }
+  std::string ReadFailure(const std::string& path) override { return inner_->ReadFailure(path); }
   std::string LastFailure() const override { return failure_.empty() ? inner_->LastFailure() : failure_; }
 
  private:

@@ -26,7 +26,8 @@ TEST(DupwizDuplicatePostgres, DuplicatesAndRegistersTheSample) {
   });
   const std::size_t rows = installation.DocumentRowCount();
 
-  const test::ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B", "--register"});
+  const test::ProcessResult run =
+      installation.Duplicate("1000", {"--suffix", "_B", "--register", "--carry", "MATERIAL"});
   ASSERT_EQ(run.status, 0) << run.err;
   const json duplication = json::parse(run.out)["duplication"];
   EXPECT_EQ(duplication["registered"].size(), 12u);
@@ -35,6 +36,11 @@ TEST(DupwizDuplicatePostgres, DuplicatesAndRegistersTheSample) {
   const auto top = installation.Rows("SELECT FILE_NAME, PROJECT FROM DOCUMENTS WHERE UNIQUE_ID = ?",
                                      {std::int64_t{std::stoll(duplication["top_document"]["unique_id"].get<std::string>())}});
   EXPECT_EQ(top, (std::vector<std::vector<std::string>>{{"PUMP-1000_B.SLDASM", "PUMP STATION"}}));
+  // A NULL of the source is NULL in its copy: the drawings have neither a
+  // configuration nor a material.
+  EXPECT_EQ(installation.Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE FILE_NAME LIKE '%_B.SLDDRW' "
+                              "AND CONFIGURATION IS NULL AND MATERIAL IS NULL"),
+            (std::vector<std::vector<std::string>>{{"3"}}));
 
   const test::ProcessResult verify = installation.Vault("verify");
   EXPECT_EQ(verify.status, 0) << verify.out << verify.err;

@@ -68,7 +68,12 @@ std::vector<Copy> SampleCopies(const std::function<std::string(const SampleDocum
 
 std::string Suffixed(const SampleDocument& d) { return d.directory + d.stem + "_B" + d.extension; }
 
-std::string ErrorText(const std::string& message) { return "Duplcation error  :\r\n" + message; }
+// The report box's text as standard error shows it: each line ends with LF.
+std::string ErrorText(std::string message) {
+  for (std::size_t at = message.find("\r\n"); at != std::string::npos; at = message.find("\r\n", at))
+    message.erase(at, 1);
+  return "Duplcation error  :\n" + message;
+}
 
 const std::string kBaseCopy = std::string(kPump) + "BASE-1300_B.SLDPRT";
 
@@ -86,6 +91,9 @@ TEST_F(DupwizDuplicate, CopiesRenamedCopiesThatReferenceEachOther) {
   const std::string plate = std::string(kPump) + "Base plate\\PLATE-7.SLDPRT";
   const Case cases[] = {
       {"a suffix", "1000", {"--suffix", "_B"}, SampleCopies(Suffixed)},
+      // The parents' rows name the top document 1000: they must find it.
+      {"a selection written with a leading zero", "01000", {"--suffix", "_B"}, SampleCopies(Suffixed)},
+      {"a selection written with a sign", "+1000", {"--suffix", "_B"}, SampleCopies(Suffixed)},
       {"a prefix, not opened", "1000", {"--prefix", "NEW-", "--no-open"},
        SampleCopies([](const SampleDocument& d) { return d.directory + "NEW-" + d.stem + d.extension; }),
        false},
@@ -141,6 +149,86 @@ TEST_F(DupwizDuplicate, CopiesRenamedCopiesThatReferenceEachOther) {
   }
 }
 
+// A file name may hold ",", which the host also joins the in-context paths
+// with: the hub's reference to A,B is one path, in the whole product and
+// with the hub selected alone, and the hub's copy names A,B's copy.
+TEST_F(DupwizDuplicate, AnInContextPathWithACommaIsOnePath) {
+  const install::Manifest manifest = install::ParseManifest(R"({"documents": [
+    {"uid": 100, "id": "TOP", "path": "C:\\P\\TOP.SLDASM",
+     "components": ["C:\\P\\HUB.SLDPRT", "C:\\P\\A,B.SLDPRT"]},
+    {"uid": 101, "id": "HUB", "path": "C:\\P\\HUB.SLDPRT",
+     "in_context": ["C:\\P\\A,B.SLDPRT", "C:\\P\\TOP.SLDASM"]},
+    {"uid": 102, "id": "A,B", "path": "C:\\P\\A,B.SLDPRT"}]})");
+  struct Case {
+    const char* what;
+    std::string selection;
+    std::vector<std::string> args;
+    std::vector<Copy> copies;
+  };
+  const Case cases[] = {
+      {"the whole product", "100", {},
+       {{"C:\\P\\TOP.SLDASM", "C:\\P\\TOP_B.SLDASM"},
+        {"C:\\P\\A,B.SLDPRT", "C:\\P\\A,B_B.SLDPRT"},
+        {"C:\\P\\HUB.SLDPRT", "C:\\P\\HUB_B.SLDPRT"}}},
+      {"the hub alone", "101", {"--selected-only"},
+       {{"C:\\P\\HUB.SLDPRT", "C:\\P\\HUB_B.SLDPRT"},
+        {"C:\\P\\A,B.SLDPRT", "C:\\P\\A,B_B.SLDPRT"},
+        {"C:\\P\\TOP.SLDASM", "C:\\P\\TOP_B.SLDASM"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DuplicationInstallation installation(manifest);
+    const test::FileTree before = installation.Files();
+    std::vector<std::string> args{"--suffix", "_B", "--no-open"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessResult run = installation.Duplicate(c.selection, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(test::ReportedCopies(json::parse(run.out)), c.copies);
+    test::ExpectCopiesOnly(installation, before, c.copies);
+  }
+}
+
+// A drawing named after its model follows the model's new name, in its row
+// and so in its ID; one the user renamed too keeps the user's name.
+TEST_F(DupwizDuplicate, ADrawingFollowsTheNewNameOfItsModel) {
+  const std::string blade = std::string(kImpeller) + "BLADE-1110_X.SLDPRT";
+  const std::string renamed = std::string(kImpeller) + "BLADE-9999.SLDPRT";
+  const std::string drawing = std::string(kImpeller) + "BLADE-1110_X.SLDDRW";
+  const std::string own = std::string(kImpeller) + "BLADE DRAWING.SLDDRW";
+  struct Case {
+    const char* what;
+    std::vector<std::string> renames;
+    std::string drawingCopy;
+    std::string drawingId;
+  };
+  const Case cases[] = {
+      {"the model renamed", {blade + "=" + renamed}, std::string(kImpeller) + "BLADE-9999.SLDDRW", "BLADE-9999"},
+      {"the drawing renamed first", {drawing + "=" + own, blade + "=" + renamed}, own, "BLADE DRAWING"},
+      {"the drawing renamed after", {blade + "=" + renamed, std::string(kImpeller) + "BLADE-9999.SLDDRW=" + own}, own,
+       "BLADE DRAWING"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DuplicationInstallation installation(install::SampleManifest());
+    const test::FileTree before = installation.Files();
+    std::vector<std::string> args{"--suffix", "_X", "--register"};
+    for (const std::string& rename : c.renames) args.insert(args.end(), {"--rename", rename});
+    const ProcessResult run = installation.Duplicate("1000", args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Copy> copies = SampleCopies([&](const SampleDocument& d) {
+      if (d.stem != "BLADE-1110") return d.directory + d.stem + "_X" + d.extension;
+      return d.extension == ".SLDPRT" ? renamed : c.drawingCopy;
+    });
+    test::ExpectCopiesOnly(installation, before, copies);
+    EXPECT_EQ(installation.Rows("SELECT ID FROM DOCUMENTS WHERE FILE_NAME = ?",
+                                {c.drawingCopy.substr(c.drawingCopy.rfind('\\') + 1)}),
+              (std::vector<std::vector<std::string>>{{c.drawingId}}));
+    EXPECT_EQ(installation.Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE FILE_NAME = 'BLADE-1110_X.SLDDRW'"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
+  }
+}
+
 // The source's row and the columns a copy's row is compared on.
 constexpr const char* kRowColumns =
     "SELECT ID, T, FILE_NAME, FILE_DIRECTORY, PROJECT, CONFIGURATION, DESCRIPTION, MATERIAL, WEIGHT, STATE, "
@@ -180,6 +268,14 @@ TEST_F(DupwizDuplicate, RegistersTheCopiesWithTheirProjectAndCarriedFields) {
                                             source[0][6], source[0][7], "",   "Checked in", "designer"};
     EXPECT_EQ(made[0], expected) << "ID, kind, file, project, configuration, the two carried fields, no weight";
   }
+  // The drawings and the assemblies have no material: their copies carry NULL, not the empty text, as
+  // the drawings carry their NULL configuration.
+  EXPECT_EQ(installation.Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE FILE_NAME LIKE '%\\_B.%' ESCAPE '\\' "
+                              "AND (MATERIAL = '' OR CONFIGURATION = '')"),
+            (std::vector<std::vector<std::string>>{{"0"}}));
+  EXPECT_EQ(installation.Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE FILE_NAME LIKE '%\\_B.SLDDRW' ESCAPE '\\' "
+                              "AND CONFIGURATION IS NULL AND MATERIAL IS NULL"),
+            (std::vector<std::vector<std::string>>{{"3"}}));
 
   const std::string top = duplication["top_document"]["unique_id"];
   EXPECT_EQ(duplication["top_document"]["id"], "PUMP-1000_B");
@@ -261,6 +357,48 @@ TEST_F(DupwizDuplicate, AFailedRunLeavesNothingBehind) {
   }
 }
 
+// A carried value over two lines cannot go into the script file, whose
+// lines would cut it (and the second might read as a field of its own): the
+// run stops before the first copy, naming the field and the document.
+TEST_F(DupwizDuplicate, ACarriedValueWithALineBreakStopsTheRunBeforeTheFirstCopy) {
+  install::Manifest manifest = install::SampleManifest();
+  for (install::ManifestDocument& document : manifest.documents) {
+    if (document.id == "BASE-1300") document.fields["DESCRIPTION"] = "line1\r\nID=HUB-1120";
+  }
+  DuplicationInstallation installation(manifest);
+  const test::FileTree before = installation.Files();
+  const std::size_t rows = installation.DocumentRowCount();
+  const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B", "--register", "--carry", "DESCRIPTION"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.err, ErrorText("The field  DESCRIPTION  of  " + std::string(kPump) +
+                               "BASE-1300.SLDPRT  holds a line break, which its copy's registration cannot carry ") +
+                         "\n");
+  EXPECT_EQ(installation.Files(), before);
+  EXPECT_EQ(installation.DocumentRowCount(), rows);
+}
+
+// With "keep the directory levels", a document on a share keeps the server
+// and the share as levels under the new root, one "\\" between each.
+TEST_F(DupwizDuplicate, ADocumentOnAShareKeepsItsLevelsUnderTheNewRoot) {
+  DuplicationInstallation installation(install::ParseManifest(R"({
+    "drives": {"\\\\srv\\lib": "share"},
+    "documents": [
+      {"uid": 100, "id": "TOP", "path": "C:\\P\\TOP.SLDASM", "components": ["\\\\srv\\lib\\Std\\BOLT.SLDPRT"]},
+      {"uid": 101, "id": "BOLT", "path": "\\\\srv\\lib\\Std\\BOLT.SLDPRT"}]})"));
+  const test::FileTree before = installation.Files();
+  const ProcessResult run =
+      installation.Duplicate("100", {"--suffix", "_B", "--new-dir", "C:\\NEW", "--keep-structure", "--register"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<Copy> copies{{"C:\\P\\TOP.SLDASM", "C:\\NEW\\P\\TOP_B.SLDASM"},
+                                 {"\\\\srv\\lib\\Std\\BOLT.SLDPRT", "C:\\NEW\\srv\\lib\\Std\\BOLT_B.SLDPRT"}};
+  EXPECT_EQ(test::ReportedCopies(json::parse(run.out)), copies);
+  test::ExpectCopiesOnly(installation, before, copies);
+  EXPECT_EQ(installation.Rows("SELECT FILE_DIRECTORY FROM DOCUMENTS WHERE FILE_NAME = 'BOLT_B.SLDPRT'"),
+            (std::vector<std::vector<std::string>>{{"C:\\NEW\\srv\\lib\\Std\\"}}));
+  const ProcessResult verify = installation.Vault("verify");
+  EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
+}
+
 // A source that is there but is no document stops the simulation, naming
 // it, before anything is copied.
 TEST_F(DupwizDuplicate, ADamagedSourceFailsTheSimulationAndNothingIsWritten) {
@@ -274,6 +412,27 @@ TEST_F(DupwizDuplicate, ADamagedSourceFailsTheSimulationAndNothingIsWritten) {
                                "MOTOR-1200.SLDASM  is not a document of the CAD application ") +
                          "\n");
   EXPECT_EQ(installation.Files(), before);
+}
+
+// A source that is there but cannot be read is told by the system's reason,
+// not as missing or as no document. As root every file is readable: the
+// case needs an ordinary user.
+TEST_F(DupwizDuplicate, AnUnreadableSourceSaysPermissionDenied) {
+  if (::geteuid() == 0 && !WithoutFileOverrideForChildren())
+    GTEST_SKIP() << "root cannot give up its file-permission override here";
+  const std::string motor = "vault/C/VAULT/SHARED/Pump Station/Motor Unit";
+  for (const std::string& locked : {motor + "/MOTOR-1200.SLDASM", motor}) {
+    SCOPED_TRACE(locked);
+    DuplicationInstallation installation(install::SampleManifest(), [&](const std::filesystem::path& folder) {
+      std::filesystem::permissions(folder / locked, std::filesystem::perms::none);
+    });
+    const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B"});
+    std::filesystem::permissions(installation.Folder() / locked, std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, ErrorText("The file :  " + std::string(kMotor) +
+                                 "MOTOR-1200.SLDASM  cannot be read: Permission denied ") +
+                           "\n");
+  }
 }
 
 // Failures that only the copy or the reference change meets: each run is
@@ -302,9 +461,10 @@ TEST_F(DupwizDuplicate, AFailureAfterTheChecksUndoesTheRun) {
     const test::FileTree before = installation.Files();
     const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B", "--register"});
     EXPECT_EQ(run.status, 1) << run.err;
-    const std::string reason = "Cannot replace the references in " + motorCopy + ": Cannot write " +
-                               installation.Host(motorCopy).string() +
-                               ": its reference table has been replaced too often";
+    // The file is named by its Windows path, as the user knows it.
+    const std::string reason =
+        "Cannot replace the references in " + motorCopy + ": Cannot write " + motorCopy +
+        ": its reference table has been replaced too often";
     EXPECT_EQ(run.err, reason + "\n" +
                            ErrorText("The reference to " + bolt + " in " + motorCopy + " could not be changed to " +
                                      std::string(kStandard) + "BOLT-M8-1400_B.SLDPRT : " + reason) +
@@ -372,7 +532,7 @@ TEST_F(DupwizDuplicate, ACopyThePdmRefusesIsReportedAndTheOthersAreRegistered) {
   EXPECT_EQ(run.status, 1) << run.err;
   const std::string reason =
       "Saving " + shaftDrawing + ": not registered in the PDM: the ID SHAFT-1210_B is already registered for a drawing";
-  EXPECT_NE(run.err.find("These copies were made but not registered in Velmora:\r\n" + shaftDrawing + " : " + reason),
+  EXPECT_NE(run.err.find("These copies were made but not registered in Velmora:\n" + shaftDrawing + " : " + reason),
             std::string::npos)
       << run.err;
   const json state = json::parse(run.out);

@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -228,10 +230,41 @@ TEST_F(DupwizSimulate, FailuresGiveTheirExactTextsThroughJson) {
     const json state = json::parse(run.out);
     EXPECT_EQ(state["run_message"], c.message) << c.what;
     EXPECT_EQ(state["controls"]["ErrorBox"]["text"], std::string("Duplcation error  :\r\n") + c.message) << c.what;
+    // Standard error tells the reason as duplicate does, each line ending with LF alone.
+    std::string lines = std::string("Duplcation error  :\n") + c.message;
+    if (const auto cr = lines.find('\r'); cr != std::string::npos) lines.erase(cr, 1);
+    EXPECT_EQ(run.err, lines + "\n") << c.what;
     EXPECT_EQ(state["controls"]["ErrorBox"]["fore_color"], json::array({255, 0, 0})) << c.what;
     EXPECT_EQ(state["controls"]["DupAssembly"]["enabled"], false) << c.what;
     EXPECT_EQ(state["controls"]["MultiPage2"]["value"], 1) << c.what;
   }
+}
+
+// Control characters that data holds (an ID with an ESC sequence or a CR, a
+// selection with a BEL) are written as escapes on standard output and
+// standard error, never raw; JSON keeps them as JSON escapes.
+TEST_F(DupwizSimulate, ControlCharactersFromDataAreEscaped) {
+  test::TempDir scratch;
+  const std::filesystem::path folder = scratch.path() / "installation";
+  install::CreateInstallation(folder, install::ParseManifest(R"json({"documents": [
+    {"uid": 100, "id": "TOP\u001b[2J", "path": "C:\\P\\TOP.SLDASM", "components": ["C:\\P\\AB.SLDPRT"]},
+    {"uid": 101, "id": "A\rB", "path": "C:\\P\\AB.SLDPRT"}]})json"));
+  const std::filesystem::path report = scratch.path() / "plan.html";
+  const ProcessResult plan = Simulate(folder, "100", {"--suffix", "_B", "--report", report.string()});
+  EXPECT_EQ(plan.status, 0) << plan.err;
+  EXPECT_NE(plan.out.find("TOP\\x1B[2J"), std::string::npos) << plan.out;
+  EXPECT_NE(plan.out.find("A\\x0DB"), std::string::npos) << plan.out;
+  EXPECT_EQ(plan.out.find_first_of("\x1b\r"), std::string::npos) << plan.out;
+  std::ifstream page(report, std::ios::binary);
+  const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  EXPECT_NE(html.find("TOP\\x1B[2J"), std::string::npos);
+  EXPECT_EQ(html.find('\x1b'), std::string::npos);
+
+  const ProcessResult refused = Simulate(folder, "1\a00", {});
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.err, "No document with unique ID 1\\x0700\n");
+  const ProcessResult state = Simulate(folder, "1\a00", {"--json"});
+  EXPECT_EQ(json::parse(state.out)["messages"], json::array({"No document with unique ID 1\a00"}));
 }
 
 TEST_F(DupwizSimulate, AnEmptyReplacementTextIsAskedForOnTheNameOptionsPage) {

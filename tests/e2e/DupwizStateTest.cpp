@@ -117,6 +117,76 @@ TEST_F(DupwizState, RefusesWhenNothingIsSelected) {
   EXPECT_EQ(run.out, "");
 }
 
+// A mistyped selection is told as such, once, and every command stops there.
+TEST_F(DupwizState, RefusesAUniqueIdThatNamesNoDocument) {
+  for (const char* command : {"state", "simulate", "duplicate"}) {
+    SCOPED_TRACE(command);
+    const ProcessResult run = Dupwiz({"--installation", Sample().string(), "--select", "99999", command});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "No document with unique ID 99999\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+// The parser's errors are one line each that names what is wrong and, where
+// a near name exists, what was meant.
+TEST_F(DupwizState, CommandLineErrorsNameTheOptionAndTheNearestOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--select", "1000", "simulate", "--sufix", "_B"},
+       "dupwiz: unknown option --sufix of the command simulate; did you mean --suffix?"},
+      {{"--suffix", "_B", "--select", "1000", "simulate"},
+       "dupwiz: --suffix is an option of the command and stands before it: give it after the command's name "
+       "(dupwiz simulate --suffix ...)"},
+      {{"--select", "1000", "stat"},
+       "dupwiz: unknown command \"stat\" (the commands are state, gui, simulate, duplicate); did you mean state?"},
+      {{"--select", "1000"}, "dupwiz: give a command: state, gui, simulate, duplicate"},
+      {{"--selekt", "1000", "state"}, "dupwiz: unknown option --selekt; did you mean --select?"},
+      {{"state", "--jsno"}, "dupwiz: unknown option --jsno of the command state; did you mean --json?"},
+      {{"state", "--zzzzzz"}, "dupwiz: unknown option --zzzzzz of the command state"},
+      {{"--select", "1000", "state", "--rename", "A=B"},
+       "dupwiz: --rename is not an option of the command state; it is one of simulate, duplicate"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--installation", Sample().string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessResult run = Dupwiz(args);
+    EXPECT_EQ(run.status, 2) << c.error;
+    EXPECT_EQ(run.err, c.error + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+// Output that cannot be written is no result: the status is not 0 and the
+// reason is told.
+TEST_F(DupwizState, AnOutputThatCannotBeWrittenIsAnError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  for (const char* format : {"", "--json"}) {
+    SCOPED_TRACE(format);
+    const std::string line =
+        "exec \"$0\" --installation \"$1\" --select 1000 state " + std::string(format) + " >/dev/full";
+    const ProcessResult run =
+        test::RunProcess("/bin/sh", {"-c", line, test::DupwizExecutable().string(), Sample().string()},
+                         test::IsolatedEnvironment(home_.path()), home_.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "dupwiz: write error: No space left on device\n");
+  }
+}
+
+TEST_F(DupwizState, TheWindowWithoutADisplayIsAUsageError) {
+  std::map<std::string, std::string> environment = test::IsolatedEnvironment(home_.path());
+  environment.erase("QT_QPA_PLATFORM");
+  const ProcessResult run = test::RunProcess(
+      test::DupwizExecutable(), {"--installation", Sample().string(), "--select", "1000", "gui"}, environment,
+      home_.path());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "dupwiz: gui: no display to open the window on: set DISPLAY, run it under xvfb-run, or set "
+                     "QT_QPA_PLATFORM=offscreen\n");
+}
+
 TEST_F(DupwizState, UsageAndInstallationErrorsExitWithTwo) {
   test::TempDir empty;
   struct Case {
@@ -128,7 +198,7 @@ TEST_F(DupwizState, UsageAndInstallationErrorsExitWithTwo) {
       {{"--installation", empty.path().string(), "--select", "1000", "state"}, "installation.toml"},
       {{"--select", "1000", "state"}, "VELMORA_INSTALLATION"},
       {{"--installation", Sample().string(), "--select", "1000", "state", "--colour"}, "--colour"},
-      {{"--installation", Sample().string()}, "subcommand"},
+      {{"--installation", Sample().string()}, "give a command"},
   };
   for (const Case& c : cases) {
     const ProcessResult run = Dupwiz(c.args);

@@ -46,7 +46,6 @@ class InstallationErrors : public ::testing::Test {
       const ProcessResult run = Dupwiz(installation, command);
       EXPECT_EQ(run.status, 2) << run.err;
       EXPECT_EQ(run.out, "");
-      // The reason may hold a line break of its own (a failed statement's text).
       const std::string err = "\n" + run.err;
       const std::size_t at = err.rfind("\ndupwiz: ");
       ASSERT_NE(at, std::string::npos) << run.err;
@@ -70,7 +69,8 @@ TEST_F(InstallationErrors, AMissingCorruptOrEmptyDatabase) {
     const auto folder = Installation([](const std::filesystem::path& f) {
       std::ofstream(f / "velmora.db", std::ios::trunc) << std::string(4096, 'x');
     });
-    ExpectInstallationError(folder, "SQL statement failed on data source 'VELMORA': file is not a database");
+    ExpectInstallationError(folder, "file is not a database Unable to fetch row (SQL statement on data source "
+                                    "'VELMORA': PRAGMA schema_version)\n");
   }
   {
     SCOPED_TRACE("an empty database");

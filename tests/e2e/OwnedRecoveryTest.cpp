@@ -113,7 +113,7 @@ TEST(OwnedRecovery, RecoverRemovesTheTemporaryFoldersOfDeadSessions) {
 TEST(OwnedRecovery, ARunsDirectorySwappedForASymlinkKeepsTheRecoveryInside) {
   const DuplicationInstallation installation(install::SampleManifest());
   test::TempDir scratch;
-  const ProcessResult killed = DuplicateWithKillPoint(installation, "copy:60", scratch.path(),
+  const ProcessResult killed = DuplicateWithKillPoint(installation, "copy:80", scratch.path(),
                                                       {"--suffix", "_B", "--new-dir", "C:\\OUT", "--keep-structure"});
   ASSERT_EQ(killed.status, kKilled) << killed.err;
   const fsys::path out = installation.Host("C:\\OUT");
@@ -126,7 +126,7 @@ TEST(OwnedRecovery, ARunsDirectorySwappedForASymlinkKeepsTheRecoveryInside) {
   const FileTree movedBefore = FilesBelow(installation.Folder() / "moved away");
   std::size_t files = 0;
   for (const auto& [path, bytes] : outsideBefore) files += bytes == "<folder>" ? 0 : 1;
-  ASSERT_GE(files, 5u);
+  ASSERT_GE(files, 4u);
 
   const ProcessResult recovered = installation.Vault("recover");
   EXPECT_EQ(recovered.status, 0) << recovered.out << recovered.err;

@@ -27,7 +27,9 @@ constexpr char kManifest[] = R"json({
     {"uid": 1003, "id": "Y", "path": "C:\\P\\Y.SLDPRT"},
     {"uid": 1004, "id": "Z", "path": "C:\\P\\Z.SLDPRT"},
     {"uid": 1005, "id": "LOOSE", "path": "C:\\P\\LOOSE.SLDPRT", "row": false},
-    {"uid": 1006, "id": "GONE", "path": "C:\\P\\GONE.SLDPRT", "file": false, "in_context": ["C:\\P\\Y.SLDPRT"]}
+    {"uid": 1006, "id": "GONE", "path": "C:\\P\\GONE.SLDPRT", "file": false, "in_context": ["C:\\P\\Y.SLDPRT"]},
+    {"uid": 1007, "id": "COMMA", "path": "C:\\P\\COMMA.SLDPRT",
+     "in_context": ["C:\\P\\A,B.SLDPRT", "C:\\Q,R\\a,b,c.SLDPRT", "C:\\P\\A.SLDPRT"]}
   ]
 })json";
 
@@ -72,6 +74,32 @@ TEST_F(InContextChildrenTest, AnswerLinesAreReadByTheirKeyInAnyCase) {
     AnswerWith(c.answer);
     std::vector<std::string> children{"left over"};
     EXPECT_TRUE(QueryInContextChildren(wizard_.ctx(), "C:\\P\\K.SLDPRT", children)) << c.what;
+    EXPECT_EQ(children, c.children) << c.what;
+  }
+}
+
+// The host joins a line's paths with ",", which a path may hold too: the
+// pieces that spell one of the document's own in-context references (letter
+// case aside, the longest first) are one path, and only within one line.
+TEST_F(InContextChildrenTest, APathHoldingACommaIsOnePath) {
+  struct Case {
+    const char* what;
+    const char* answer;
+    std::vector<std::string> children;
+  };
+  const Case cases[] = {
+      {"a path with one comma among others", "CHILD=C:\\P\\X.SLDPRT,C:\\P\\A,B.SLDPRT,C:\\P\\Y.SLDPRT\r\n",
+       {"C:\\P\\X.SLDPRT", "C:\\P\\A,B.SLDPRT", "C:\\P\\Y.SLDPRT"}},
+      {"three commas, another letter case", "CHILD=c:\\q,r\\A,B,C.sldprt\r\n", {"c:\\q,r\\A,B,C.sldprt"}},
+      {"a reference that is also the start of a longer one", "CHILD=C:\\P\\A.SLDPRT,C:\\P\\A,B.SLDPRT\r\n",
+       {"C:\\P\\A.SLDPRT", "C:\\P\\A,B.SLDPRT"}},
+      {"not across lines", "CHILD=C:\\P\\A\r\nCHILD=B.SLDPRT\r\n", {"C:\\P\\A", "B.SLDPRT"}},
+      {"pieces the document does not hold", "CHILD=C:\\P\\U,V.SLDPRT\r\n", {"C:\\P\\U", "V.SLDPRT"}},
+  };
+  for (const Case& c : cases) {
+    AnswerWith(c.answer);
+    std::vector<std::string> children;
+    EXPECT_TRUE(QueryInContextChildren(wizard_.ctx(), "C:\\P\\COMMA.SLDPRT", children)) << c.what;
     EXPECT_EQ(children, c.children) << c.what;
   }
 }

@@ -52,6 +52,8 @@ constexpr NameCase kNameCases[] = {
      "D:\\Copy\\Bracket_Rev1.SLDPRT", "Bracket_Rev1.SLDPRT"},
     {"new root keeping the levels, drive dropped", 1, 1, "", "", 2, "D:\\Copy\\", 1, "C:\\Data\\Proj\\",
      "Bracket.SLDPRT", "D:\\Copy\\Data\\Proj\\Bracket_Rev1.SLDPRT", "Bracket_Rev1.SLDPRT"},
+    {"new root keeping the levels of a share: server and share are levels", 1, 1, "", "", 2, "C:\\NEW\\", 1,
+     "\\\\srv\\lib\\Std\\", "BOLT.SLDPRT", "C:\\NEW\\srv\\lib\\Std\\BOLT_Rev1.SLDPRT", "BOLT_Rev1.SLDPRT"},
     {"new root mode with an empty root keeps the directory", 1, 1, "", "", 2, "", 1, "C:\\Data\\", "x.SLDPRT",
      "C:\\Data\\x_Rev1.SLDPRT", "x_Rev1.SLDPRT"},
     {"original directories ignore the root", 2, 2, "", "", 1, "D:\\Copy\\", 1, "C:\\Data\\", "x.SLDPRT",

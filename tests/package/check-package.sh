@@ -100,6 +100,25 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
   else fail "$(basename "$page"): $warnings"; fi
 done
 
+# The EXIT STATUS of each page names every status of every command.
+exit_status() {
+  LC_ALL=C.UTF-8 MANWIDTH=200 man --nh --nj -E UTF-8 -l -Tutf8 "$1" 2>/dev/null | col -bx |
+    sed -n '/^EXIT STATUS/,/^EXAMPLES/p' | tr -s ' \n' ' '
+}
+statuses=$(exit_status "$root/usr/share/man/man1/dupwiz.1.gz")
+missing=""
+for text in "state: the wizard opened" "gui: the window was closed" "simulate: the simulation succeeded" \
+            "duplicate: the duplication succeeded" "simulate: the simulation failed" "or a copy was made but not registered" \
+            "gui: a duplication in the window" "dupwiz: write error:" "No document with unique ID N"; do
+  case "$statuses" in *"$text"*) ;; *) missing="$missing \"$text\"";; esac
+done
+statuses=$(exit_status "$root/usr/share/man/man1/dupwiz-vault.1.gz")
+for text in "verify: problems were found" "recover: an interrupted duplication"; do
+  case "$statuses" in *"$text"*) ;; *) missing="$missing \"$text\"";; esac
+done
+if [ -z "$missing" ]; then pass "the manual pages' EXIT STATUS names every status of every command"
+else fail "the manual pages' EXIT STATUS lacks$missing"; fi
+
 if lintian --fail-on error --tag-display-limit 0 "$deb" > "$scratch/lintian.out" 2>&1; then
   pass "lintian: no error ($(grep -c '^W: ' "$scratch/lintian.out" || true) warnings)"
 else

@@ -46,6 +46,8 @@ class ScriptedCadApplication : public CadApplication {
   bool ReplaceReferencedDocument(const std::string&, const std::string&, const std::string&) override { return false; }
   // It has no documents, as OpenDoc says.
   bool IsDocumentFile(const std::string&) override { return false; }
+  std::vector<std::string> InContextReferences(const std::string&) override { return {}; }
+  std::string ReadFailure(const std::string&) override { return {}; }
   std::string LastFailure() const override { return {}; }
 
  private:

@@ -174,7 +174,8 @@ TEST(StructureReader, ASecondReadSeesAStructureChangedSinceTheFirst) {
 }
 
 TEST(StructureReader, ATopUidThatIsNoNumberNeverReachesAStatement) {
-  StructureWizard w(test::kWalkManifest, "1000 OR 1=1");
+  // The start itself refuses a selection that names no document.
+  StructureWizard w(test::kWalkManifest, "1000");
   test::RecordingConnection recording(*w.run);
   ReadStructure(w.ctx(), recording, "1000 OR 1=1");
   EXPECT_EQ(recording.statements, Lines{});

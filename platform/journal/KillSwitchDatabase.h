@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "journal/KillSwitch.h"
+#include "pdm/Database.h"
+
+namespace velmora::journal {
+
+// A database whose connections count the making of their commits durable as
+// a sync of the kill switch and otherwise do what the wrapped database's do;
+// only an armed kill switch puts it in place.
+class KillSwitchDatabase : public Database {
+ public:
+  KillSwitchDatabase(std::unique_ptr<Database> database, KillSwitch& killSwitch)
+      : database_(std::move(database)), kill_(killSwitch) {}
+
+  std::unique_ptr<DatabaseConnection> Open(const std::string& source, const std::string& user,
+                                           const std::string& password) override {
+    return std::make_unique<Connection>(database_->Open(source, user, password), kill_);
+  }
+
+ private:
+  class Connection : public DatabaseConnection {
+   public:
+    Connection(std::unique_ptr<DatabaseConnection> inner, KillSwitch& killSwitch)
+        : inner_(std::move(inner)), kill_(killSwitch) {}
+
+    std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
+      return inner_->Execute(sql, params);
+    }
+    std::vector<Column> TableColumns(std::string_view table) override { return inner_->TableColumns(table); }
+    void Begin() override { inner_->Begin(); }
+    void BeginWrite() override { inner_->BeginWrite(); }
+    void Commit() override { inner_->Commit(); }
+    void Rollback() override { inner_->Rollback(); }
+    void MakeCommitsDurable() override {
+      kill_.BeforeSync();
+      inner_->MakeCommitsDurable();
+    }
+
+   private:
+    std::unique_ptr<DatabaseConnection> inner_;
+    KillSwitch& kill_;
+  };
+
+  std::unique_ptr<Database> database_;
+  KillSwitch& kill_;
+};
+
+}  // namespace velmora::journal

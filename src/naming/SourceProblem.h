@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+struct WizardContext;
+
+// Why a source file cannot be copied, for the plan's message. A file that
+// is there but cannot be read (no permission on it or on a folder above it)
+// is told by the system's reason, whether it looked missing or not a
+// document: "The file :  C:\P\X.SLDPRT  cannot be read: Permission denied ".
+// Otherwise a missing source "does not exist " and a source that is there
+// "is not a document of the CAD application ".
+std::string MissingSource(WizardContext& ctx, std::string_view path);
+std::string NotADocument(WizardContext& ctx, std::string_view path);
+
+}  // namespace velmora
