@@ -10,10 +10,10 @@ namespace velmora::journal {
 // VELMORA_TEST_KILL_AT=PHASE:N (PHASE one of copy, references, registration,
 // undo, sync; N counted from 1): the process is killed at the Nth journal
 // write or file operation since the duplication (or the undo of a finished
-// one) entered PHASE, or, for sync, just
-// before the Nth call of the process that makes something durable (a journal
-// sync, the files' MakeDurable, the database's MakeCommitsDurable), which is
-// where a power loss leaves the disk as it was after the call before.
+// one) entered PHASE, or, for sync, just before the Nth call of the process
+// that makes something durable (a journal sync, the files' MakeDurable, the
+// database's MakeCommitsDurable), which is where a power loss leaves the disk
+// as it was after the call before.
 // PHASE:N:INT and PHASE:N:TERM send SIGINT or SIGTERM there instead, as a
 // user's Ctrl-C would. Unset, it does nothing.
 class KillSwitch {
