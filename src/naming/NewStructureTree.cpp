@@ -124,17 +124,6 @@ void UpdateNewStructureTree(WizardContext& ctx, DatabaseConnection& run) {
   }
 }
 
-void RenameTreeEdge(WizardContext& ctx, const std::string& childOld, const std::string& parentOld,
-                    const std::string& childNew, const std::string& parentNew) {
-  const TreeView& tree = ctx.form.AsmTree;
-  std::vector<std::size_t> nodes;
-  for (std::size_t i : OccurrencesBelowRoot(tree, childOld)) {
-    // Occurrences of the child under another parent are left alone.
-    if (EqualsIgnoreCase(tree.Node(tree.Node(i).parent).text, parentOld)) nodes.push_back(i);
-  }
-  RenameEdgeNodes(ctx, nodes, childNew, parentNew);
-}
-
 void RenameInNewTree(WizardContext& ctx, const std::string& oldName, const std::string& newName) {
   TreeView& newTree = ctx.form.AsmTree1;
   const std::string key = DocumentLetter(ctx, oldName) + "B";
