@@ -53,9 +53,10 @@ class SharedInstallationTest : public Base {
 
 // How a LocalWizard wraps the platform's own services, to inject a fault or
 // watch them: each function is given the platform's service and returns the
-// service the wizard uses in its place, which calls on to it (a
-// ForwardingFileServices, a ForwardingConnection, a ForwardingCadApplication
-// that overrides its hooks). An empty function leaves the service as it is.
+// service the wizard uses in its place, which calls on to it (derived from
+// ForwardingFileServices, a database whose connections derive from
+// ForwardingConnection, derived from ForwardingCadApplication, each
+// overriding only its hooks). An empty function leaves the service as it is.
 struct WizardDecorators {
   std::function<std::unique_ptr<FileServices>(FileServices&)> files;
   std::function<std::unique_ptr<Database>(Database&)> database;
