@@ -39,9 +39,6 @@ class ForwardingCadApplication : public CadApplication {
   std::string ReadFailure(const std::string& path) override { return inner_.ReadFailure(path); }
   std::string LastFailure() const override { return inner_.LastFailure(); }
 
- protected:
-  CadApplication& Inner() const { return inner_; }
-
  private:
   CadApplication& inner_;
   std::unique_ptr<CadApplication> owned_;

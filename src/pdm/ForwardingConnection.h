@@ -30,9 +30,6 @@ class ForwardingConnection : public DatabaseConnection {
   void Rollback() override { inner_.Rollback(); }
   void MakeCommitsDurable() override { inner_.MakeCommitsDurable(); }
 
- protected:
-  DatabaseConnection& Inner() const { return inner_; }
-
  private:
   DatabaseConnection& inner_;
   std::unique_ptr<DatabaseConnection> owned_;
