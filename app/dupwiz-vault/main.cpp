@@ -11,6 +11,7 @@
 #include "DatabaseOptions.h"
 #include "DecimalNumber.h"
 #include "host/RecoverDuplications.h"
+#include "host/UndoRun.h"
 #include "install/CreateInstallation.h"
 #include "install/Generator.h"
 #include "install/InstallationConfig.h"
@@ -19,6 +20,7 @@
 #include "install/StructureTree.h"
 #include "install/VerifyInstallation.h"
 #include "journal/ProgressLine.h"
+#include "journal/RunFolder.h"
 
 namespace {
 
@@ -87,6 +89,51 @@ int Recover(const std::string& folder) {
   }
   if (runs.empty()) std::cout << fmt::format("no interrupted duplication in {}\n", folder);
   return complete ? 0 : kProblemsFound;
+}
+
+std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
+  return fmt::format("{} {}", n, n == 1 ? one : many);
+}
+
+// One line a finished duplication, by number.
+int Runs(const std::string& folder) {
+  const InstallationConfig config = LoadInstallationConfig(folder);
+  const std::vector<velmora::journal::RunRecord> runs =
+      velmora::journal::ReadRuns(velmora::journal::RunFolder(config.root));
+  for (const velmora::journal::RunRecord& run : runs) {
+    std::cout << fmt::format("{}  {}  {}  {} → {}  {}, {} registered", run.number, run.when, run.user, run.sourceTop,
+                             run.newTop, Counted(run.Copies(), "copy", "copies"), run.Registered());
+    if (!run.undone.empty()) std::cout << fmt::format("  undone {}", run.undone);
+    std::cout << "\n";
+  }
+  if (runs.empty()) std::cout << fmt::format("no finished duplication in {}\n", folder);
+  return 0;
+}
+
+// What stands in the way on standard output, a line each; exit 1 when the
+// run was not undone whole.
+int Undo(const std::string& folder, int number) {
+  const InstallationConfig config = LoadInstallationConfig(folder);
+  const velmora::host::UndoOutcome outcome = velmora::host::UndoFinishedRun(config, number);
+  if (!outcome.obstacles.empty()) {
+    for (const velmora::host::UndoObstacle& obstacle : outcome.obstacles)
+      std::cout << fmt::format("{}: {}\n", obstacle.path, obstacle.reason);
+    std::cerr << fmt::format("dupwiz-vault: run {} is not undone: {} in the way; nothing was changed\n", number,
+                             Counted(outcome.obstacles.size(), "thing is", "things are"));
+    return kProblemsFound;
+  }
+  if (!outcome.report.empty()) std::cout << ConsoleLines(outcome.report) << "\n";
+  std::cout << fmt::format("run {} {}: {} and {} removed, {} and {} deleted\n", number,
+                           outcome.complete ? "undone" : "partly undone",
+                           Counted(outcome.removedFiles, "file", "files"),
+                           Counted(outcome.removedDirectories, "directory", "directories"),
+                           Counted(outcome.rows, "document row", "document rows"),
+                           Counted(outcome.links, "parent-child row", "parent-child rows"));
+  if (outcome.complete) return 0;
+  std::cerr << fmt::format("dupwiz-vault: run {} is not undone whole; its journal stays, and dupwiz-vault recover "
+                           "(or the wizard's next start) completes it\n",
+                           number);
+  return kProblemsFound;
 }
 
 }  // namespace
@@ -158,10 +205,22 @@ int main(int argc, char** argv) {
       app.add_subcommand("recover", "Clean up after duplications that were interrupted (as the wizard's start does)");
   recover->add_option("DIR", folder, "The installation folder")->required();
 
+  CLI::App* runs = app.add_subcommand("runs", "List the finished duplications, one line each");
+  runs->add_option("DIR", folder, "The installation folder")->required();
+
+  int runNumber = 0;
+  CLI::App* undo = app.add_subcommand("undo", "Undo a finished duplication: its copies, their rows and links");
+  undo->add_option("DIR", folder, "The installation folder")->required();
+  undo->add_option("N", runNumber, "The run's number, as runs lists it")
+      ->transform(decimal)
+      ->required()
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+
   if (argc > 1 && argv[1][0] != '-' && app.get_subcommands([&](CLI::App* command) {
         return command->get_name() == argv[1];
       }).empty()) {
-    std::cerr << fmt::format("dupwiz-vault: unknown command \"{}\" (init, generate, tree, verify, recover)\n", argv[1]);
+    std::cerr << fmt::format(
+        "dupwiz-vault: unknown command \"{}\" (init, generate, tree, verify, recover, runs, undo)\n", argv[1]);
     return kBadInput;
   }
   try {
@@ -189,6 +248,8 @@ int main(int argc, char** argv) {
     if (generate->parsed()) return Generate(folder, generated, levels);
     if (tree->parsed()) return Tree(folder, uid);
     if (recover->parsed()) return Recover(folder);
+    if (runs->parsed()) return Runs(folder);
+    if (undo->parsed()) return Undo(folder, runNumber);
     return Verify(folder);
   } catch (const std::exception& failure) {
     std::cerr << "dupwiz-vault: " << failure.what() << "\n";

@@ -183,8 +183,12 @@ TEST_F(DupwizState, TheWindowWithoutADisplayIsAUsageError) {
       test::DupwizExecutable(), {"--installation", Sample().string(), "--select", "1000", "gui"}, environment,
       home_.path());
   EXPECT_EQ(run.status, 2);
+#ifdef VELMORA_WITH_QT
   EXPECT_EQ(run.err, "dupwiz: gui: no display to open the window on: set DISPLAY, run it under xvfb-run, or set "
                      "QT_QPA_PLATFORM=offscreen\n");
+#else
+  EXPECT_EQ(run.err, "dupwiz: this dupwiz was built without its window (VELMORA_BUILD_QT=OFF); use \"state\"\n");
+#endif
 }
 
 TEST_F(DupwizState, UsageAndInstallationErrorsExitWithTwo) {

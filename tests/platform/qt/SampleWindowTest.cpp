@@ -1,4 +1,5 @@
 // The window on the sample installation, as `dupwiz gui --select 1000` opens it.
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include <QCompleter>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -235,6 +237,18 @@ TEST_F(SampleWindow, DrawsItsTextsInFontsThatArePresentAndSavesAScreenshot) {
 TEST_F(SampleWindow, ALargerWindowGivesItsRoomToTheTreeAndTheLists) {
   QCoreApplication::processEvents();
   const QImage laidOut = View().grab().toImage();
+  // At the laid-out size the window is the one docs/dialog.md shows (drawn
+  // offscreen, as that picture was; another platform draws its own way).
+  const char* source = std::getenv("VELMORA_SOURCE_DIR");
+  if (source != nullptr && QGuiApplication::platformName() == "offscreen") {
+    const QImage documented(QString::fromStdString(std::string(source) + "/docs/dialog.png"));
+    ASSERT_FALSE(documented.isNull());
+    ASSERT_EQ(laidOut.size(), documented.size());
+    int differing = 0;
+    for (int y = 0; y < laidOut.height(); ++y)
+      for (int x = 0; x < laidOut.width(); ++x) differing += laidOut.pixel(x, y) != documented.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "pixels of the window at its laid-out size that differ from docs/dialog.png";
+  }
   std::map<std::string, QRect> before;
   std::vector<std::string> onDialog;
   for (Control* control : Ctx().form.Controls()) {
