@@ -117,7 +117,7 @@ void UpdateNewStructureTree(WizardContext& ctx, DatabaseConnection& run) {
     for (int j = 1; j <= count; ++j) {
       const std::size_t row = selected.FindByTag(parents[static_cast<std::size_t>(j)]);
       if (row == 0) continue;  // the parent is not duplicated
-      // RenameTreeEdge, on the edges found in the index.
+      // Only the child's nodes directly below this parent: those under another parent stay.
       const std::string& parentOld = selected.SubItem(row, 3);
       RenameEdgeNodes(ctx, edges.Nodes(childOld, parentOld), childNew, FileNamePart(selected.Row(row).text));
     }
