@@ -66,10 +66,4 @@ void AppendHtml(std::string& html, std::string_view text) {
   }
 }
 
-std::string Html(std::string_view text) {
-  std::string html;
-  AppendHtml(html, text);
-  return html;
-}
-
 }  // namespace velmora::dupwiz

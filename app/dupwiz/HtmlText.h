@@ -9,6 +9,5 @@ namespace velmora::dupwiz {
 // five markup characters as entities, and bytes that are no UTF-8 as U+FFFD,
 // so that no outside text (a file name, an ID, a message) can add markup.
 void AppendHtml(std::string& html, std::string_view text);
-std::string Html(std::string_view text);
 
 }  // namespace velmora::dupwiz

@@ -2,11 +2,10 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "journal/KillSwitch.h"
 #include "pdm/Database.h"
+#include "pdm/ForwardingConnection.h"
 
 namespace velmora::journal {
 
@@ -24,26 +23,17 @@ class KillSwitchDatabase : public Database {
   }
 
  private:
-  class Connection : public DatabaseConnection {
+  class Connection : public ForwardingConnection {
    public:
     Connection(std::unique_ptr<DatabaseConnection> inner, KillSwitch& killSwitch)
-        : inner_(std::move(inner)), kill_(killSwitch) {}
+        : ForwardingConnection(std::move(inner)), kill_(killSwitch) {}
 
-    std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
-      return inner_->Execute(sql, params);
-    }
-    std::vector<Column> TableColumns(std::string_view table) override { return inner_->TableColumns(table); }
-    void Begin() override { inner_->Begin(); }
-    void BeginWrite() override { inner_->BeginWrite(); }
-    void Commit() override { inner_->Commit(); }
-    void Rollback() override { inner_->Rollback(); }
     void MakeCommitsDurable() override {
       kill_.BeforeSync();
-      inner_->MakeCommitsDurable();
+      ForwardingConnection::MakeCommitsDurable();
     }
 
    private:
-    std::unique_ptr<DatabaseConnection> inner_;
     KillSwitch& kill_;
   };
 

@@ -1,6 +1,5 @@
 #include "files/FileOperations.h"
 
-#include "files/DirectoryChooser.h"
 #include "files/FileServices.h"
 #include "files/PathParts.h"
 
@@ -53,10 +52,6 @@ bool CreateDirectoryTree(FileServices& files, std::string& path, bool withMarker
     files.SetAttributes(marker, files.GetAttributes(marker) | FileAttribute::ReadOnly | FileAttribute::Hidden);
   }
   return true;
-}
-
-std::string ChooseDirectory(DirectoryChooser& chooser, std::string_view startDirectory, std::string_view title) {
-  return chooser.ChooseDirectory(startDirectory, title);
 }
 
 }  // namespace velmora

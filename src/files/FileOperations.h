@@ -10,7 +10,6 @@
 
 namespace velmora {
 
-class DirectoryChooser;
 class FileServices;
 
 // The few file operations the wizard's rules name. A path argument that may be
@@ -42,8 +41,5 @@ using MadeAt = std::function<void(const std::string& path, const FileIdentity& m
 // ending with "\") and of each marker, so that a run can remove again what
 // it made.
 bool CreateDirectoryTree(FileServices& files, std::string& path, bool withMarker, const MadeAt& made = {});
-
-// The directory the user chose, or "" when cancelled.
-std::string ChooseDirectory(DirectoryChooser& chooser, std::string_view startDirectory, std::string_view title);
 
 }  // namespace velmora

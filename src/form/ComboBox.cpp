@@ -9,12 +9,6 @@ void ComboBox::AddItem(std::string item) {
   Notify(Aspect::Items);
 }
 
-void ComboBox::Clear() {
-  if (items_.empty()) return;
-  items_.clear();
-  Notify(Aspect::Items);
-}
-
 void ComboBox::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);

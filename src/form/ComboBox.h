@@ -14,7 +14,6 @@ class ComboBox : public Control {
 
   const std::vector<std::string>& Items() const { return items_; }
   void AddItem(std::string item);
-  void Clear();
 
   const std::string& Text() const { return text_; }
   // Fires onChange when the text actually changes.

@@ -25,13 +25,6 @@ void ListBox::RemoveItem(std::size_t index) {
   }
 }
 
-void ListBox::Clear() {
-  if (items_.empty()) return;
-  items_.clear();
-  Notify(Aspect::Items);
-  MoveSelection(-1);
-}
-
 void ListBox::SetListIndex(int index) {
   if (index < -1 || index >= static_cast<int>(items_.size())) {
     throw std::out_of_range(fmt::format("{}: no entry {} to select (the list holds {})", Name(), index, items_.size()));

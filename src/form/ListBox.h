@@ -19,7 +19,6 @@ class ListBox : public Control {
   // Removes the entry at index; an index out of range throws std::out_of_range.
   // The selection follows its entry; removing the selected entry clears it.
   void RemoveItem(std::size_t index);
-  void Clear();
 
   int ListIndex() const { return listIndex_; }
   // Fires onChange when the index actually changes; -1 clears the selection.

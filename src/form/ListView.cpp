@@ -69,13 +69,6 @@ void ListView::SetRowTag(std::size_t k, std::string tag) {
   Notify(Aspect::RowChanged, k);
 }
 
-void ListView::SetRowIcon(std::size_t k, std::string smallIcon) {
-  auto& row = MutableRow(k);
-  if (row.smallIcon == smallIcon) return;
-  row.smallIcon = std::move(smallIcon);
-  Notify(Aspect::RowChanged, k);
-}
-
 void ListView::SetSubItem(std::size_t k, std::size_t n, std::string text) {
   if (n == 0) throw std::out_of_range(fmt::format("{}: sub-items count from 1", Name()));
   auto& row = MutableRow(k);

@@ -45,7 +45,6 @@ class ListView : public Control {
   std::size_t AddRow(ListRow row);
   void SetRowText(std::size_t k, std::string text);
   void SetRowTag(std::size_t k, std::string tag);
-  void SetRowIcon(std::size_t k, std::string smallIcon);
   // Sets SubItems(n) of row k (from 1), adding empty sub-items before it.
   void SetSubItem(std::size_t k, std::size_t n, std::string text);
   void ClearRows();

@@ -38,13 +38,6 @@ void TreeView::SetNodeText(std::size_t i, std::string text) {
   Notify(Aspect::NodeChanged, i);
 }
 
-void TreeView::SetNodeTag(std::size_t i, std::string tag) {
-  auto& node = MutableNode(i);
-  if (node.tag == tag) return;
-  node.tag = std::move(tag);
-  Notify(Aspect::NodeChanged, i);
-}
-
 void TreeView::SetNodeImage(std::size_t i, std::string image) {
   auto& node = MutableNode(i);
   if (node.image == image) return;

@@ -35,7 +35,6 @@ class TreeView : public Control {
   // A parent that is not in the tree throws std::out_of_range.
   std::size_t AddNode(std::size_t parent, std::string text, std::string tag = "", std::string image = "");
   void SetNodeText(std::size_t i, std::string text);
-  void SetNodeTag(std::size_t i, std::string tag);
   void SetNodeImage(std::size_t i, std::string image);
   void SetExpanded(std::size_t i, bool expanded);
   // Removes every node; numbering starts at 1 again.

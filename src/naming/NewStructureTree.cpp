@@ -118,22 +118,11 @@ void UpdateNewStructureTree(WizardContext& ctx, DatabaseConnection& run) {
     for (int j = 1; j <= count; ++j) {
       const std::size_t row = selected.FindByTag(parents[static_cast<std::size_t>(j)]);
       if (row == 0) continue;  // the parent is not duplicated
-      // RenameTreeEdge, on the edges found in the index.
+      // Only the child's nodes directly below this parent: those under another parent stay.
       const std::string& parentOld = selected.SubItem(row, 3);
       RenameEdgeNodes(ctx, edges.Nodes(childOld, parentOld), childNew, FileNamePart(selected.Row(row).text));
     }
   }
-}
-
-void RenameTreeEdge(WizardContext& ctx, const std::string& childOld, const std::string& parentOld,
-                    const std::string& childNew, const std::string& parentNew) {
-  const TreeView& tree = ctx.form.AsmTree;
-  std::vector<std::size_t> nodes;
-  for (std::size_t i : OccurrencesBelowRoot(tree, childOld)) {
-    // Occurrences of the child under another parent are left alone.
-    if (EqualsIgnoreCase(tree.Node(tree.Node(i).parent).text, parentOld)) nodes.push_back(i);
-  }
-  RenameEdgeNodes(ctx, nodes, childNew, parentNew);
 }
 
 void RenameInNewTree(WizardContext& ctx, const std::string& oldName, const std::string& newName) {

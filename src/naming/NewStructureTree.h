@@ -28,11 +28,6 @@ int MarkParentsOfComponent(WizardContext& ctx, const std::string& fileName, std:
 // run's connection.
 void UpdateNewStructureTree(WizardContext& ctx, DatabaseConnection& run);
 
-// The occurrences of the child childOld directly below a parent named
-// parentOld take the new names, with the "B" keys, and the parent is expanded.
-void RenameTreeEdge(WizardContext& ctx, const std::string& childOld, const std::string& parentOld,
-                    const std::string& childNew, const std::string& parentNew);
-
 // Every AsmTree1 node showing oldName with the "B" key of that name shows
 // newName instead; the key stays.
 void RenameInNewTree(WizardContext& ctx, const std::string& oldName, const std::string& newName);

@@ -56,8 +56,9 @@ class DatabaseConnection {
   // open, whoever began it, so that what it reads before it writes (the
   // highest key, whether a value is taken) stays true until it commits. Two
   // writers that both read first then cannot lock each other out either
-  // (SQLite refuses the second at once, with no wait).
-  virtual void BeginWrite() { Begin(); }
+  // (SQLite refuses the second at once, with no wait). Every connection says
+  // what it does here: a wrapper that passed only Begin on would lose the lock.
+  virtual void BeginWrite() = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
   // Makes every transaction committed on the database so far durable: on the

@@ -102,6 +102,9 @@ std::vector<Column> RunSnapshot::TableColumns(std::string_view table) {
 }
 
 void RunSnapshot::Begin() { throw DatabaseError("A run on a snapshot writes nothing: no transaction of its own"); }
+void RunSnapshot::BeginWrite() {
+  throw DatabaseError("A run on a snapshot writes nothing: no write transaction of its own");
+}
 void RunSnapshot::Commit() { throw DatabaseError("A run on a snapshot writes nothing: nothing to commit"); }
 void RunSnapshot::Rollback() { throw DatabaseError("A run on a snapshot writes nothing: nothing to roll back"); }
 

@@ -34,6 +34,7 @@ class RunSnapshot : public DatabaseConnection {
   std::vector<Column> TableColumns(std::string_view table) override;
   // A run on a snapshot writes nothing: each throws DatabaseError.
   void Begin() override;
+  void BeginWrite() override;
   void Commit() override;
   void Rollback() override;
 

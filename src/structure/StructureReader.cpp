@@ -21,6 +21,17 @@ namespace {
 // The kind of a document that is neither assembly, part nor drawing.
 constexpr const char* kOtherKind = "G";
 
+// The columns a walk reads from the document table for each document.
+struct DocumentRecord {
+  std::string id;
+  std::string description;
+  std::string material;
+  std::string kind;  // NAME_FIELD_T: "A", "P", "D", "G", or "0" for a project
+  std::string configuration;
+  std::string fileName;
+  std::string fileDirectory;
+};
+
 // The two statements, built once for a walk; the unique ID is their one
 // parameter.
 struct StructureStatements {
@@ -249,15 +260,6 @@ void ReadStructure(WizardContext& ctx, DatabaseConnection& run, const std::strin
   walk.Walk(topUid, 1);
   form.AsmTree.SetExpanded(1, true);
   form.AsmTree1.SetExpanded(1, true);
-}
-
-void WalkStructure(WizardContext& ctx, DatabaseConnection& run, const std::string& uid, std::size_t parentIndex) {
-  StructureWalk(ctx, run).Walk(uid, parentIndex);
-}
-
-bool ReadDocumentRecord(DatabaseConnection& run, const PhysicalNames& names, const std::string& uid,
-                        DocumentRecord& record) {
-  return ReadRecord(run, BuildStatements(names), uid, record);
 }
 
 }  // namespace velmora

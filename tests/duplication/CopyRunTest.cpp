@@ -108,55 +108,50 @@ TEST_F(CopyRun, MovesTheBarRowByRowThenAgainThroughTheReferenceWalk) {
 // transactions begun and ended on them.
 class CountedDatabase : public Database {
  public:
-  void SetTarget(Database& target) { target_ = &target; }
+  explicit CountedDatabase(Database& inner) : inner_(inner) {}
   std::unique_ptr<DatabaseConnection> Open(const std::string& source, const std::string& user,
                                            const std::string& password) override {
     ++opened;
-    return std::make_unique<Connection>(target_->Open(source, user, password), transactions);
+    return std::make_unique<Connection>(inner_.Open(source, user, password), transactions);
   }
   int opened = 0;
   Lines transactions;
 
  private:
-  class Connection : public DatabaseConnection {
+  class Connection : public ForwardingConnection {
    public:
     Connection(std::unique_ptr<DatabaseConnection> inner, Lines& transactions)
-        : inner_(std::move(inner)), transactions_(transactions) {}
-    std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
-      return inner_->Execute(sql, params);
-    }
-    std::vector<Column> TableColumns(std::string_view table) override { return inner_->TableColumns(table); }
+        : ForwardingConnection(std::move(inner)), transactions_(transactions) {}
     void Begin() override {
       Note("begin");
-      inner_->Begin();
+      ForwardingConnection::Begin();
     }
     void BeginWrite() override {
       Note("begin write");
-      inner_->BeginWrite();
+      ForwardingConnection::BeginWrite();
     }
     void Commit() override {
       Note("commit");
-      inner_->Commit();
+      ForwardingConnection::Commit();
     }
     void Rollback() override {
       Note("rollback");
-      inner_->Rollback();
+      ForwardingConnection::Rollback();
     }
 
    private:
     void Note(const char* what) { transactions_.emplace_back(what); }
-    std::unique_ptr<DatabaseConnection> inner_;
     Lines& transactions_;
   };
-  Database* target_ = nullptr;
+  Database& inner_;
 };
 
 // The simulation and the copy run each read the database on one connection
 // in one read transaction, however many rows they check.
 TEST_F(CopyRun, EachRunReadsOneSnapshotOnOneConnection) {
-  CountedDatabase database;
-  test::LocalWizard wizard(Installation(), "1000", test::WizardOverrides{.database = &database});
-  database.SetTarget(wizard.platform.SqlDatabase());
+  CountedDatabase* counted = nullptr;
+  test::LocalWizard wizard(Installation(), "1000", {.database = test::Keep<Database>(counted)});
+  CountedDatabase& database = *counted;
   ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
   WizardForm& form = wizard.ctx.form;
   form.Register.SetValue(false);

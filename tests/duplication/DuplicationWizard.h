@@ -12,9 +12,10 @@
 
 #include "HostCommandRecorder.h"
 #include "WizardFixture.h"
-#include "files/FileServices.h"
+#include "files/ForwardingFileServices.h"
 #include "fs/HostTextFile.h"
-#include "pdm/CadApplication.h"
+#include "pdm/ForwardingCadApplication.h"
+#include "pdm/ForwardingConnection.h"
 #include "startup/Startup.h"
 #include "wizard/WizardContext.h"
 
@@ -24,9 +25,9 @@ namespace velmora::test {
 // test puts a file in the way there, or fails the copy as a full disk would),
 // one before every deletion, one before the copies are made durable and one
 // at every look whether a file exists.
-class HookedFiles : public FileServices {
+class HookedFiles : public ForwardingFileServices {
  public:
-  void SetTarget(FileServices& target) { target_ = &target; }
+  explicit HookedFiles(FileServices& inner) : ForwardingFileServices(inner) {}
   std::function<void(std::string_view source, std::string_view destination)> beforeCopy;
   std::function<void(std::string_view path)> beforeDelete;
   std::function<void(std::string_view path)> beforeRemove;  // RemoveOwned
@@ -35,59 +36,25 @@ class HookedFiles : public FileServices {
 
   bool FileExists(std::string_view path) const override {
     if (onFileExists) onFileExists(path);
-    return target_->FileExists(path);
-  }
-  bool DirectoryExists(std::string_view path) const override { return target_->DirectoryExists(path); }
-  bool HostCanName(std::string_view path) const override { return target_->HostCanName(path); }
-  void CreateDirectory(std::string_view path) override { target_->CreateDirectory(path); }
-  FileIdentity CreateNewDirectory(std::string_view path, const CreationWitness& made) override {
-    return target_->CreateNewDirectory(path, made);
-  }
-  void CopyFile(std::string_view source, std::string_view destination) override {
-    target_->CopyFile(source, destination);
+    return ForwardingFileServices::FileExists(path);
   }
   FileIdentity CopyNewFile(std::string_view source, std::string_view destination,
                            const CreationWitness& made) override {
     if (beforeCopy) beforeCopy(source, destination);
-    return target_->CopyNewFile(source, destination, made);
-  }
-  void ReplaceFile(std::string_view source, std::string_view destination) override {
-    target_->ReplaceFile(source, destination);
+    return ForwardingFileServices::CopyNewFile(source, destination, made);
   }
   void DeleteFile(std::string_view path) override {
     if (beforeDelete) beforeDelete(path);
-    target_->DeleteFile(path);
+    ForwardingFileServices::DeleteFile(path);
   }
-  void RemoveDirectory(std::string_view path) override { target_->RemoveDirectory(path); }
-  std::optional<FileIdentity> IdentityOf(std::string_view path) const override { return target_->IdentityOf(path); }
   RemovalOutcome RemoveOwned(std::string_view path, const FileIdentity& identity) override {
     if (beforeRemove) beforeRemove(path);
-    return target_->RemoveOwned(path, identity);
+    return ForwardingFileServices::RemoveOwned(path, identity);
   }
   void MakeDurable(const std::vector<std::string>& paths) override {
     if (beforeMakeDurable) beforeMakeDurable(paths);
-    target_->MakeDurable(paths);
+    ForwardingFileServices::MakeDurable(paths);
   }
-  int GetAttributes(std::string_view path) const override { return target_->GetAttributes(path); }
-  void SetAttributes(std::string_view path, int attributes) override { target_->SetAttributes(path, attributes); }
-  std::vector<std::string> ReadTextLines(std::string_view path) const override {
-    return target_->ReadTextLines(path);
-  }
-  void WriteText(std::string_view path, std::string_view text, TextMode mode) override {
-    target_->WriteText(path, text, mode);
-  }
-  bool HostFileExists(const HostPath& path) const override { return target_->HostFileExists(path); }
-  std::vector<std::string> ReadHostLines(const HostPath& path) const override { return target_->ReadHostLines(path); }
-  void WriteHostText(const HostPath& path, std::string_view text, TextMode mode) override {
-    target_->WriteHostText(path, text, mode);
-  }
-  std::vector<std::string> ListHostFolder(const HostPath& directory) const override {
-    return target_->ListHostFolder(directory);
-  }
-  HostPath TempFolder() const override { return target_->TempFolder(); }
-
- private:
-  FileServices* target_ = nullptr;
 };
 
 // The wizard's own database connections, with a hook before each is opened
@@ -95,40 +62,31 @@ class HookedFiles : public FileServices {
 // are made durable (a test fails it as a disk would).
 class HookedDatabase : public Database {
  public:
-  void SetTarget(Database& target) { target_ = &target; }
+  explicit HookedDatabase(Database& inner) : inner_(inner) {}
   std::function<void()> beforeOpen;
   std::function<void()> beforeMakeDurable;
 
   std::unique_ptr<DatabaseConnection> Open(const std::string& source, const std::string& user,
                                            const std::string& password) override {
     if (beforeOpen) beforeOpen();
-    return std::make_unique<Connection>(*this, target_->Open(source, user, password));
+    return std::make_unique<Connection>(*this, inner_.Open(source, user, password));
   }
 
  private:
-  class Connection : public DatabaseConnection {
+  class Connection : public ForwardingConnection {
    public:
     Connection(HookedDatabase& owner, std::unique_ptr<DatabaseConnection> inner)
-        : owner_(owner), inner_(std::move(inner)) {}
-    std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
-      return inner_->Execute(sql, params);
-    }
-    std::vector<Column> TableColumns(std::string_view table) override { return inner_->TableColumns(table); }
-    void Begin() override { inner_->Begin(); }
-    void BeginWrite() override { inner_->BeginWrite(); }
-    void Commit() override { inner_->Commit(); }
-    void Rollback() override { inner_->Rollback(); }
+        : ForwardingConnection(std::move(inner)), owner_(owner) {}
     void MakeCommitsDurable() override {
       if (owner_.beforeMakeDurable) owner_.beforeMakeDurable();
-      inner_->MakeCommitsDurable();
+      ForwardingConnection::MakeCommitsDurable();
     }
 
    private:
     HookedDatabase& owner_;
-    std::unique_ptr<DatabaseConnection> inner_;
   };
 
-  Database* target_ = nullptr;
+  Database& inner_;
 };
 
 // What a test makes the CAD application refuse, and what it was asked to do.
@@ -143,18 +101,15 @@ struct CadFaults {
 
 // The wizard's CAD application object with faults on demand; everything else
 // goes to the real local application.
-class FaultyCad : public CadApplication {
+class FaultyCad : public ForwardingCadApplication {
  public:
-  FaultyCad(std::unique_ptr<CadApplication> inner, CadFaults& faults) : inner_(std::move(inner)), faults_(faults) {}
+  FaultyCad(std::unique_ptr<CadApplication> inner, CadFaults& faults)
+      : ForwardingCadApplication(std::move(inner)), faults_(faults) {}
 
-  long CallBack(const std::string& target, long defaultValue, const std::string& argument) override {
-    return inner_->CallBack(target, defaultValue, argument);
-  }
-  void SendMsgToUser(const std::string& text) override { inner_->SendMsgToUser(text); }
   bool OpenDoc(const std::string& path, int documentType) override {
     faults_.calls.push_back("OpenDoc " + path + " " + std::to_string(documentType));
     if (path == faults_.refuseOpen) return Fail("Cannot open " + path + ": the licence is in use");
-    return Passed(inner_->OpenDoc(path, documentType));
+    return Passed(ForwardingCadApplication::OpenDoc(path, documentType));
   }
   CadDocument* ActivateDoc(const std::string& path) override {
     faults_.calls.push_back("ActivateDoc " + path);
@@ -162,7 +117,7 @@ class FaultyCad : public CadApplication {
       failure_ = "Cannot activate " + path + ": no window";
       return nullptr;
     }
-    CadDocument* document = inner_->ActivateDoc(path);
+    CadDocument* document = ForwardingCadApplication::ActivateDoc(path);
     if (!Passed(document != nullptr)) return nullptr;
     auto& wrapped = documents_[path];
     wrapped = std::make_unique<Document>(*this, path, *document);
@@ -170,26 +125,22 @@ class FaultyCad : public CadApplication {
   }
   void CloseDoc(const std::string& path) override {
     faults_.calls.push_back("CloseDoc " + path);
-    inner_->CloseDoc(path);
+    ForwardingCadApplication::CloseDoc(path);
   }
-  bool GetUserPreferenceToggle(int toggle) override { return inner_->GetUserPreferenceToggle(toggle); }
   void SetUserPreferenceToggle(int toggle, bool value) override {
     faults_.calls.push_back("SetUserPreferenceToggle " + std::to_string(toggle) + " " + (value ? "1" : "0"));
-    inner_->SetUserPreferenceToggle(toggle, value);
+    ForwardingCadApplication::SetUserPreferenceToggle(toggle, value);
   }
   bool ReplaceReferencedDocument(const std::string& referencingFile, const std::string& referencedPath,
                                  const std::string& newPath) override {
     faults_.calls.push_back("ReplaceReferencedDocument " + referencingFile + " " + referencedPath + " " + newPath);
     if (referencingFile == faults_.refuseReplaceIn) return Fail("Cannot replace the references in " +
                                                                 referencingFile + ": the file is locked");
-    return Passed(inner_->ReplaceReferencedDocument(referencingFile, referencedPath, newPath));
+    return Passed(ForwardingCadApplication::ReplaceReferencedDocument(referencingFile, referencedPath, newPath));
   }
-  bool IsDocumentFile(const std::string& path) override { return inner_->IsDocumentFile(path); }
-  std::vector<std::string> InContextReferences(const std::string& path) override {
-    return inner_->InContextReferences(path);
+  std::string LastFailure() const override {
+    return failure_.empty() ? ForwardingCadApplication::LastFailure() : failure_;
   }
-  std::string ReadFailure(const std::string& path) override { return inner_->ReadFailure(path); }
-  std::string LastFailure() const override { return failure_.empty() ? inner_->LastFailure() : failure_; }
 
  private:
   class Document : public CadDocument {
@@ -217,7 +168,6 @@ class FaultyCad : public CadApplication {
     return ok;
   }
 
-  std::unique_ptr<CadApplication> inner_;
   CadFaults& faults_;
   std::map<std::string, std::unique_ptr<Document>> documents_;
   std::string failure_;
@@ -261,13 +211,15 @@ inline std::map<std::string, std::string> TreeSnapshot(const std::filesystem::pa
 class DuplicationWizard {
  public:
   DuplicationWizard(const std::filesystem::path& installation, const std::string& selection)
-      : wizard_(std::make_unique<LocalWizard>(installation, selection,
-                                              WizardOverrides{.files = &files_, .database = &database_})) {
-    files_.SetTarget(wizard_->platform.Files());
-    database_.SetTarget(wizard_->platform.SqlDatabase());
+      : wizard_(std::make_unique<LocalWizard>(
+            installation, selection,
+            WizardDecorators{.files = Keep<FileServices>(files_),
+                             .database = Keep<Database>(database_),
+                             .cad = [this](std::unique_ptr<CadApplication> application) {
+                               return std::make_unique<FaultyCad>(std::move(application), cad_);
+                             }})) {
     if (wizard_->Start() != StartupOutcome::FormOpened)
       throw std::runtime_error("the wizard did not open on " + selection);
-    ctx().CadApplication = std::make_unique<FaultyCad>(std::move(ctx().CadApplication), cad_);
     host_ = std::make_unique<ScriptRecorder>(wizard_->platform);
     before_ = Drive();
   }
@@ -276,8 +228,8 @@ class DuplicationWizard {
   WizardForm& form() { return wizard_->ctx.form; }
   host::LocalPlatform& platform() { return wizard_->platform; }
   ScriptRecorder& host() { return *host_; }
-  HookedFiles& files() { return files_; }
-  HookedDatabase& database() { return database_; }
+  HookedFiles& files() { return *files_; }
+  HookedDatabase& database() { return *database_; }
   CadFaults& cad() { return cad_; }
   ScriptedUi& ui() { return wizard_->ui; }
 
@@ -326,9 +278,9 @@ class DuplicationWizard {
   }
 
  private:
-  HookedFiles files_;  // outlives the wizard that uses it
-  HookedDatabase database_;  // the same
-  CadFaults cad_;
+  HookedFiles* files_ = nullptr;  // the wizard's, set as it is made
+  HookedDatabase* database_ = nullptr;
+  CadFaults cad_;  // outlives the wizard that uses it
   std::unique_ptr<LocalWizard> wizard_;
   std::unique_ptr<ScriptRecorder> host_;  // first to go, while the host still stands
   std::map<std::string, std::string> before_;

@@ -4,29 +4,15 @@
 
 #include <map>
 
-#include "files/OptionSource.h"
+#include "CountedOptions.h"
 
 namespace velmora {
 namespace {
 
-// PDM options with a count of the requests made.
-class CountingOptions : public OptionSource {
- public:
-  explicit CountingOptions(std::optional<std::string> value) : value_(std::move(value)) {}
-  std::optional<std::string> GetOption(std::string_view name) override {
-    ++requests;
-    lastName = name;
-    return value_;
-  }
-  int requests = 0;
-  std::string lastName;
-
- private:
-  std::optional<std::string> value_;
-};
+using test::CountedOptions;
 
 TEST(DocumentTypeTest, LongExtensionsNeedNoRequestInAnyLetterCase) {
-  CountingOptions options("-1");
+  CountedOptions options("-1");
   for (const auto& [path, expected] : std::map<std::string, DocumentType>{
            {R"(C:\A\TOP.SLDASM)", DocumentTypes::Assembly},
            {R"(C:\A\top.sldasm)", DocumentTypes::Assembly},
@@ -34,7 +20,7 @@ TEST(DocumentTypeTest, LongExtensionsNeedNoRequestInAnyLetterCase) {
            {R"(C:\A\PUMP.slddrw)", DocumentTypes::Drawing}}) {
     EXPECT_EQ(GetDocumentType(path, options), expected) << path;
   }
-  EXPECT_EQ(options.requests, 0);
+  EXPECT_EQ(options.asked, 0);
 }
 
 TEST(DocumentTypeTest, ShortExtensionsCountUnlessTheOptionIsTrue) {
@@ -56,18 +42,18 @@ TEST(DocumentTypeTest, ShortExtensionsCountUnlessTheOptionIsTrue) {
       {std::nullopt, R"(C:\V1.0\README)", DocumentTypes::Other},
   };
   for (const Case& c : cases) {
-    CountingOptions options(c.option);
+    CountedOptions options(c.option);
     EXPECT_EQ(GetDocumentType(c.path, options), c.expected) << c.path << " with " << c.option.value_or("(none)");
-    EXPECT_EQ(options.requests, 1) << c.path;
+    EXPECT_EQ(options.asked, 1) << c.path;
     EXPECT_EQ(options.lastName, "DONT_ASSOCIATE_PRT_ASM_DRW_EXTENSIONS_TO_SW");
   }
 }
 
 TEST(DocumentTypeTest, TheOptionIsAskedOnEveryCall) {
-  CountingOptions options(std::nullopt);
+  CountedOptions options(std::nullopt);
   GetDocumentType("A.PRT", options);
   GetDocumentType("A.PRT", options);
-  EXPECT_EQ(options.requests, 2);
+  EXPECT_EQ(options.asked, 2);
 }
 
 TEST(DocumentTypeTest, CodesCarryTheCadTypeNumbers) {

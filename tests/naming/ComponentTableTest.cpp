@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "files/OptionSource.h"
+#include "CountedOptions.h"
 #include "naming/InContextChildren.h"
 #include "naming/NewNames.h"
 #include "naming/SourceFiles.h"
@@ -127,19 +127,7 @@ TEST(FindRepeatedNewPath, NamesAPathPlannedTwiceWithoutRegardToCase) {
   for (const Case& c : cases) EXPECT_EQ(FindRepeatedNewPath(c.table), c.message) << c.what;
 }
 
-// PDM options with a count of the questions.
-class CountedOptions : public OptionSource {
- public:
-  explicit CountedOptions(std::optional<std::string> shortExtensionsOff) : value_(std::move(shortExtensionsOff)) {}
-  std::optional<std::string> GetOption(std::string_view) override {
-    ++asked;
-    return value_;
-  }
-  int asked = 0;
-
- private:
-  std::optional<std::string> value_;
-};
+using test::CountedOptions;
 
 TEST(FindRepeatedNewId, NamesTwoRowsOfOneKindThatWouldCarryOneId) {
   struct Case {

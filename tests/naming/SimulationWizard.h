@@ -10,6 +10,7 @@
 #include "form/ListView.h"
 #include "form/TreeView.h"
 #include "pdm/Database.h"
+#include "pdm/ForwardingConnection.h"
 #include "startup/Startup.h"
 
 namespace velmora::test {
@@ -18,11 +19,11 @@ namespace velmora::test {
 // opened and are still open, and a statement that fails on demand.
 class WatchedDatabase : public Database {
  public:
-  void SetTarget(Database& target) { target_ = &target; }
+  explicit WatchedDatabase(Database& inner) : inner_(inner) {}
 
   std::unique_ptr<DatabaseConnection> Open(const std::string& source, const std::string& user,
                                            const std::string& password) override {
-    auto connection = std::make_unique<Connection>(target_->Open(source, user, password), *this);
+    auto connection = std::make_unique<Connection>(inner_.Open(source, user, password), *this);
     ++opened;
     ++open;
     return connection;
@@ -34,28 +35,23 @@ class WatchedDatabase : public Database {
   std::string failOn;
 
  private:
-  class Connection : public DatabaseConnection {
+  class Connection : public ForwardingConnection {
    public:
     Connection(std::unique_ptr<DatabaseConnection> inner, WatchedDatabase& watch)
-        : inner_(std::move(inner)), watch_(watch) {}
+        : ForwardingConnection(std::move(inner)), watch_(watch) {}
     ~Connection() override { --watch_.open; }
     std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
       if (!watch_.failOn.empty() && sql.find(watch_.failOn) != std::string_view::npos) {
         throw DatabaseError("The connection to the database was lost");
       }
-      return inner_->Execute(sql, params);
+      return ForwardingConnection::Execute(sql, params);
     }
-    std::vector<Column> TableColumns(std::string_view table) override { return inner_->TableColumns(table); }
-    void Begin() override { inner_->Begin(); }
-    void Commit() override { inner_->Commit(); }
-    void Rollback() override { inner_->Rollback(); }
 
    private:
-    std::unique_ptr<DatabaseConnection> inner_;
     WatchedDatabase& watch_;
   };
 
-  Database* target_ = nullptr;
+  Database& inner_;
 };
 
 // A wizard opened on selection in an installation, as the PDM environment
@@ -63,15 +59,14 @@ class WatchedDatabase : public Database {
 class SimulationWizard {
  public:
   SimulationWizard(const std::filesystem::path& installation, const std::string& selection)
-      : wizard_(installation, selection, {.database = &database_}) {
-    database_.SetTarget(wizard_.platform.SqlDatabase());
+      : wizard_(installation, selection, {.database = Keep<Database>(database_)}) {
     if (wizard_.Start() != StartupOutcome::FormOpened) throw std::runtime_error("the wizard did not open");
   }
 
   WizardContext& ctx() { return wizard_.ctx; }
   WizardForm& form() { return wizard_.ctx.form; }
   ScriptedUi& ui() { return wizard_.ui; }
-  WatchedDatabase& database() { return database_; }
+  WatchedDatabase& database() { return *database_; }
   host::LocalPlatform& platform() { return wizard_.platform; }
 
   // The user presses "Simulate Duplication".
@@ -84,7 +79,7 @@ class SimulationWizard {
   }
 
  private:
-  WatchedDatabase database_;  // outlives the wizard that uses it
+  WatchedDatabase* database_ = nullptr;  // the wizard's, set as it is made
   LocalWizard wizard_;
 };
 

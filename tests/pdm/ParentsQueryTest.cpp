@@ -26,6 +26,7 @@ class RecordingConnection : public DatabaseConnection {
   }
   std::vector<Column> TableColumns(std::string_view) override { return {}; }
   void Begin() override {}
+  void BeginWrite() override {}
   void Commit() override {}
   void Rollback() override {}
 

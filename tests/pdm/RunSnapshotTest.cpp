@@ -35,14 +35,17 @@ class ScriptedConnection : public DatabaseConnection {
     ++catalogueReads;
     return {{std::string(table) + "_KEY", ColumnKind::Numeric}};
   }
-  void Begin() override {
-    if (refuseTransactions) throw DatabaseError("no transactions here");
-    transactions.push_back("begin");
-  }
+  void Begin() override { Start("begin"); }
+  void BeginWrite() override { Start("begin write"); }
   void Commit() override { transactions.push_back("commit"); }
   void Rollback() override { transactions.push_back("rollback"); }
 
  private:
+  void Start(const char* what) {
+    if (refuseTransactions) throw DatabaseError("no transactions here");
+    transactions.emplace_back(what);
+  }
+
   struct Rows : RowSet {
     explicit Rows(std::string text) : text_(std::move(text)) {}
     bool Next() override { return ++row_ <= 2; }

@@ -171,9 +171,7 @@ TEST_F(ParameterFileTest, AFailedSaveLeavesTheOldFileAndNoSibling) {
     SCOPED_TRACE(c.what);
     std::ofstream(UserFile("designer"), std::ios::binary) << old;
 
-    LocalWizard plain(installation_, "1000");
-    const std::unique_ptr<FileServices> failing = c.wrap(plain.platform.Files());
-    LocalWizard wizard(installation_, "1000", {.files = failing.get()});
+    LocalWizard wizard(installation_, "1000", {.files = c.wrap});
     Load(wizard, "designer");
     wizard.ctx.Settings.GLOBALPREFIXTEXT = "_new";
     try {

@@ -272,8 +272,8 @@ class UnreachableDatabase : public Database {
 };
 
 TEST_F(FillFormTest, ADatabaseFailureIsShownAndTheFormStillOpens) {
-  UnreachableDatabase database;
-  LocalWizard wizard(installation_.folder(), "1000", {.database = &database});
+  LocalWizard wizard(installation_.folder(), "1000",
+                     {.database = [](Database&) { return std::make_unique<UnreachableDatabase>(); }});
   wizard.WriteParameterFile({"GLOBALPREFIX=2", "GLOBALPREFIXTEXT=P_"});
   ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
 

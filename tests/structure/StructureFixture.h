@@ -10,6 +10,7 @@
 #include "WizardFixture.h"
 #include "form/TreeView.h"
 #include "pdm/Database.h"
+#include "pdm/ForwardingConnection.h"
 
 namespace velmora::test {
 
@@ -39,9 +40,9 @@ inline std::vector<std::string> TreeLines(const TreeView& tree) {
 
 // The run's connection, keeping the text of every statement it runs, its
 // whole-number parameters after it in brackets.
-class RecordingConnection : public DatabaseConnection {
+class RecordingConnection : public ForwardingConnection {
  public:
-  explicit RecordingConnection(DatabaseConnection& inner) : inner_(inner) {}
+  explicit RecordingConnection(DatabaseConnection& inner) : ForwardingConnection(inner) {}
   std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) override {
     std::string text(sql);
     for (const SqlValue& param : params) {
@@ -49,17 +50,10 @@ class RecordingConnection : public DatabaseConnection {
       text += number ? fmt::format(" [{}]", *number) : std::string(" [?]");
     }
     statements.push_back(text);
-    return inner_.Execute(sql, params);
+    return ForwardingConnection::Execute(sql, params);
   }
-  std::vector<Column> TableColumns(std::string_view table) override { return inner_.TableColumns(table); }
-  void Begin() override { inner_.Begin(); }
-  void Commit() override { inner_.Commit(); }
-  void Rollback() override { inner_.Rollback(); }
 
   std::vector<std::string> statements;
-
- private:
-  DatabaseConnection& inner_;
 };
 
 }  // namespace velmora::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "host/LocalPlatform.h"
 #include "install/CreateInstallation.h"
 #include "install/Manifest.h"
+#include "pdm/CadApplication.h"
 #include "pdm/Database.h"
 #include "startup/Startup.h"
 #include "wizard/WizardContext.h"
@@ -49,23 +51,47 @@ class SharedInstallationTest : public Base {
   static inline std::unique_ptr<ManifestInstallation> installation_;
 };
 
-// What a LocalWizard takes instead of the platform's own services, to
-// inject a fault or watch them; nullptr keeps the platform's.
-struct WizardOverrides {
-  FileServices* files = nullptr;
-  Database* database = nullptr;
+// How a LocalWizard wraps the platform's own services, to inject a fault or
+// watch them: each function is given the platform's service and returns the
+// service the wizard uses in its place, which calls on to it (derived from
+// ForwardingFileServices, a database whose connections derive from
+// ForwardingConnection, derived from ForwardingCadApplication, each
+// overriding only its hooks). An empty function leaves the service as it is.
+struct WizardDecorators {
+  std::function<std::unique_ptr<FileServices>(FileServices&)> files;
+  std::function<std::unique_ptr<Database>(Database&)> database;
+  // The wizard's CAD application object, once the start has attached it.
+  std::function<std::unique_ptr<CadApplication>(std::unique_ptr<CadApplication>)> cad;
 };
+
+// A decorator that wraps the service in a Wrapper made from it and points
+// kept at that Wrapper, which lives as long as the wizard.
+template <class Service, class Wrapper>
+std::function<std::unique_ptr<Service>(Service&)> Keep(Wrapper*& kept) {
+  return [&kept](Service& inner) {
+    auto wrapper = std::make_unique<Wrapper>(inner);
+    kept = wrapper.get();
+    return std::unique_ptr<Service>(std::move(wrapper));
+  };
+}
 
 // A whole wizard on the local platform of an installation folder, as the
 // executable stands it up, with a scripted UI. The wizard is not started:
 // call Start().
 struct LocalWizard {
-  LocalWizard(const std::filesystem::path& installation, std::string selection, WizardOverrides overrides = {})
+  LocalWizard(const std::filesystem::path& installation, std::string selection, WizardDecorators decorators = {})
       : platform(installation, std::move(selection), [this](const std::string& text) { ui.UserMessage(text); }),
-        services(platform.ServicesFor(ui, overrides.files, overrides.database)),
+        files_(decorators.files ? decorators.files(platform.Files()) : nullptr),
+        database_(decorators.database ? decorators.database(platform.SqlDatabase()) : nullptr),
+        decorateCad_(std::move(decorators.cad)),
+        services(platform.ServicesFor(ui, files_.get(), database_.get())),
         ctx(services) {}
 
-  StartupOutcome Start() { return RunStartup(ctx); }
+  StartupOutcome Start() {
+    const StartupOutcome outcome = RunStartup(ctx);
+    if (decorateCad_ && ctx.CadApplication) ctx.CadApplication = decorateCad_(std::move(ctx.CadApplication));
+    return outcome;
+  }
 
   // The parameter file of the manifest's default user, "designer".
   std::string ParameterFile() const { return platform.Config().usersDirectory + "designer\\AsmWizard.par"; }
@@ -78,6 +104,13 @@ struct LocalWizard {
 
   ScriptedUi ui;
   host::LocalPlatform platform;
+
+ private:
+  std::unique_ptr<FileServices> files_;  // the decorated services, after the platform's and before the wizard's
+  std::unique_ptr<Database> database_;
+  std::function<std::unique_ptr<CadApplication>(std::unique_ptr<CadApplication>)> decorateCad_;
+
+ public:
   WizardServices services;
   WizardContext ctx;
 };

@@ -3,6 +3,7 @@
 #include "HostInstallation.h"
 #include "host/DocumentStore.h"
 #include "host/RegisterDocument.h"
+#include "pdm/ForwardingConnection.h"
 
 namespace velmora::test {
 namespace {
@@ -24,10 +25,10 @@ class UnlockedClientFirst : public Database {
   int inserts = 0;  // the host's inserts of a document row
 
  private:
-  class Connection : public DatabaseConnection {
+  class Connection : public ForwardingConnection {
    public:
     Connection(UnlockedClientFirst& owner, std::unique_ptr<DatabaseConnection> inner)
-        : owner_(owner), inner_(std::move(inner)) {}
+        : ForwardingConnection(std::move(inner)), owner_(owner) {}
     std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
       if (sql.starts_with("INSERT INTO DOCUMENTS (") && owner_.inserts++ < owner_.collisions_) {
         const std::int64_t uid = std::get<std::int64_t>(params.at(UniqueIdPosition(sql)));
@@ -36,13 +37,8 @@ class UnlockedClientFirst : public Database {
                       {uid, "OTHER-" + std::to_string(uid), "OTHER-" + std::to_string(uid) + ".SLDPRT",
                        std::string("C:\\ELSEWHERE\\")});
       }
-      return inner_->Execute(sql, params);
+      return ForwardingConnection::Execute(sql, params);
     }
-    std::vector<Column> TableColumns(std::string_view table) override { return inner_->TableColumns(table); }
-    void Begin() override { inner_->Begin(); }
-    void BeginWrite() override { inner_->BeginWrite(); }
-    void Commit() override { inner_->Commit(); }
-    void Rollback() override { inner_->Rollback(); }
 
    private:
     // Where UNIQUE_ID stands in the statement's column list.
@@ -54,7 +50,6 @@ class UnlockedClientFirst : public Database {
     }
 
     UnlockedClientFirst& owner_;
-    std::unique_ptr<DatabaseConnection> inner_;
   };
 
   Database& inner_;

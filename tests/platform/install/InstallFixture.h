@@ -12,6 +12,7 @@
 
 #include "install/InstallationConfig.h"
 #include "install/InstallationDatabase.h"
+#include "pdm/ForwardingConnection.h"
 
 namespace velmora::install::testing {
 
@@ -56,23 +57,18 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
 
 // A connection that lets another session write once a statement on a table
 // has been run, as a registration beside a reader would.
-class WriteBesideReads : public DatabaseConnection {
+class WriteBesideReads : public ForwardingConnection {
  public:
   WriteBesideReads(DatabaseConnection& reader, std::string table, std::function<void()> write)
-      : reader_(reader), table_("FROM " + std::move(table)), write_(std::move(write)) {}
+      : ForwardingConnection(reader), table_("FROM " + std::move(table)), write_(std::move(write)) {}
 
   std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) override {
-    std::unique_ptr<RowSet> rows = reader_.Execute(sql, params);
+    std::unique_ptr<RowSet> rows = ForwardingConnection::Execute(sql, params);
     if (write_ && sql.find(table_) != std::string_view::npos) std::exchange(write_, nullptr)();
     return rows;
   }
-  std::vector<Column> TableColumns(std::string_view table) override { return reader_.TableColumns(table); }
-  void Begin() override { reader_.Begin(); }
-  void Commit() override { reader_.Commit(); }
-  void Rollback() override { reader_.Rollback(); }
 
  private:
-  DatabaseConnection& reader_;
   std::string table_;
   std::function<void()> write_;
 };
