@@ -1,0 +1,44 @@
+#include "RecoverCommand.h"
+
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "VaultStatus.h"
+#include "host/RecoverDuplications.h"
+#include "install/InstallationConfig.h"
+#include "journal/ProgressLine.h"
+
+namespace velmora::vault {
+namespace {
+
+// Text of CR LF lines as the console writes it.
+std::string ConsoleLines(std::string text) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  return text;
+}
+
+}  // namespace
+
+RecoverCommand::RecoverCommand(CLI::App& program, const cli::RunEnvironment& environment)
+    : VaultCommand(program, "recover",
+                   "Clean up after duplications that were interrupted (as the wizard's start does)",
+                   "The installation folder"),
+      environment_(environment) {}
+
+int RecoverCommand::Run(const std::string& folder, std::ostream& out, std::ostream& err) {
+  const install::InstallationConfig config = install::LoadInstallationConfig(folder);
+  const journal::RecoveryProgress progress =
+      environment_.errIsTerminal ? journal::ProgressLine(err) : journal::RecoveryProgress();
+  const std::vector<journal::RecoveredRun> runs = host::RecoverDuplications(config, progress);
+  bool complete = true;
+  for (const journal::RecoveredRun& run : runs) {
+    out << ConsoleLines(run.text) << "\n";
+    if (!run.details.empty()) out << ConsoleLines(run.details) << "\n";
+    complete = complete && run.complete;
+  }
+  if (runs.empty()) out << fmt::format("no interrupted duplication in {}\n", folder);
+  return complete ? 0 : kProblemsFound;
+}
+
+}  // namespace velmora::vault
