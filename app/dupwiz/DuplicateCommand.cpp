@@ -36,7 +36,7 @@ int DuplicateCommand::Run(const GlobalOptions& options, std::ostream& out, std::
       // Ctrl-C or a TERM during the run ends it as a failure does.
       const StopSignals stop;
       ctx.services.stopRequested = [&stop] { return stop.Requested(); };
-      PressWithProgress(form, form.DupAssembly, err, options.errIsTerminal);
+      PressWithProgress(form, form.DupAssembly, err, session.ErrIsTerminal());
       ctx.services.stopRequested = nullptr;
       stopped = stop.ExitStatus();
     }
