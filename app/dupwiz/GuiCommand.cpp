@@ -4,8 +4,6 @@
 
 #ifdef VELMORA_WITH_QT
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <exception>
 #include <memory>
