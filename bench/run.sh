@@ -114,8 +114,9 @@ duplication_round() {
 recovery_round() {
   rm -rf "$work/rec"
   "$vault" generate "$work/rec" --documents 30000 --fanout 20 --payload 4096 >/dev/null
-  if VELMORA_TEST_KILL_AT=registration:1 "$dupwiz" --installation "$work/rec" --select 1000 duplicate --suffix _B \
-    --register --no-open >"$work/rec-run.out" 2>&1; then
+  # The shell's own word on the kill goes with the run's output.
+  if (VELMORA_TEST_KILL_AT=registration:1 "$dupwiz" --installation "$work/rec" --select 1000 duplicate --suffix _B \
+    --register --no-open >"$work/rec-run.out" 2>&1; exit $?) 2>/dev/null; then
     echo "bench: the run to recover was not killed" >&2
     exit 1
   fi

@@ -11,6 +11,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -29,6 +30,9 @@
 namespace velmora::dupwiz {
 
 namespace {
+
+// How often a running duplication lets the window handle its events.
+constexpr qint64 kEventsEveryMs = 40;
 
 // One wizard on the local platform of an installation, with the Qt services
 // as its user interface. The texts the CAD application sends to the user
@@ -94,9 +98,19 @@ int RunWindow(GuiSession& session, const FormChoices& choices, std::ostream& out
   qt::FormView view(session.ctx.form);
   session.ui->SetWindow(&view);
   // Ctrl-C or a TERM: a run in progress ends as a failure does, between two
-  // documents; the window closes when the event loop next looks.
+  // documents; the window closes when the event loop next looks. Between
+  // two documents the window also repaints and takes a click on "Cancel"
+  // (the run disabled everything else), a few times a second at most.
   const StopSignals stop;
-  session.ctx.services.stopRequested = [&stop] { return stop.Requested(); };
+  QElapsedTimer sinceEvents;
+  sinceEvents.start();
+  session.ctx.services.stopRequested = [&stop, &sinceEvents] {
+    if (sinceEvents.elapsed() >= kEventsEveryMs) {
+      QCoreApplication::processEvents();
+      sinceEvents.restart();
+    }
+    return stop.Requested();
+  };
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&stop] {
     if (stop.Requested()) QApplication::exit();

@@ -167,6 +167,13 @@ void FormView::OnChange(const ControlChange& change) {
 }
 
 void FormView::closeEvent(QCloseEvent* event) {
+  if (form_.IsRunning()) {
+    // Closing the window while a duplication runs stops the run; the
+    // wizard ends when it has.
+    form_.CancelRun.Click();
+    event->ignore();
+    return;
+  }
   if (!form_.IsClosed()) {
     // The window's close box does what "Exit" does; a form without a
     // handler for it is simply closed.

@@ -135,6 +135,7 @@ void RegisterOpenAndEnd(WizardContext& ctx) {
   std::string unclosed;
   if (!registering || MakeRegistrationsDurable(ctx)) EndJournalTelling(ctx, unclosed);
   if (!unclosed.empty()) ctx.services.ui.MessageBox(unclosed);
+  form.EndRun();
   if (!ctx.Duplication.notRegistered.empty()) ctx.services.ui.MessageBox(NotRegisteredText(ctx.Duplication));
   ctx.CadApplication.reset();
   form.Close();
@@ -144,8 +145,12 @@ void RegisterOpenAndEnd(WizardContext& ctx) {
 
 void DupAssembly_Click(WizardContext& ctx) {
   ctx.Duplication = {};
+  ctx.CancelAsked = false;
+  WizardForm& form = ctx.form;
+  form.BeginRun();
   if (!CopyAndReplace(ctx)) {
-    ctx.form.ShowRunFailure(ctx.RunMessage);
+    form.EndRun();
+    form.ShowRunFailure(ctx.RunMessage);
     return;
   }
   RegisterOpenAndEnd(ctx);

@@ -7,9 +7,12 @@ namespace velmora {
 // What a run that was asked to stop tells the user.
 inline constexpr const char* kRunInterrupted = "The duplication was interrupted";
 
-// Whether the user asked the process to stop; a run asks between documents.
+// Whether the user asked the run to stop ("Cancel" in the window) or the
+// process to stop (a signal); a run asks between documents, which is also
+// where the window gets to see the click.
 inline bool StopRequested(const WizardContext& ctx) {
-  return ctx.services.stopRequested && ctx.services.stopRequested();
+  const bool signalled = ctx.services.stopRequested && ctx.services.stopRequested();
+  return signalled || ctx.CancelAsked;
 }
 
 }  // namespace velmora

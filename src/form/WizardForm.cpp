@@ -24,7 +24,7 @@ WizardForm::WizardForm() {
                &ReplaceWithText,
                &DBFieldLabel, &DBFieldList, &Label1, &FieldsToRead,
                &LocationLabel, &OriginalDir, &NewDir, &SetDir, &Flat_Structure, &NewDirectory,
-               &ListViewSel, &ErrorBox, &ListViewConflicts};
+               &ListViewSel, &ErrorBox, &ListViewConflicts, &CancelRun};
   groups_ = OptionGroup::Build(controls_);
   for (Control* control : controls_) {
     control->SetObserver([this](const ControlChange& change) { Dispatch(change); });
@@ -84,6 +84,27 @@ void WizardForm::ShowRunFailure(std::string_view message) {
   InvalidateSimulation();
   testcopy.SetBackColour(colours::Green);
   MultiPage2.SetValue(1);
+}
+
+void WizardForm::BeginRun() {
+  if (running_) return;
+  running_ = true;
+  enabledBeforeRun_.clear();
+  for (Control* control : controls_) {
+    if (control == &CancelRun) continue;
+    enabledBeforeRun_.emplace_back(control, control->Enabled());
+    control->SetEnabled(false);
+  }
+  CancelRun.SetEnabled(true);
+  CancelRun.SetVisible(true);
+}
+
+void WizardForm::EndRun() {
+  if (!running_) return;
+  running_ = false;
+  CancelRun.SetVisible(false);
+  for (const auto& [control, enabled] : enabledBeforeRun_) control->SetEnabled(enabled);
+  enabledBeforeRun_.clear();
 }
 
 void WizardForm::SetProgress(int value, std::string caption) {

@@ -68,6 +68,13 @@ class WizardForm {
   // "Reports" page is in front.
   void ShowRunFailure(std::string_view message);
 
+  // A duplication runs: every control is disabled but "Cancel", which is
+  // shown, so that the only thing a user can do meanwhile is stop it. EndRun
+  // gives each control back the enabled state it had and hides "Cancel".
+  void BeginRun();
+  void EndRun();
+  bool IsRunning() const { return running_; }
+
   // PBar to value and PBarText to caption.
   void SetProgress(int value, std::string caption);
   // PBar to value, only when value is below the bar's maximum.
@@ -92,6 +99,8 @@ class WizardForm {
   CommandButton DupAssembly{"DupAssembly"};
   CommandButton SaveParameters{"SaveParameters"};
   CommandButton ExitForm{"ExitForm"};
+  // Stops a duplication that runs; shown only then.
+  CommandButton CancelRun{"CancelRun"};
   TreeView AsmTree{"AsmTree"};
   velmora::ImageList ImageList{"ImageList"};
 
@@ -162,6 +171,8 @@ class WizardForm {
   int nextObserverId_ = 1;
   bool shown_ = false;
   bool closed_ = false;
+  bool running_ = false;
+  std::vector<std::pair<Control*, bool>> enabledBeforeRun_;
 };
 
 }  // namespace velmora

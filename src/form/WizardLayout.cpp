@@ -110,7 +110,10 @@ void WizardForm::LayOutDialog() {
 
   Put(AsmTree, {432, 348, 78, 96});
   AsmTree.SetVisible(false);  // kept for look-ups by name only
-  for (Control* button : std::initializer_list<Control*>{&testcopy, &DupAssembly, &SaveParameters, &ExitForm, &AsmTree})
+  Put(CancelRun, {432, 420, 78, 18}, "Cancel");
+  CancelRun.SetVisible(false);  // while a duplication runs only
+  for (Control* button :
+       std::initializer_list<Control*>{&testcopy, &DupAssembly, &SaveParameters, &ExitForm, &AsmTree, &CancelRun})
     button->SetGrowth({1, 1, 0, 0});
 }
 

@@ -44,6 +44,7 @@ void WireHandlers(WizardContext& ctx) {
   form.AsmTree1.onClick = [&ctx] { AsmTree1_Click(ctx); };
   form.testcopy.onClick = [&ctx] { testcopy_Click(ctx); };
   form.DupAssembly.onClick = [&ctx] { DupAssembly_Click(ctx); };
+  form.CancelRun.onClick = [&ctx] { ctx.CancelAsked = true; };
   form.ListViewSel.onAfterLabelEdit = [&ctx](std::size_t row, std::string& newText, bool& cancel) {
     ListViewSel_AfterLabelEdit(ctx, row, cancel, newText);
   };

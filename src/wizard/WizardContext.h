@@ -80,6 +80,8 @@ struct WizardContext {
 
   // Why the last run failed, and the summary of the last successful simulation.
   std::string RunMessage;
+  // "Cancel" was clicked while a duplication ran: it stops between documents.
+  bool CancelAsked = false;
   std::string RunSummary;
   // The plan of the last simulation run; empty until the first one.
   velmora::ComponentTable ComponentTable;

@@ -363,6 +363,59 @@ TEST_F(CopyRun, TheUndoRemovesTheRunsObjectsWhenTheDatabaseIsGone) {
   EXPECT_EQ(w.Drive(), before);
 }
 
+// "Cancel" is clicked while the copies are made, as the window takes the
+// click between two documents: the run is undone, and the form is given back.
+TEST_F(CopyRun, CancelStopsTheCopiesAndGivesTheFormBack) {
+  DuplicationWizard w(Installation(), "1000");
+  Plan(w, true);
+  WizardForm& form = w.form();
+  int asked = 0;
+  std::vector<std::string> takingInput;
+  w.ctx().services.stopRequested = [&] {
+    if (++asked == 2) {
+      for (const Control* control : form.Controls())
+        if (control->TakesInput()) takingInput.push_back(control->Name());
+      form.CancelRun.Click();
+    }
+    return false;
+  };
+  w.Duplicate();
+  EXPECT_EQ(takingInput, std::vector<std::string>{"CancelRun"}) << "nothing but Cancel while the run goes on";
+  ExpectFailedRun(w, "The duplication was interrupted");
+  EXPECT_EQ(w.Drive(), w.DriveBefore()) << "the copies made before the click are gone";
+  EXPECT_FALSE(form.CancelRun.Visible());
+  for (const Control* control : std::vector<const Control*>{&form.testcopy, &form.SaveParameters, &form.ExitForm,
+                                                            &form.ListViewSel, &form.SuffixPrefix})
+    EXPECT_TRUE(control->Enabled()) << control->Name();
+  EXPECT_FALSE(form.DupAssembly.Enabled()) << "a new simulation is needed";
+
+  // The next run is not stopped by the click before it.
+  w.ctx().services.stopRequested = nullptr;
+  w.Simulate();
+  w.Duplicate();
+  EXPECT_TRUE(w.ctx().Duplication.finished);
+}
+
+// A click once registration has begun: the copy in hand is registered, the
+// rest is told as not registered, and the wizard ends as after any run.
+TEST_F(CopyRun, CancelDuringRegistrationKeepsWhatIsRegisteredAndSaysWhatIsNot) {
+  DuplicationWizard w(Installation(), "1000");
+  w.PlanWholeStructure(true, true);
+  WizardForm& form = w.form();
+  w.ctx().services.stopRequested = [&] {
+    if (w.ctx().Duplication.registered.size() == 1) form.CancelRun.Click();
+    return false;
+  };
+  w.Duplicate();
+  EXPECT_TRUE(w.ctx().Duplication.finished);
+  EXPECT_EQ(w.ctx().Duplication.registered.size(), 1u);
+  ASSERT_EQ(w.ctx().Duplication.notRegistered.size(), 3u);
+  for (const RegistrationFailure& failure : w.ctx().Duplication.notRegistered)
+    EXPECT_EQ(failure.reason, "The duplication was interrupted") << failure.newPath;
+  EXPECT_TRUE(form.IsClosed());
+  EXPECT_FALSE(form.CancelRun.Visible());
+}
+
 TEST_F(CopyRun, AFailedRunLeavesTheFormReadyForTheNextSimulation) {
   DuplicationWizard w(Installation(), "1000");
   Plan(w, false);

@@ -13,6 +13,7 @@
 #include "LoopbackShare.h"
 #include "TempDir.h"
 #include "fs/FileSystemKind.h"
+#include "fs/LocalFileServices.h"
 #include "host/SessionFolder.h"
 #include "install/CreateInstallation.h"
 #include "install/InstallationConfig.h"
@@ -108,6 +109,31 @@ std::set<std::string> RegisteredCopyFiles(const DuplicationInstallation& install
 // A run killed on a vault on a share is undone by the next start as on a
 // local disk: the files it made are known there for its own, whatever the
 // share keeps of their times, and those registered stay.
+// The share numbers its files by their paths (sshfs): a new copy's identity
+// is the one its name has, so that the run's removal takes it and nothing
+// else; names match whatever their case, and the unnamed copy the share
+// cannot make is made as a sibling.
+TEST(NetworkShare, ACopyOnAShareIsKnownByTheIdentityItsNameHas) {
+  REQUIRE_SHARE(LoopbackShare::Missing());
+  SharedVault vault;
+  REQUIRE_SHARE(vault.share->Unavailable());
+  fs::LocalFileServices files(fs::DriveMap(std::vector<fs::DriveMapping>{{"C:", vault.Root()}}), vault.exported / "tmp");
+  const std::string folder = "C:\\VAULT\\SHARED\\Pump Station\\";
+  std::vector<FileIdentity> told;
+  const FileIdentity directory =
+      files.CreateNewDirectory(folder + "New", [&](const FileIdentity& identity) { told.push_back(identity); });
+  const FileIdentity copy = files.CopyNewFile(folder + "BASE-1300.SLDPRT", folder + "new\\BASE-1300_S.SLDPRT",
+                                              [&](const FileIdentity& identity) { told.push_back(identity); });
+  ASSERT_FALSE(told.empty());
+  EXPECT_TRUE(told.back().Unchanged(copy));
+  EXPECT_TRUE(files.IdentityOf(folder + "NEW\\BASE-1300_S.SLDPRT")->Unchanged(copy));
+  EXPECT_THROW(files.CopyNewFile(folder + "BASE-1300.SLDPRT", folder + "New\\base-1300_s.sldprt", {}),
+               FileExistsError);
+  EXPECT_EQ(files.RemoveOwned(folder + "New\\BASE-1300_S.SLDPRT", copy), RemovalOutcome::Removed);
+  EXPECT_EQ(files.RemoveOwned(folder + "New", directory), RemovalOutcome::Removed);
+  EXPECT_FALSE(fsys::exists(vault.exported / "VAULT" / "SHARED" / "Pump Station" / "New"));
+}
+
 TEST(NetworkShare, ARunKilledOnAShareIsRecovered) {
   REQUIRE_SHARE(LoopbackShare::Missing());
   for (const char* point : {"copy:15", "references:10", "registration:15"}) {

@@ -81,6 +81,7 @@ const std::vector<Expected>& Layout() {
       {"ListViewSel", K::ListView, "", "MultiPage2/0"},
       {"ErrorBox", K::TextBox, "", "MultiPage2/1"},
       {"ListViewConflicts", K::ListView, "", "MultiPage2/1"},
+      {"CancelRun", K::CommandButton, "Cancel", ""},
   };
   return layout;
 }

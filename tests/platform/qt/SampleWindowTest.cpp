@@ -1,4 +1,5 @@
 // The window on the sample installation, as `dupwiz gui --select 1000` opens it.
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include <QCompleter>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -235,6 +237,18 @@ TEST_F(SampleWindow, DrawsItsTextsInFontsThatArePresentAndSavesAScreenshot) {
 TEST_F(SampleWindow, ALargerWindowGivesItsRoomToTheTreeAndTheLists) {
   QCoreApplication::processEvents();
   const QImage laidOut = View().grab().toImage();
+  // At the laid-out size the window is the one docs/dialog.md shows (drawn
+  // offscreen, as that picture was; another platform draws its own way).
+  const char* source = std::getenv("VELMORA_SOURCE_DIR");
+  if (source != nullptr && QGuiApplication::platformName() == "offscreen") {
+    const QImage documented(QString::fromStdString(std::string(source) + "/docs/dialog.png"));
+    ASSERT_FALSE(documented.isNull());
+    ASSERT_EQ(laidOut.size(), documented.size());
+    int differing = 0;
+    for (int y = 0; y < laidOut.height(); ++y)
+      for (int x = 0; x < laidOut.width(); ++x) differing += laidOut.pixel(x, y) != documented.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "pixels of the window at its laid-out size that differ from docs/dialog.png";
+  }
   std::map<std::string, QRect> before;
   std::vector<std::string> onDialog;
   for (Control* control : Ctx().form.Controls()) {
@@ -280,6 +294,29 @@ TEST_F(SampleWindow, ALargerWindowGivesItsRoomToTheTreeAndTheLists) {
   QCoreApplication::processEvents();
   for (const auto& [name, place] : before) EXPECT_EQ(now(name), place) << name;
   EXPECT_TRUE(View().grab().toImage() == laidOut) << "the laid-out window drawn as before";
+}
+
+TEST_F(SampleWindow, WhileADuplicationRunsOnlyCancelTakesAClickAndClosingCancels) {
+  WizardForm& form = Ctx().form;
+  form.BeginRun();
+  QCoreApplication::processEvents();
+  auto* cancel = Widget<QAbstractButton>("CancelRun");
+  EXPECT_TRUE(cancel->isVisible());
+  EXPECT_EQ(cancel->text(), "Cancel");
+  for (const char* name : {"testcopy", "DupAssembly", "ExitForm", "ListViewSel", "SuffixPrefix", "AsmTree1"})
+    EXPECT_FALSE(Widget<QWidget>(name)->isEnabled()) << name;
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_TRUE(Ctx().CancelAsked);
+
+  // The close box while the run goes on stops it and leaves the window open.
+  Ctx().CancelAsked = false;
+  EXPECT_FALSE(View().close());
+  EXPECT_TRUE(Ctx().CancelAsked);
+  EXPECT_FALSE(form.IsClosed());
+  form.EndRun();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(cancel->isVisible());
+  EXPECT_TRUE(Widget<QWidget>("testcopy")->isEnabled());
 }
 
 TEST_F(SampleWindow, ClicksAndTypingReachTheSettingsThroughTheHandlers) {
