@@ -10,7 +10,9 @@
 #include "GenerateCommand.h"
 #include "InitCommand.h"
 #include "RecoverCommand.h"
+#include "RunsCommand.h"
 #include "TreeCommand.h"
+#include "UndoCommand.h"
 #include "VaultStatus.h"
 #include "VerifyCommand.h"
 
@@ -28,6 +30,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   commands.Add<TreeCommand>();
   commands.Add<VerifyCommand>();
   commands.Add<RecoverCommand>(environment);
+  commands.Add<RunsCommand>();
+  commands.Add<UndoCommand>();
 
   if (!args.empty() && !args.front().starts_with('-') && commands.Named(args.front()) == nullptr) {
     err << fmt::format("dupwiz-vault: unknown command \"{}\" ({})\n", args.front(), fmt::join(commands.Names(), ", "));

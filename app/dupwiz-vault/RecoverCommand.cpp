@@ -4,21 +4,13 @@
 
 #include <fmt/core.h>
 
+#include "ConsoleText.h"
 #include "VaultStatus.h"
 #include "host/RecoverDuplications.h"
 #include "install/InstallationConfig.h"
 #include "journal/ProgressLine.h"
 
 namespace velmora::vault {
-namespace {
-
-// Text of CR LF lines as the console writes it.
-std::string ConsoleLines(std::string text) {
-  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
-  return text;
-}
-
-}  // namespace
 
 RecoverCommand::RecoverCommand(CLI::App& program, const cli::RunEnvironment& environment)
     : VaultCommand(program, "recover",

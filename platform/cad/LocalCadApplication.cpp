@@ -120,6 +120,7 @@ bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: e
   } catch (const DocumentFileError& failure) {
     return refuse(InWindowsPath(failure.what(), path));
   }
+  TellOpenDocuments();
   return true;
 }
 
@@ -131,7 +132,19 @@ CadDocument* LocalCadApplication::ActivateDoc(const std::string& path) {
 }
 
 void LocalCadApplication::CloseDoc(const std::string& path) {
-  if (const auto document = FindOpen(path); document != openDocuments_.end()) openDocuments_.erase(document);
+  if (const auto document = FindOpen(path); document != openDocuments_.end()) {
+    openDocuments_.erase(document);
+    TellOpenDocuments();
+  }
+}
+
+void LocalCadApplication::TellOpenDocuments() {
+  if (!openDocumentsChanged_) return;
+  try {
+    openDocumentsChanged_(OpenDocumentPaths());
+  } catch (const std::exception& failure) {
+    SendMsgToUser(failure.what());
+  }
 }
 
 bool LocalCadApplication::GetUserPreferenceToggle(int toggle) {

@@ -50,6 +50,12 @@ class LocalCadApplication : public CadApplication {
   // opened, in the order of opening.
   std::vector<std::string> OpenDocumentPaths() const;
   const fs::DriveMap& Drives() const { return driveMap_; }
+  // Told the open documents (OpenDocumentPaths) whenever a document is
+  // opened or closed, so that other processes may know them; what it throws
+  // goes to the message sink, and the document stays open or closed.
+  void SetOpenDocumentsObserver(std::function<void(const std::vector<std::string>&)> changed) {
+    openDocumentsChanged_ = std::move(changed);
+  }
 
   // Tells every add-in that the document at path is being saved. True when all
   // of them succeeded; each failure's reason goes to the message sink.
@@ -94,6 +100,8 @@ class LocalCadApplication : public CadApplication {
   std::map<std::string, CadAddIn*> addIns_;
   // The document open at path (letter case aside), or end.
   std::vector<std::unique_ptr<LocalCadDocument>>::const_iterator FindOpen(std::string_view path) const;
+  void TellOpenDocuments();
+  std::function<void(const std::vector<std::string>&)> openDocumentsChanged_;
 
   std::vector<std::unique_ptr<LocalCadDocument>> openDocuments_;  // in the order of opening
   std::map<int, bool> toggles_;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "fs/LocalFileServices.h"
+#include "host/OpenDocumentsFile.h"
 #include "host/RecoverDuplications.h"
 #include "host/SessionFiles.h"
 #include "install/NetworkStorage.h"
@@ -32,6 +33,12 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, st
   if (killSwitch_.Armed()) database_ = std::make_unique<journal::KillSwitchDatabase>(std::move(database_), killSwitch_);
   connection_ = {config_.databaseSource, config_.databaseUser, install::ReadDatabasePassword(config_)};
   cad_ = std::make_unique<cad::LocalCadApplication>(drives_, std::move(messageSink));
+  // Other processes (the undo of a finished duplication) read what this
+  // session has open.
+  cad_->SetOpenDocumentsObserver(
+      [folder = session_->Path(), root = config_.root](const std::vector<std::string>& paths) {
+        WriteOpenDocuments(folder, root, paths);
+      });
   connector_ = std::make_unique<cad::LocalCadConnector>(*cad_);
   host_ = std::make_unique<PdmHost>(config_, *database_, connection_, drives_, std::move(selection));
   // The benchmarks count the host's commands of a session.

@@ -1,6 +1,7 @@
 #include "host/SessionFolder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <limits.h>
 #include <fmt/format.h>
 #include <stdlib.h>
@@ -125,6 +126,24 @@ std::vector<std::filesystem::path> SessionFolder::Places(const std::filesystem::
     if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') places.emplace_back(value);
   places.push_back(installationTemp);
   return places;
+}
+
+std::vector<std::filesystem::path> SessionFolder::Live(const std::vector<std::filesystem::path>& places) {
+  std::vector<std::filesystem::path> live;
+  for (const std::filesystem::path& place : places) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(place, error), end; !error && it != end; it.increment(error)) {
+      const std::filesystem::path folder = it->path();
+      if (folder.filename().string().rfind(kPrefix, 0) != 0 || !it->is_directory(error) || it->is_symlink(error))
+        continue;
+      const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (lock < 0) continue;
+      // A lock that can be taken is nobody's: the session is gone.
+      if (::flock(lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) live.push_back(folder);
+      ::close(lock);
+    }
+  }
+  return live;
 }
 
 }  // namespace velmora::host

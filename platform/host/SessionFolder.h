@@ -42,6 +42,10 @@ class SessionFolder {
   // A place on a network file system is left alone, for the same reason.
   static std::vector<std::string> RemoveDead(const std::vector<std::filesystem::path>& places);
 
+  // The session folders in places whose session still runs: another process
+  // holds their lock.
+  static std::vector<std::filesystem::path> Live(const std::vector<std::filesystem::path>& places);
+
  private:
   std::filesystem::path path_;
   int lock_ = -1;  // the folder, opened and locked while the session lives

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "fs/DriveResolver.h"
+#include "fs/OwnedFiles.h"
 #include "journal/HostName.h"
+#include "journal/RunFolder.h"
 
 namespace velmora::journal {
 
@@ -42,6 +45,39 @@ std::string Counts(const RecoveryOutcome& outcome) {
   return text + ".";
 }
 
+// Whether an undo that died had deleted its run's rows: its journal says so,
+// or no copy it records as registered has a row any more (the rows go in one
+// transaction: all of them or none).
+bool RowsDeleted(const JournalRecord& record, const RegisteredUid& registered) {
+  if (record.committed) return true;
+  return std::none_of(record.registered.begin(), record.registered.end(),
+                      [&](const std::string& path) { return registered(path).has_value(); });
+}
+
+// An undo that died is completed once its rows are gone, and forgotten
+// before: the run is then either undone whole or as it was.
+RecoveredRun RecoverUndo(const JournalRecord& record, JournalFile& file, const fsys::path& folder,
+                         const fs::DriveMap& drives, const RegisteredUid& registered,
+                         const RecoveryProgress& progress) {
+  if (!RowsDeleted(record, registered)) {
+    file.Remove();
+    return {fmt::format("The undo of run {} was interrupted before it changed anything; the run stays as it was.",
+                        record.undoOf),
+            "", true};
+  }
+  const RecoveryOutcome outcome = RecoverRun(record, drives, registered, progress);
+  std::string text =
+      fmt::format("The undo of run {} was interrupted after its rows were deleted; it is completed: {}",
+                  record.undoOf, Counts(outcome));
+  if (outcome.complete) {
+    MarkUndone(RunFolder(folder.parent_path()), record.undoOf);
+    file.Remove();
+  } else {
+    text += fmt::format("\r\nThe journal {} stays; the next start tries again.", file.Path().string());
+  }
+  return {std::move(text), outcome.report, outcome.complete};
+}
+
 }  // namespace
 
 std::vector<RecoveredRun> RecoverDeadRuns(const fsys::path& folder, const fs::DriveMap& drives,
@@ -66,6 +102,10 @@ std::vector<RecoveredRun> RecoverDeadRuns(const fsys::path& folder, const fs::Dr
       // A run that ended, or died before its plan was whole, made nothing to undo.
       if (!record.planned || record.ended) {
         file->Remove();
+        continue;
+      }
+      if (record.undoOf != 0) {
+        reports.push_back(RecoverUndo(record, *file, folder, drives, registered, progress));
         continue;
       }
       const RecoveryOutcome outcome = RecoverRun(record, drives, registered, progress);
@@ -120,6 +160,30 @@ void InstallationJournal::Mark(JournalStep step, std::string_view path, const Fi
     kill_.BeforeSync();
     file_->Sync();
   }
+}
+
+void InstallationJournal::Finished(const FinishedDuplication& run) {
+  if (!file_) return;
+  const JournalRecord journal = ParseJournal(file_->ReadAll());
+  RunRecord record;
+  record.user = run.user;
+  record.when = UtcNow();
+  record.host = HostName();
+  record.sourceTop = run.sourceTop;
+  record.newTop = run.newTop;
+  // A level in another case is looked for in one listing of its parent.
+  const fs::DriveResolver resolver(drives_);
+  for (const PlannedCreation& entry : journal.plan) {
+    const auto made = journal.made.find(entry.path);
+    if (made == journal.made.end()) continue;
+    const std::optional<FileIdentity> now = fs::IdentityAt(resolver, entry.path);
+    if (!now) continue;
+    const auto uid = run.uniqueIds.find(entry.path);
+    const bool registered = uid != run.uniqueIds.end() && !entry.source.empty();
+    if (!registered && !made->second.SameObject(*now)) continue;
+    record.objects.push_back({entry.path, entry.source, *now, registered ? uid->second : ""});
+  }
+  AddRun(RunFolder(folder_.parent_path()), record);
 }
 
 void InstallationJournal::End() {

@@ -49,6 +49,11 @@ class InstallationJournal : public DuplicationJournal {
 
   void Begin(const std::vector<PlannedCreation>& plan) override;
   void Mark(JournalStep step, std::string_view path = {}, const FileIdentity& identity = {}) override;
+  // Adds the run's record to the installation's RunFolder: every object
+  // the journal records as made that is still at its path, as it is now (a
+  // registered copy as its registration saved it; any other object only
+  // while it is the one made).
+  void Finished(const FinishedDuplication& run) override;
   void End() override;
   std::vector<RecoveryNotice> RecoverDeadRuns() override;
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
+#include "journal/JournalFields.h"
 
 namespace velmora::journal {
 
@@ -10,60 +10,6 @@ namespace {
 
 constexpr std::string_view kHeadingStem = "velmora duplication journal ";
 constexpr int kVersion = 2;
-
-std::string Escaped(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '%' || byte < 0x20 || byte == 0x7f)
-      escaped += fmt::format("%{:02X}", byte);
-    else
-      escaped += c;
-  }
-  return escaped;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string Unescaped(std::string_view text) {
-  std::string plain;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      plain += text[i];
-      continue;
-    }
-    const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
-    const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
-    if (low < 0) throw JournalError(fmt::format("a bad escape in \"{}\"", text));
-    plain += static_cast<char>(high * 16 + low);
-    i += 2;
-  }
-  return plain;
-}
-
-std::vector<std::string> Fields(std::string_view line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t tab = line.find('\t', start);
-    fields.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-    if (tab == std::string_view::npos) return fields;
-    start = tab + 1;
-  }
-}
-
-template <typename Number>
-Number NumberField(const std::string& text) {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty())
-    throw JournalError(fmt::format("\"{}\" is not a number", text));
-  return value;
-}
 
 std::string_view Keyword(JournalStep step) {
   switch (step) {
@@ -91,23 +37,23 @@ void Read(JournalRecord& record, const std::vector<std::string>& fields) {
   if (keyword == "host") {
     wants(1);
     if (!record.plan.empty()) throw JournalError("\"host\" inside the plan");
-    record.host = Unescaped(fields[1]);
+    record.host = UnescapedField(fields[1]);
   } else if (keyword == "dir") {
     wants(1);
-    record.plan.push_back({Unescaped(fields[1]), ""});
+    record.plan.push_back({UnescapedField(fields[1]), ""});
   } else if (keyword == "copy") {
     wants(2);
-    record.plan.push_back({Unescaped(fields[1]), Unescaped(fields[2])});
+    record.plan.push_back({UnescapedField(fields[1]), UnescapedField(fields[2])});
   } else if (keyword == "planned") {
     wants(0);
     record.planned = true;
   } else if (keyword == "copying") {
     wants(1);
-    record.copying.insert(Unescaped(fields[1]));
+    record.copying.insert(UnescapedField(fields[1]));
   } else if (keyword == "made") {
     // What a copy held when it was made may follow its object.
     if (fields.size() != 6) wants(3);
-    FileIdentity& made = record.made[Unescaped(fields[1])];
+    FileIdentity& made = record.made[UnescapedField(fields[1])];
     made = {NumberField<std::uint64_t>(fields[2]), NumberField<std::uint64_t>(fields[3])};
     if (fields.size() == 6) {
       made.size = NumberField<std::int64_t>(fields[4]);
@@ -116,7 +62,7 @@ void Read(JournalRecord& record, const std::vector<std::string>& fields) {
   } else if (keyword == "copied") {
     // Version 2 adds what the copy holds, when it was known.
     if (fields.size() != 2) wants(record.version < 2 ? 1 : 3);
-    const std::string path = Unescaped(fields[1]);
+    const std::string path = UnescapedField(fields[1]);
     record.copied.insert(path);
     if (fields.size() == 4) {
       const auto made = record.made.find(path);
@@ -132,7 +78,14 @@ void Read(JournalRecord& record, const std::vector<std::string>& fields) {
     record.registration = true;
   } else if (keyword == "registered") {
     wants(1);
-    record.registered.push_back(Unescaped(fields[1]));
+    record.registered.push_back(UnescapedField(fields[1]));
+  } else if (keyword == "undo") {
+    wants(1);
+    record.undoOf = NumberField<int>(fields[1]);
+  } else if (keyword == "committed") {
+    wants(0);
+    if (record.undoOf == 0) throw JournalError("\"committed\" outside an undo");
+    record.committed = true;
   } else if (keyword == "ended") {
     wants(0);
     record.ended = true;
@@ -144,10 +97,10 @@ void Read(JournalRecord& record, const std::vector<std::string>& fields) {
 }  // namespace
 
 std::string PlanText(const std::vector<PlannedCreation>& plan, std::string_view host) {
-  std::string text = fmt::format("{}{}\nhost\t{}\n", kHeadingStem, kVersion, Escaped(host));
+  std::string text = fmt::format("{}{}\nhost\t{}\n", kHeadingStem, kVersion, EscapedField(host));
   for (const PlannedCreation& entry : plan) {
-    text += entry.source.empty() ? fmt::format("dir\t{}\n", Escaped(entry.path))
-                                 : fmt::format("copy\t{}\t{}\n", Escaped(entry.path), Escaped(entry.source));
+    text += entry.source.empty() ? fmt::format("dir\t{}\n", EscapedField(entry.path))
+                                 : fmt::format("copy\t{}\t{}\n", EscapedField(entry.path), EscapedField(entry.source));
   }
   return text + "planned\n";
 }
@@ -155,16 +108,20 @@ std::string PlanText(const std::vector<PlannedCreation>& plan, std::string_view 
 std::string StepLine(JournalStep step, std::string_view path, const FileIdentity& identity) {
   if (step == JournalStep::References || step == JournalStep::Registration) return fmt::format("{}\n", Keyword(step));
   if (step == JournalStep::Made && identity.size >= 0)
-    return fmt::format("made\t{}\t{}\t{}\t{}\t{}\n", Escaped(path), identity.device, identity.inode, identity.size,
+    return fmt::format("made\t{}\t{}\t{}\t{}\t{}\n", EscapedField(path), identity.device, identity.inode, identity.size,
                        identity.modifiedNs);
   if (step == JournalStep::Made)
-    return fmt::format("made\t{}\t{}\t{}\n", Escaped(path), identity.device, identity.inode);
+    return fmt::format("made\t{}\t{}\t{}\n", EscapedField(path), identity.device, identity.inode);
   if (step == JournalStep::Copied && identity.size >= 0)
-    return fmt::format("copied\t{}\t{}\t{}\n", Escaped(path), identity.size, identity.modifiedNs);
-  return fmt::format("{}\t{}\n", Keyword(step), Escaped(path));
+    return fmt::format("copied\t{}\t{}\t{}\n", EscapedField(path), identity.size, identity.modifiedNs);
+  return fmt::format("{}\t{}\n", Keyword(step), EscapedField(path));
 }
 
 std::string EndLine() { return "ended\n"; }
+
+std::string UndoLine(int run) { return fmt::format("undo\t{}\n", run); }
+
+std::string CommittedLine() { return "committed\n"; }
 
 JournalRecord ParseJournal(std::string_view text) {
   JournalRecord record;
@@ -179,7 +136,7 @@ JournalRecord ParseJournal(std::string_view text) {
     throw JournalError("it is not a duplication journal");
   std::size_t start = text.find('\n') + 1;
   for (std::size_t end = text.find('\n', start); end != std::string_view::npos; end = text.find('\n', start)) {
-    Read(record, Fields(text.substr(start, end - start)));
+    Read(record, SplitFields(text.substr(start, end - start)));
     start = end + 1;
   }
   return record;

@@ -36,6 +36,11 @@ struct JournalRecord {
   bool registration = false;
   std::vector<std::string> registered;
   bool ended = false;  // the run finished or was undone: nothing to recover
+  // A journal of the undo of a finished run (its number) rather than of a
+  // duplication: its plan and objects are that run's as it ended, and
+  // committed says that the run's rows are deleted.
+  int undoOf = 0;
+  bool committed = false;
 };
 
 // The first lines of a journal: its heading, the host and the whole plan.
@@ -45,6 +50,10 @@ std::string PlanText(const std::vector<PlannedCreation>& plan, std::string_view 
 std::string StepLine(JournalStep step, std::string_view path, const FileIdentity& identity = {});
 // The line that ends a run.
 std::string EndLine();
+// The line that makes a journal the undo of the finished run with that
+// number (after the plan), and the line that says its rows are deleted.
+std::string UndoLine(int run);
+std::string CommittedLine();
 
 // Reads a journal's text, of version 1 or 2. A last line without its line
 // end was cut short by the crash and does not count. Throws JournalError for

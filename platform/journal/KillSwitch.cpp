@@ -32,11 +32,12 @@ KillSwitch::KillSwitch(std::string_view setting) {
   number = number.substr(0, second);
   long count = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), count);
-  if ((phase != "copy" && phase != "references" && phase != "registration" && phase != "sync") ||
+  if ((phase != "copy" && phase != "references" && phase != "registration" && phase != "undo" &&
+       phase != "sync") ||
       error != std::errc() || end != number.data() + number.size() || count < 1 ||
       (signal != "KILL" && signal != "INT" && signal != "TERM"))
     throw std::invalid_argument(fmt::format(
-        "{}={} is not PHASE:N or PHASE:N:SIGNAL (PHASE copy, references, registration or sync; N from 1; "
+        "{}={} is not PHASE:N or PHASE:N:SIGNAL (PHASE copy, references, registration, undo or sync; N from 1; "
         "SIGNAL INT or TERM)",
         kVariable, setting));
   phase_ = phase;

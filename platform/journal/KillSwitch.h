@@ -8,11 +8,12 @@ namespace velmora::journal {
 // A testing aid that ends the process with SIGKILL at a chosen point of a
 // duplication, as a crash would. It is armed only by the environment variable
 // VELMORA_TEST_KILL_AT=PHASE:N (PHASE one of copy, references, registration,
-// sync; N counted from 1): the process is killed at the Nth journal write or
-// file operation since the duplication entered PHASE, or, for sync, just
-// before the Nth call of the process that makes something durable (a journal
-// sync, the files' MakeDurable, the database's MakeCommitsDurable), which is
-// where a power loss leaves the disk as it was after the call before.
+// undo, sync; N counted from 1): the process is killed at the Nth journal
+// write or file operation since the duplication (or the undo of a finished
+// one) entered PHASE, or, for sync, just before the Nth call of the process
+// that makes something durable (a journal sync, the files' MakeDurable, the
+// database's MakeCommitsDurable), which is where a power loss leaves the disk
+// as it was after the call before.
 // PHASE:N:INT and PHASE:N:TERM send SIGINT or SIGTERM there instead, as a
 // user's Ctrl-C would. Unset, it does nothing.
 class KillSwitch {

@@ -112,6 +112,26 @@ bool MakeRegistrationsDurable(WizardContext& ctx) {
   }
 }
 
+// The installation keeps a record of the finished run, for its undo: the
+// top documents (the first row's) and each registered copy's unique ID. A
+// record that cannot be written is told; the run stays as it is.
+void RecordFinishedRun(WizardContext& ctx) {
+  if (!ctx.services.journal || ctx.Duplication.copies.empty()) return;
+  try {
+    const CopiedDocument& top = ctx.Duplication.copies.front();
+    FinishedDuplication run{ctx.UserName, top.sourcePath, top.newPath, {}};
+    if (!ctx.Duplication.registered.empty()) {
+      const std::unique_ptr<DatabaseConnection> connection = OpenConnection(ctx.services.database, ctx.connection);
+      for (const std::string& path : ctx.Duplication.registered)
+        if (std::string uid = FindUidByPath(ctx, *connection, path); !uid.empty()) run.uniqueIds.emplace(path, uid);
+    }
+    ctx.services.journal->Finished(run);
+  } catch (const std::exception& error) {
+    ctx.services.ui.MessageBox("The duplication is done, but no record of it for its undo could be kept: " +
+                               std::string(error.what()));
+  }
+}
+
 // After a successful copy run the wizard always ends: whatever fails here is
 // told to the user, and the form closes.
 void RegisterOpenAndEnd(WizardContext& ctx) {
@@ -133,7 +153,10 @@ void RegisterOpenAndEnd(WizardContext& ctx) {
     ctx.services.ui.MessageBox(error.what());
   }
   std::string unclosed;
-  if (!registering || MakeRegistrationsDurable(ctx)) EndJournalTelling(ctx, unclosed);
+  if (!registering || MakeRegistrationsDurable(ctx)) {
+    RecordFinishedRun(ctx);
+    EndJournalTelling(ctx, unclosed);
+  }
   if (!unclosed.empty()) ctx.services.ui.MessageBox(unclosed);
   form.EndRun();
   if (!ctx.Duplication.notRegistered.empty()) ctx.services.ui.MessageBox(NotRegisteredText(ctx.Duplication));

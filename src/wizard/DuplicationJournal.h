@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,16 @@ struct RecoveryNotice {
   std::string details;
 };
 
+// A duplication that finished (its copy run and reference replacement
+// succeeded), as the installation keeps it for its undo.
+struct FinishedDuplication {
+  std::string user;
+  std::string sourceTop;
+  std::string newTop;
+  // The unique ID of each registered copy, by its path as the run wrote it.
+  std::map<std::string, std::string> uniqueIds;
+};
+
 // The record a duplication keeps, on a disk that outlives the process and a
 // power loss, of what it creates, so that a run that dies part-way leaves
 // nothing for the user to clean: the next start finds the record of a session
@@ -49,6 +60,11 @@ class DuplicationJournal {
   // and Registered. Made is recorded before the object can be seen under
   // its name.
   virtual void Mark(JournalStep step, std::string_view path = {}, const FileIdentity& identity = {}) = 0;
+  // The run finished: the installation keeps a record of it, with every
+  // object it made as it is now, before End. Throws with a clear text when
+  // the record cannot be written; the run stays as it is. One that keeps no
+  // records does nothing.
+  virtual void Finished(const FinishedDuplication& /*run*/) {}
   // The run is over, whether it finished or was undone: the record goes.
   virtual void End() = 0;
 
