@@ -24,6 +24,22 @@ namespace {
 constexpr std::string_view kPrefix = "velmora-session-";
 constexpr int kAttempts = 20;
 
+// Calls visit with each session folder in place, open (not through a
+// symlink) as the descriptor it is given, which is closed afterwards.
+template <typename Visit>
+void ForEachSessionFolder(const std::filesystem::path& place, Visit visit) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(place, error), end; !error && it != end; it.increment(error)) {
+    const std::filesystem::path folder = it->path();
+    if (folder.filename().string().rfind(kPrefix, 0) != 0 || !it->is_directory(error) || it->is_symlink(error))
+      continue;
+    const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock < 0) continue;
+    visit(folder, lock);
+    ::close(lock);
+  }
+}
+
 // Writes this machine's name, a line, into the folder open as folder.
 bool WriteHost(int folder) {
   const int file = ::openat(folder, std::string(SessionFolder::kHostFile).c_str(),
@@ -97,25 +113,17 @@ std::vector<std::string> SessionFolder::RemoveDead(const std::vector<std::filesy
   for (const std::filesystem::path& place : places) {
     // There a lock taken through another mount of the share does not show.
     if (fs::NetworkFileSystem(place)) continue;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(place, error), end; !error && it != end; it.increment(error)) {
-      const std::filesystem::path folder = it->path();
-      if (folder.filename().string().rfind(kPrefix, 0) != 0 || !it->is_directory(error) || it->is_symlink(error))
-        continue;
-      const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (lock < 0) continue;
+    ForEachSessionFolder(place, [&](const std::filesystem::path& folder, int lock) {
       if (const std::string owner = RecordedHost(lock); !owner.empty() && owner != host) {
         kept.push_back(fmt::format("The temporary folder {} of a session on the workstation {} is left as it is: "
                                    "whether that session still runs can only be told there.",
                                    folder.string(), owner));
-        ::close(lock);
-        continue;
+        return;
       }
       // Held while the folder goes, so that no new session takes it meanwhile.
       std::error_code ignored;
       if (journal::LockIfStillNamed(lock, folder, false)) std::filesystem::remove_all(folder, ignored);
-      ::close(lock);
-    }
+    });
   }
   return kept;
 }
@@ -131,17 +139,10 @@ std::vector<std::filesystem::path> SessionFolder::Places(const std::filesystem::
 std::vector<std::filesystem::path> SessionFolder::Live(const std::vector<std::filesystem::path>& places) {
   std::vector<std::filesystem::path> live;
   for (const std::filesystem::path& place : places) {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(place, error), end; !error && it != end; it.increment(error)) {
-      const std::filesystem::path folder = it->path();
-      if (folder.filename().string().rfind(kPrefix, 0) != 0 || !it->is_directory(error) || it->is_symlink(error))
-        continue;
-      const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (lock < 0) continue;
+    ForEachSessionFolder(place, [&](const std::filesystem::path& folder, int lock) {
       // A lock that can be taken is nobody's: the session is gone.
       if (::flock(lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) live.push_back(folder);
-      ::close(lock);
-    }
+    });
   }
   return live;
 }
