@@ -9,8 +9,8 @@
 
 namespace velmora::dupwiz {
 
-DuplicateCommand::DuplicateCommand(CLI::App& app)
-    : SimulateCommand(app, "duplicate",
+DuplicateCommand::DuplicateCommand(CLI::App& app, const GlobalOptions& options)
+    : SimulateCommand(app, options, "duplicate",
                       "Start the wizard, set the dialog controls given, press \"Simulate Duplication\" and, when "
                       "it succeeded, \"Duplicate Document\"; print what was copied, registered and opened") {}
 
@@ -36,7 +36,7 @@ int DuplicateCommand::Run(const GlobalOptions& options, std::ostream& out, std::
       // Ctrl-C or a TERM during the run ends it as a failure does.
       const StopSignals stop;
       ctx.services.stopRequested = [&stop] { return stop.Requested(); };
-      PressWithProgress(form, form.DupAssembly, err);
+      PressWithProgress(form, form.DupAssembly, err, session.ErrIsTerminal());
       ctx.services.stopRequested = nullptr;
       stopped = stop.ExitStatus();
     }

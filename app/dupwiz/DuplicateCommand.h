@@ -11,7 +11,7 @@ namespace velmora::dupwiz {
 // member).
 class DuplicateCommand : public SimulateCommand {
  public:
-  explicit DuplicateCommand(CLI::App& app);
+  DuplicateCommand(CLI::App& app, const GlobalOptions& options);
 
   // 0 when the duplication succeeded and every copy asked for was registered
   // and opened; 1 when the simulation or the duplication failed (the report

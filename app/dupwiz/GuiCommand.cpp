@@ -4,11 +4,10 @@
 
 #ifdef VELMORA_WITH_QT
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -134,8 +133,8 @@ int RunWindow(GuiSession& session, const FormChoices& choices, std::ostream& out
 
 namespace velmora::dupwiz {
 
-GuiCommand::GuiCommand(CLI::App& app)
-    : Command(app, "gui", "Start the wizard in its window, with the dialog controls given set") {}
+GuiCommand::GuiCommand(CLI::App& app, const GlobalOptions& options)
+    : WizardCommand(app, options, "gui", "Start the wizard in its window, with the dialog controls given set") {}
 
 #ifndef VELMORA_WITH_QT
 
@@ -152,18 +151,20 @@ int GuiCommand::Run(const GlobalOptions& options, std::ostream& out, std::ostrea
            "QT_QPA_PLATFORM=offscreen\n";
     return kExitUsage;
   }
-  // Qt keeps argc and argv for the life of the application.
+  // Qt keeps argc and argv for the life of the application. A caller that
+  // has the process's one application already (a test) lends it.
   int argc = 1;
   char name[] = "dupwiz";
   char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
+  std::optional<QApplication> app;
+  if (QApplication::instance() == nullptr) app.emplace(argc, argv);
   QApplication::setApplicationName("dupwiz");
   // Fusion draws the colours of the layout on every platform.
   QApplication::setStyle("Fusion");
   try {
     GuiSession session(options);
     // The recovery at the start is told on the terminal the window was started from.
-    if (::isatty(STDERR_FILENO) == 1) session.platform.Journal().SetRecoveryProgress(journal::ProgressLine(err));
+    if (options.errIsTerminal) session.platform.Journal().SetRecoveryProgress(journal::ProgressLine(err));
     return RunWindow(session, Choices(), out);
   } catch (const std::exception& error) {
     // The user of a window may have no terminal: the reason goes to both.

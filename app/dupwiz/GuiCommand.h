@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "WizardCommand.h"
 
 namespace velmora::dupwiz {
 
@@ -9,9 +9,9 @@ namespace velmora::dupwiz {
 // the window until the user leaves the wizard or a duplication ends it.
 // Exit status as for "state"; a duplication run in the window as for
 // "duplicate".
-class GuiCommand : public Command {
+class GuiCommand : public WizardCommand {
  public:
-  explicit GuiCommand(CLI::App& app);
+  GuiCommand(CLI::App& app, const GlobalOptions& options);
 
   int Run(const GlobalOptions& options, std::ostream& out, std::ostream& err) override;
 };

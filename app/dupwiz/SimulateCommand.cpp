@@ -1,7 +1,5 @@
 #include "SimulateCommand.h"
 
-#include <unistd.h>
-
 #include "ExitStatus.h"
 #include "PlanEdits.h"
 #include "PlanReport.h"
@@ -12,13 +10,14 @@
 
 namespace velmora::dupwiz {
 
-SimulateCommand::SimulateCommand(CLI::App& app)
-    : SimulateCommand(app, "simulate",
+SimulateCommand::SimulateCommand(CLI::App& app, const GlobalOptions& options)
+    : SimulateCommand(app, options, "simulate",
                       "Start the wizard, set the dialog controls given, press \"Simulate Duplication\" and print "
                       "the plan") {}
 
-SimulateCommand::SimulateCommand(CLI::App& app, const std::string& name, const std::string& description)
-    : Command(app, name, description) {
+SimulateCommand::SimulateCommand(CLI::App& app, const GlobalOptions& options, const std::string& name,
+                                 const std::string& description)
+    : WizardCommand(app, options, name, description) {
   AddOptions();
 }
 
@@ -56,8 +55,8 @@ void SimulateCommand::WriteReport(ReportFile& report, WizardSession& session, bo
   report.Write(PlanReportHtml({ctx, session.Ui().Messages(), failed, duplication, pictures}));
 }
 
-void PressWithProgress(WizardForm& form, CommandButton& button, std::ostream& err) {
-  ProgressDisplay progress(form, err, ::isatty(STDERR_FILENO) == 1);
+void PressWithProgress(WizardForm& form, CommandButton& button, std::ostream& err, bool errIsTerminal) {
+  ProgressDisplay progress(form, err, errIsTerminal);
   button.Click();
 }
 
@@ -67,11 +66,11 @@ std::optional<SimulateCommand::Simulated> SimulateCommand::Simulate(WizardSessio
   if (outcome == StartupOutcome::Refused) return Simulated::Refused;
   WizardContext& ctx = session.Context();
   ApplyFormChoices(Choices(), ctx);
-  PressWithProgress(ctx.form, ctx.form.testcopy, err);
+  PressWithProgress(ctx.form, ctx.form.testcopy, err, session.ErrIsTerminal());
   if (!clicks_.empty()) {
     // A refused click leaves its reason in the report box: no second run over it.
     if (!ClickTreeNodes(ctx, session.Ui(), clicks_)) return Simulated::Failed;
-    PressWithProgress(ctx.form, ctx.form.testcopy, err);
+    PressWithProgress(ctx.form, ctx.form.testcopy, err, session.ErrIsTerminal());
   }
   // A failed simulation leaves no plan to edit.
   if (!ctx.form.IsSimulationValid()) return Simulated::Failed;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Command.h"
+#include "WizardCommand.h"
 #include "DuplicationFacts.h"
 #include "ReportFile.h"
 #include "WizardSession.h"
@@ -16,9 +16,9 @@ namespace velmora::dupwiz {
 // options name, presses "Simulate Duplication", then edits the plan as a user
 // edits the rows of the result list, and prints the plan (or the form's state
 // as JSON); --report writes the plan to an HTML page as well.
-class SimulateCommand : public Command {
+class SimulateCommand : public WizardCommand {
  public:
-  explicit SimulateCommand(CLI::App& app);
+  SimulateCommand(CLI::App& app, const GlobalOptions& options);
 
   // 0 when the simulation succeeded, 1 when it failed, 3 when the start was
   // refused, 2 for a rename of a path the plan does not hold.
@@ -26,7 +26,8 @@ class SimulateCommand : public Command {
 
  protected:
   // A command that goes on from the simulation, with the same options.
-  SimulateCommand(CLI::App& app, const std::string& name, const std::string& description);
+  SimulateCommand(CLI::App& app, const GlobalOptions& options, const std::string& name,
+                  const std::string& description);
 
   enum class Simulated { Refused, Failed, Succeeded };
   // The steps "simulate" takes: the start, the dialog controls, "Simulate
@@ -56,6 +57,6 @@ class SimulateCommand : public Command {
 
 // Clicks button, with the progress bar and its label shown on err while the
 // handler runs when err is a terminal.
-void PressWithProgress(WizardForm& form, CommandButton& button, std::ostream& err);
+void PressWithProgress(WizardForm& form, CommandButton& button, std::ostream& err, bool errIsTerminal);
 
 }  // namespace velmora::dupwiz

@@ -1,7 +1,5 @@
 #include "WizardSession.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -16,12 +14,13 @@
 namespace velmora::dupwiz {
 
 WizardSession::WizardSession(const GlobalOptions& options, std::ostream& err)
-    : ui_(err),
+    : errIsTerminal_(options.errIsTerminal),
+      ui_(err),
       platform_(options.installation, options.selection, [this](const std::string& text) { ui_.UserMessage(text); }),
       services_(platform_.ServicesFor(ui_)),
       ctx_(services_) {
   // A recovery of a large run at the start takes a while: a terminal sees it go.
-  if (::isatty(STDERR_FILENO) == 1) platform_.Journal().SetRecoveryProgress(journal::ProgressLine(err));
+  if (options.errIsTerminal) platform_.Journal().SetRecoveryProgress(journal::ProgressLine(err));
 }
 
 StartupOutcome WizardSession::Start() {

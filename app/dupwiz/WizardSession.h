@@ -27,8 +27,11 @@ class WizardSession {
   WizardContext& Context() { return ctx_; }
   ConsoleUi& Ui() { return ui_; }
   host::LocalPlatform& Platform() { return platform_; }
+  // Progress is shown on the error stream.
+  bool ErrIsTerminal() const { return errIsTerminal_; }
 
  private:
+  bool errIsTerminal_;
   ConsoleUi ui_;
   host::LocalPlatform platform_;
   WizardServices services_;

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Executables.h"
-#include "RunProcess.h"
+#include "InProcess.h"
 #include "TempDir.h"
 
 namespace velmora {
@@ -16,15 +15,11 @@ using test::ProcessResult;
 
 class VaultToolTest : public ::testing::Test {
  protected:
-  // Runs the tool with the arguments as they stand (blanks and quotes
-  // included), in an environment of its own.
-  ProcessResult Run(const std::vector<std::string>& arguments) {
-    return test::RunProcess(test::VaultExecutable(), arguments, test::IsolatedEnvironment(home_.path()),
-                            home_.path());
-  }
+  // Runs the tool in this process with the arguments as they stand (blanks
+  // and quotes included), in an environment of its own.
+  ProcessResult Run(const std::vector<std::string>& arguments) { return test::RunVault(arguments); }
   std::string Folder(const std::string& name) const { return (dir_ / name).string(); }
 
-  test::TempDir home_;
   test::TempDir dir_;
 };
 

@@ -20,4 +20,9 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
                          const std::map<std::string, std::string>& environment,
                          const std::filesystem::path& scratch);
 
+// Every state that dupwiz prints as JSON for a test, in a process or in this
+// one, is checked against the documented schema, so that the schema is what
+// the program writes. Text that is no JSON object is left alone.
+void ExpectStateMatchesTheSchema(const std::string& json, const std::filesystem::path& scratch);
+
 }  // namespace velmora::test

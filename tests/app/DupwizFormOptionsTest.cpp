@@ -7,9 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Executables.h"
 #include "FileBytes.h"
-#include "RunProcess.h"
+#include "InProcess.h"
 #include "TempDir.h"
 #include "install/CreateInstallation.h"
 #include "install/Manifest.h"
@@ -55,7 +54,7 @@ class DupwizFormOptions : public ::testing::Test {
     return Dupwiz(args);
   }
   ProcessResult Dupwiz(const std::vector<std::string>& args) {
-    return test::RunProcess(test::DupwizExecutable(), args, test::IsolatedEnvironment(home_.path()), home_.path());
+    return test::RunDupwiz(args, home_.path());
   }
 
   std::filesystem::path ParameterFile() const { return installation_ / "users" / "designer" / "AsmWizard.par"; }
@@ -67,12 +66,9 @@ class DupwizFormOptions : public ::testing::Test {
 
 TEST_F(DupwizFormOptions, NewDirectoryAndSuffixAreSavedAsTheUsersParameters) {
   Install(install::SampleManifest());
-  std::map<std::string, std::string> environment = test::IsolatedEnvironment(home_.path());
-  environment["VELMORA_INSTALLATION"] = installation_.string();
-  const ProcessResult run = test::RunProcess(
-      test::DupwizExecutable(),
+  const ProcessResult run = test::RunDupwiz(
       {"state", "--json", "--select", "1000", "--new-dir", "C:\\NEW", "--suffix", "_B", "--save-parameters"},
-      environment, home_.path());
+      home_.path(), {{{"VELMORA_INSTALLATION", installation_.string()}}});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const json state = json::parse(run.out);

@@ -23,8 +23,8 @@ std::string ReadAll(const std::filesystem::path& file) {
   return text.str();
 }
 
-// Every state that dupwiz prints as JSON for a test is checked against the
-// documented schema, so that the schema is what the program writes.
+}  // namespace
+
 void ExpectStateMatchesTheSchema(const std::string& json, const std::filesystem::path& scratch) {
   const char* source = std::getenv("VELMORA_SOURCE_DIR");
   if (source == nullptr || json.empty() || json.front() != '{') return;
@@ -39,8 +39,6 @@ void ExpectStateMatchesTheSchema(const std::string& json, const std::filesystem:
   EXPECT_EQ(check.status, 0) << "the JSON does not follow docs/dupwiz-state.schema.json:\n" << check.err;
   std::filesystem::remove(document);
 }
-
-}  // namespace
 
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& environment,

@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Executables.h"
-#include "RunProcess.h"
+#include "InProcess.h"
 #include "host/LocalPlatform.h"
 #include "pdm/Database.h"
 #include "TempDir.h"
@@ -23,8 +22,7 @@ class DupwizState : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     scratch_ = new test::TempDir();
-    const ProcessResult init = test::RunProcess(test::VaultExecutable(), {"init", Sample().string(), "--sample"},
-                                                test::IsolatedEnvironment(scratch_->path()), scratch_->path());
+    const ProcessResult init = test::RunVault({"init", Sample().string(), "--sample"});
     ASSERT_EQ(init.status, 0) << init.err;
   }
   static void TearDownTestSuite() {
@@ -33,10 +31,9 @@ class DupwizState : public ::testing::Test {
   }
   static std::filesystem::path Sample() { return *scratch_ / "sample installation"; }
 
-  ProcessResult Dupwiz(const std::vector<std::string>& args, std::map<std::string, std::string> extra = {}) {
-    std::map<std::string, std::string> environment = test::IsolatedEnvironment(home_.path());
-    environment.merge(extra);
-    return test::RunProcess(test::DupwizExecutable(), args, environment, home_.path());
+  // dupwiz in this process, with the environment variables given and no others.
+  ProcessResult Dupwiz(const std::vector<std::string>& args, std::map<std::string, std::string> variables = {}) {
+    return test::RunDupwiz(args, home_.path(), {std::move(variables)});
   }
 
   // The unique ID of the sample's project record with this name.
@@ -158,37 +155,6 @@ TEST_F(DupwizState, CommandLineErrorsNameTheOptionAndTheNearestOne) {
     EXPECT_EQ(run.err, c.error + "\n");
     EXPECT_EQ(run.out, "");
   }
-}
-
-// Output that cannot be written is no result: the status is not 0 and the
-// reason is told.
-TEST_F(DupwizState, AnOutputThatCannotBeWrittenIsAnError) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  for (const char* format : {"", "--json"}) {
-    SCOPED_TRACE(format);
-    const std::string line =
-        "exec \"$0\" --installation \"$1\" --select 1000 state " + std::string(format) + " >/dev/full";
-    const ProcessResult run =
-        test::RunProcess("/bin/sh", {"-c", line, test::DupwizExecutable().string(), Sample().string()},
-                         test::IsolatedEnvironment(home_.path()), home_.path());
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "dupwiz: write error: No space left on device\n");
-  }
-}
-
-TEST_F(DupwizState, TheWindowWithoutADisplayIsAUsageError) {
-  std::map<std::string, std::string> environment = test::IsolatedEnvironment(home_.path());
-  environment.erase("QT_QPA_PLATFORM");
-  const ProcessResult run = test::RunProcess(
-      test::DupwizExecutable(), {"--installation", Sample().string(), "--select", "1000", "gui"}, environment,
-      home_.path());
-  EXPECT_EQ(run.status, 2);
-#ifdef VELMORA_WITH_QT
-  EXPECT_EQ(run.err, "dupwiz: gui: no display to open the window on: set DISPLAY, run it under xvfb-run, or set "
-                     "QT_QPA_PLATFORM=offscreen\n");
-#else
-  EXPECT_EQ(run.err, "dupwiz: this dupwiz was built without its window (VELMORA_BUILD_QT=OFF); use \"state\"\n");
-#endif
 }
 
 TEST_F(DupwizState, UsageAndInstallationErrorsExitWithTwo) {

@@ -8,9 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Executables.h"
 #include "FileBytes.h"
-#include "RunProcess.h"
+#include "InProcess.h"
 #include "TempDir.h"
 #include "install/CreateInstallation.h"
 #include "install/Manifest.h"
@@ -118,7 +117,7 @@ class DupwizSimulate : public ::testing::Test {
                          const std::vector<std::string>& args) {
     std::vector<std::string> all{"--installation", installation.string(), "--select", selection, "simulate"};
     all.insert(all.end(), args.begin(), args.end());
-    return test::RunProcess(test::DupwizExecutable(), all, test::IsolatedEnvironment(home_.path()), home_.path());
+    return test::RunDupwiz(all, home_.path());
   }
 
   static test::TempDir* scratch_;
