@@ -147,17 +147,29 @@ std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::strin
   return failure;
 }
 
+namespace {
+
+// The fields a copy takes from its source: first, then every field to read.
+std::vector<std::string> CarriedFields(const WizardContext& ctx, std::vector<std::string> first) {
+  for (const std::string& field : ctx.Settings.FIELDTOREAD)
+    if (!field.empty()) first.push_back(field);
+  return first;
+}
+
+// Whether the table has a column of that name (compared as SQL does).
+bool HasColumn(const std::vector<Column>& columns, const std::string& field) {
+  return std::any_of(columns.begin(), columns.end(),
+                     [&](const Column& column) { return EqualsIgnoreCase(column.name, field); });
+}
+
+}  // namespace
+
 std::string CheckCarriedValues(WizardContext& ctx, DatabaseConnection& run, const std::string& sourceUid,
                                const std::string& sourcePath) {
   const PhysicalNames& names = ctx.physicalNames;
-  std::vector<std::string> fields{names.fieldConfiguration};
-  for (const std::string& field : ctx.Settings.FIELDTOREAD)
-    if (!field.empty()) fields.push_back(field);
   const std::vector<Column> columns = run.TableColumns(names.documentTable);
-  for (const std::string& field : fields) {
-    const bool present = std::any_of(columns.begin(), columns.end(),
-                                     [&](const Column& column) { return EqualsIgnoreCase(column.name, field); });
-    if (!present || !IsPlainIdentifier(field)) continue;
+  for (const std::string& field : CarriedFields(ctx, {names.fieldConfiguration})) {
+    if (!HasColumn(columns, field) || !IsPlainIdentifier(field)) continue;
     std::string value;
     if (!LookupFieldValue(run, names.documentTable, field, names.fieldUniqueId, sourceUid, value)) continue;
     if (value.find_first_of("\r\n") != std::string::npos)
@@ -172,14 +184,9 @@ std::string CheckRegistration(WizardContext& ctx, DatabaseConnection& run) {
   // The fields the script file names: the host refuses every save of a
   // script with a field its document table lacks (a parameter file older
   // than the table).
-  std::vector<std::string> fields{names.fieldId, names.fieldConfiguration};
-  for (const std::string& field : ctx.Settings.FIELDTOREAD)
-    if (!field.empty()) fields.push_back(field);
   const std::vector<Column> columns = run.TableColumns(names.documentTable);
-  for (const std::string& field : fields) {
-    const bool present = std::any_of(columns.begin(), columns.end(),
-                                     [&](const Column& column) { return EqualsIgnoreCase(column.name, field); });
-    if (!present)
+  for (const std::string& field : CarriedFields(ctx, {names.fieldId, names.fieldConfiguration})) {
+    if (!HasColumn(columns, field))
       return "The field  " + BoundedQuote(field) + "  that the copies take from their sources is not a field of " +
              "the document table  " + names.documentTable + " , so no copy could be registered ";
   }
