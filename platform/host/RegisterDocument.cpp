@@ -156,6 +156,11 @@ std::int64_t WriteRows(DocumentStore& store, const NewDocument& target, std::vec
   if (const std::optional<std::string> holder = store.IdHolder(target.id, target.kind))
     throw RegistrationRefused(
         fmt::format("the {} {} is already registered for {}", schema::Id, target.id, KindName(*holder)));
+  // A Windows path names one file whatever its case: a file two sessions
+  // copied at once under names that differ only in case is registered once.
+  if (const std::optional<std::int64_t> holder = store.FindUidByFile(target.fileName, target.directory))
+    throw RegistrationRefused(fmt::format("{} is already registered, as unique ID {}",
+                                          target.directory + target.fileName, *holder));
   const std::vector<Link> links = Links(store, target.document.references);
   const std::int64_t uid = store.NextUniqueId();
   if (uid > std::numeric_limits<std::int32_t>::max())

@@ -110,6 +110,19 @@ TEST_P(Registration, NamesBeyondAsciiAreRegisteredAndFoundAlikeOnEveryBackEnd) {
   ASSERT_TRUE(Save(kCopies + "BOARD.SLDASM", 2)) << ::testing::PrintToString(vault().Messages());
   EXPECT_EQ(Links("BOARD.SLDASM"), std::vector<std::string>{"Gr\u00f6\u00dfe 5 \u20ac|1"});
 
+  // The same file under a name that differs only in case (a twin another
+  // session copied at once) is registered once.
+  WriteDocument(kCopies + "gr\u00f6\u00dfe 5 \u20ac.sldprt", {});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=gr\xf6\xdf" "e 5 \x80\r\n");
+  EXPECT_FALSE(Save(kCopies + "gr\u00f6\u00dfe 5 \u20ac.sldprt", 1));
+  ASSERT_FALSE(vault().Messages().empty());
+  EXPECT_NE(vault().Messages().back().find("gr\u00f6\u00dfe 5 \u20ac.sldprt is already registered, as unique ID"),
+            std::string::npos)
+      << vault().Messages().back();
+  EXPECT_EQ(vault().Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE UPPER(FILE_NAME) LIKE 'GR%'"),
+            std::vector<std::string>{"1"});
+  vault().ClearMessages();
+
   // A byte that the code page leaves undefined is refused, naming it.
   WriteDocument(kCopies + "X.SLDPRT", {});
   WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=X\x81\r\n");
