@@ -39,6 +39,26 @@ constexpr char kManifest[] = R"json({
 
 class PlanComponentCopyTest : public test::SharedInstallationTest<kManifest> {};
 
+// The naming settings of one case: the naming mode and its texts, and the
+// new root ("" keeps the original directory).
+struct Naming {
+  int prefix;
+  std::string affix, replace, with, root;
+};
+
+// The plan of part 1001 under naming, in an emptied component table.
+std::string PlanNamed(NamingWizard& wizard, const Naming& naming) {
+  ResetComponentTable(wizard.table());
+  WizardSettings& settings = wizard.ctx().Settings;
+  settings.GLOBALPREFIX = naming.prefix;
+  settings.GLOBALPREFIXTEXT = naming.affix;
+  settings.GLOBALREPLACETEXT = naming.replace;
+  settings.GLOBALREPLACEWITHTEXT = naming.with;
+  settings.CREATEINNEWDIRECTORY = naming.root.empty() ? 1 : 2;
+  settings.STARTDIRROOT = naming.root;
+  return wizard.Plan("1001");
+}
+
 TEST_F(PlanComponentCopyTest, NamesTheComponentAndItsDrawingInTheOriginalDirectory) {
   NamingWizard wizard(Installation(), "1000");
   EXPECT_EQ(wizard.Plan("1001"), "0");
@@ -161,14 +181,7 @@ TEST_F(PlanComponentCopyTest, TargetsNoWindowsFileCanHaveAreRefusedNamingWhy) {
   WizardSettings& settings = wizard.ctx().Settings;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetComponentTable(wizard.table());
-    settings.GLOBALPREFIX = c.prefix;
-    settings.GLOBALPREFIXTEXT = c.affix;
-    settings.GLOBALREPLACETEXT = "A";
-    settings.GLOBALREPLACEWITHTEXT = "A*";
-    settings.CREATEINNEWDIRECTORY = c.root.empty() ? 1 : 2;
-    settings.STARTDIRROOT = c.root;
-    EXPECT_EQ(wizard.Plan("1001"), c.message);
+    EXPECT_EQ(PlanNamed(wizard, {c.prefix, c.affix, "A", "A*", c.root}), c.message);
     EXPECT_TRUE(wizard.table().NewPaths.empty());
     EXPECT_TRUE(wizard.table().DrawingNewPaths.empty());
   }
@@ -213,17 +226,9 @@ TEST_F(PlanComponentCopyTest, NamesThatNameNoCopyOfTheSourceAreRefusedNamingWhy)
        "kind of its source "},
   };
   NamingWizard wizard(Installation(), "1000");
-  WizardSettings& settings = wizard.ctx().Settings;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetComponentTable(wizard.table());
-    settings.GLOBALPREFIX = c.prefix;
-    settings.GLOBALPREFIXTEXT = c.affix;
-    settings.GLOBALREPLACETEXT = c.replace;
-    settings.GLOBALREPLACEWITHTEXT = c.with;
-    settings.CREATEINNEWDIRECTORY = c.root.empty() ? 1 : 2;
-    settings.STARTDIRROOT = c.root;
-    EXPECT_EQ(wizard.Plan("1001"), c.message);
+    EXPECT_EQ(PlanNamed(wizard, {c.prefix, c.affix, c.replace, c.with, c.root}), c.message);
     EXPECT_TRUE(wizard.table().NewPaths.empty());
   }
 }
