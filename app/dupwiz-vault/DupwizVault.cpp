@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <CLI/CLI.hpp>
 
 #include "CommandList.h"
 #include "GenerateCommand.h"

@@ -13,8 +13,7 @@
 namespace velmora::vault {
 
 RecoverCommand::RecoverCommand(CLI::App& program, const cli::RunEnvironment& environment)
-    : VaultCommand(program, "recover",
-                   "Clean up after duplications that were interrupted (as the wizard's start does)",
+    : VaultCommand(program, "recover", "Clean up after duplications that were interrupted (as the wizard's start does)",
                    "The installation folder"),
       environment_(environment) {}
 

@@ -39,9 +39,10 @@ int UndoCommand::Run(const std::string& folder, std::ostream& out, std::ostream&
                      Counted(outcome.rows, "document row", "document rows"),
                      Counted(outcome.links, "parent-child row", "parent-child rows"));
   if (outcome.complete) return 0;
-  err << fmt::format("dupwiz-vault: run {} is not undone whole; its journal stays, and dupwiz-vault recover "
-                     "(or the wizard's next start) completes it\n",
-                     number_);
+  err << fmt::format(
+      "dupwiz-vault: run {} is not undone whole; its journal stays, and dupwiz-vault recover "
+      "(or the wizard's next start) completes it\n",
+      number_);
   return kProblemsFound;
 }
 

@@ -46,9 +46,7 @@ struct DuplicationFacts {
   RegisteredCopy topRegistered;
 
   // Every copy that was asked to be registered and opened is, with its rows.
-  bool Complete() const {
-    return finished && notRegistered.empty() && linksNotWritten.empty() && notOpened.empty();
-  }
+  bool Complete() const { return finished && notRegistered.empty() && linksNotWritten.empty() && notOpened.empty(); }
 };
 
 // The copy of the top document: the first row of the plan, "" for none.

@@ -79,9 +79,8 @@ Json DuplicationJson(const DuplicationFacts& facts) {
   json["opened"] = facts.opened;
   json["not_opened"] = facts.notOpened;
   json["open_documents"] = facts.openDocuments;
-  json["top_document"] = RegisteredJson(facts.topRegistered.path.empty()
-                                            ? RegisteredCopy{facts.topCopy, "", ""}
-                                            : facts.topRegistered);
+  json["top_document"] =
+      RegisteredJson(facts.topRegistered.path.empty() ? RegisteredCopy{facts.topCopy, "", ""} : facts.topRegistered);
   return json;
 }
 

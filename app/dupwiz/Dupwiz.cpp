@@ -26,9 +26,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   GlobalOptions options;
   options.errIsTerminal = environment.errIsTerminal;
   // The variable is read from the environment given, not by the parser.
-  CLI::Option* installation = app.add_option("--installation", options.installation,
-                                             std::string("The installation folder; by default $") +
-                                                 kInstallationVariable);
+  CLI::Option* installation =
+      app.add_option("--installation", options.installation,
+                     std::string("The installation folder; by default $") + kInstallationVariable);
   app.add_option("--select", options.selection, "Unique IDs selected in the PDM browser, joined by \",\"");
 
   cli::CommandList commands(app);

@@ -6,10 +6,10 @@ namespace velmora::dupwiz {
 // ends with 128 + the signal (130, 143), as a shell reports a process the
 // signal ended (StopSignals).
 enum ExitStatus : int {
-  kExitOpened = 0,    // the wizard opened on the selected document
-  kExitFailed = 1,    // the run the command started failed (simulate: the simulation)
-  kExitUsage = 2,     // bad usage, or an installation or platform that cannot be used
-  kExitRefused = 3,   // the start was refused: no usable selection
+  kExitOpened = 0,   // the wizard opened on the selected document
+  kExitFailed = 1,   // the run the command started failed (simulate: the simulation)
+  kExitUsage = 2,    // bad usage, or an installation or platform that cannot be used
+  kExitRefused = 3,  // the start was refused: no usable selection
 };
 
 }  // namespace velmora::dupwiz

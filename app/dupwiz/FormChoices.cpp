@@ -4,9 +4,9 @@
 #include <fmt/ranges.h>
 
 #include "UserActions.h"
-#include "structure/FilterText.h"
 #include "startup/ParameterFile.h"
 #include "startup/ParameterFormat.h"
+#include "structure/FilterText.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora::dupwiz {
@@ -23,8 +23,7 @@ void ApplyCopyMode(const FormChoices& choices, WizardForm& form) {
 
 void ApplyNaming(const FormChoices& choices, WizardForm& form) {
   switch (choices.naming) {
-    case FormChoices::Naming::Keep:
-      break;
+    case FormChoices::Naming::Keep: break;
     case FormChoices::Naming::Suffix:
       ClickControl(form.Suffix, "--suffix");
       TypeText(form.SuffixPrefix, choices.affix, "--suffix");
@@ -59,8 +58,7 @@ std::string JoinLines(const std::vector<std::string>& lines) { return fmt::forma
 
 void ApplyPatterns(const FormChoices& choices, WizardForm& form) {
   switch (choices.patternMode) {
-    case FormChoices::PatternMode::Keep:
-      break;
+    case FormChoices::PatternMode::Keep: break;
     case FormChoices::PatternMode::RemoveLike:
       ClickControl(form.RemoveComponents, "--remove-like");
       TypeText(form.FilterEditBox, JoinLines(choices.patterns), "--remove-like");
@@ -69,9 +67,7 @@ void ApplyPatterns(const FormChoices& choices, WizardForm& form) {
       ClickControl(form.KeepComponents, "--keep-like");
       TypeText(form.FilterEditBox, JoinLines(choices.patterns), "--keep-like");
       break;
-    case FormChoices::PatternMode::Clear:
-      TypeText(form.FilterEditBox, "", "--no-patterns");
-      break;
+    case FormChoices::PatternMode::Clear: TypeText(form.FilterEditBox, "", "--no-patterns"); break;
   }
 }
 

@@ -128,11 +128,11 @@ void FormOptions::AddRegistration(CLI::App& command) {
       ->group(kGroup)
       ->excludes(checkedOut);
   auto* registration = command.add_flag("--register", register_, "Tick \"Register in Velmora\"")->group(kGroup);
-  project_ = OneLine(command.add_option("--project", projectName_,
-                                        "Type NAME as the project of the copies (with --register)"))
-                 ->type_name("NAME")
-                 ->group(kGroup)
-                 ->needs(registration);
+  project_ =
+      OneLine(command.add_option("--project", projectName_, "Type NAME as the project of the copies (with --register)"))
+          ->type_name("NAME")
+          ->group(kGroup)
+          ->needs(registration);
   auto* open = command.add_flag("--open", open_, "Tick \"Open Document\"")->group(kGroup);
   command.add_flag("--no-open", noOpen_, "Clear \"Open Document\"")->group(kGroup)->excludes(open);
   command

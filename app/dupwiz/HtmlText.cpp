@@ -49,8 +49,7 @@ void AppendHtml(std::string& html, std::string_view text) {
         // A control character of the data is shown as its escape, as on the
         // terminal; the line breaks of a multi-line text stay.
         if ((lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\r') || lead == 0x7F || c1) {
-          html += c1 ? fmt::format("\\u{:04X}", static_cast<unsigned char>(text[1]))
-                     : fmt::format("\\x{:02X}", lead);
+          html += c1 ? fmt::format("\\u{:04X}", static_cast<unsigned char>(text[1])) : fmt::format("\\x{:02X}", lead);
           text.remove_prefix(length);
         } else if (length == 0) {
           html += kReplacement;

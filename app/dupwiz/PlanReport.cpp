@@ -191,13 +191,13 @@ class ReportWriter {
                  YesNo(s.GLOBALFLATSTRUCTURE == kSettingOn);
     }
     OptionRow(form_.LocationLabel.Caption(), location);
-    const std::string& match = s.FILTERMATCH == filtermatch::kKeepMatching ? form_.KeepComponents.Caption()
-                                                                           : form_.RemoveComponents.Caption();
+    const std::string& match =
+        s.FILTERMATCH == filtermatch::kKeepMatching ? form_.KeepComponents.Caption() : form_.RemoveComponents.Caption();
     OptionRow(match, Lines(s.FILTER, "(no pattern)"));
-    OptionRow(form_.DBFilterCkeckBox.Caption(), s.GLOBALUSEDBFILTER == kSettingOn
-                                                    ? s.GLOBALUSEDBFILTERFIELD + " = " +
-                                                          Quoted(s.GLOBALUSEDBFILTERFIELDVALUE)
-                                                    : "no");
+    OptionRow(form_.DBFilterCkeckBox.Caption(),
+              s.GLOBALUSEDBFILTER == kSettingOn
+                  ? s.GLOBALUSEDBFILTERFIELD + " = " + Quoted(s.GLOBALUSEDBFILTERFIELDVALUE)
+                  : "no");
     OptionRow(form_.Label1.Caption(), Lines(s.FIELDTOREAD, "(none)"));
     OptionRow(form_.UseCheckedOut.Caption(), YesNo(s.GLOBALUSELOCALCHECKEDOUT == kSettingOn));
     std::string registration = YesNo(form_.Register.Value());

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "WizardCommand.h"
 #include "DuplicationFacts.h"
 #include "ReportFile.h"
+#include "WizardCommand.h"
 #include "WizardSession.h"
 
 namespace velmora::dupwiz {
@@ -26,8 +26,7 @@ class SimulateCommand : public WizardCommand {
 
  protected:
   // A command that goes on from the simulation, with the same options.
-  SimulateCommand(CLI::App& app, const GlobalOptions& options, const std::string& name,
-                  const std::string& description);
+  SimulateCommand(CLI::App& app, const GlobalOptions& options, const std::string& name, const std::string& description);
 
   enum class Simulated { Refused, Failed, Succeeded };
   // The steps "simulate" takes: the start, the dialog controls, "Simulate

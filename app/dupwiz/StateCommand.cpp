@@ -9,7 +9,8 @@
 namespace velmora::dupwiz {
 
 StateCommand::StateCommand(CLI::App& app, const GlobalOptions& options)
-    : WizardCommand(app, options, "state", "Start the wizard, set the dialog controls given and print the form's state") {
+    : WizardCommand(app, options, "state",
+                    "Start the wizard, set the dialog controls given and print the form's state") {
   Options().add_flag("--json", json_, "Print the state as one JSON object");
 }
 

@@ -41,9 +41,7 @@ Json PagesJson(const PageControl& pages) {
 void AddKindData(const Control& control, Json& state) {
   switch (control.Kind()) {
     case ControlKind::Label:
-    case ControlKind::CommandButton:
-      state["caption"] = control.Caption();
-      break;
+    case ControlKind::CommandButton: state["caption"] = control.Caption(); break;
     case ControlKind::OptionButton:
       state["caption"] = control.Caption();
       state["value"] = static_cast<const OptionButton&>(control).Value();
@@ -52,9 +50,7 @@ void AddKindData(const Control& control, Json& state) {
       state["caption"] = control.Caption();
       state["value"] = static_cast<const CheckBox&>(control).Value();
       break;
-    case ControlKind::TextBox:
-      state["text"] = static_cast<const TextBox&>(control).Text();
-      break;
+    case ControlKind::TextBox: state["text"] = static_cast<const TextBox&>(control).Text(); break;
     case ControlKind::ListBox: {
       const auto& box = static_cast<const ListBox&>(control);
       state["items"] = box.Items();
@@ -73,9 +69,7 @@ void AddKindData(const Control& control, Json& state) {
       state["rows"] = RowsJson(list);
       break;
     }
-    case ControlKind::TreeView:
-      state["nodes"] = NodesJson(static_cast<const TreeView&>(control));
-      break;
+    case ControlKind::TreeView: state["nodes"] = NodesJson(static_cast<const TreeView&>(control)); break;
     case ControlKind::PageControl: {
       const auto& pages = static_cast<const PageControl&>(control);
       state["value"] = pages.Value();
@@ -91,7 +85,8 @@ void AddKindData(const Control& control, Json& state) {
     }
     case ControlKind::ImageList: {
       Json keys = Json::array();
-      for (const ImageEntry& image : static_cast<const velmora::ImageList&>(control).Images()) keys.push_back(image.key);
+      for (const ImageEntry& image : static_cast<const velmora::ImageList&>(control).Images())
+        keys.push_back(image.key);
       state["keys"] = keys;
       break;
     }

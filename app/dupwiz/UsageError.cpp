@@ -93,8 +93,8 @@ std::string UsageErrorText(CLI::App& app, const CLI::ParseError& error, const st
       if (command) continue;  // a value the parser has placed or refused
       command = commandNamed(arg);
       if (!command)
-        return fmt::format("dupwiz: unknown command \"{}\" (the commands are {}){}", arg,
-                           fmt::join(commandNames, ", "), Suggestion(arg, commandNames));
+        return fmt::format("dupwiz: unknown command \"{}\" (the commands are {}){}", arg, fmt::join(commandNames, ", "),
+                           Suggestion(arg, commandNames));
       continue;
     }
     const std::string name(OptionName(arg));
@@ -107,9 +107,10 @@ std::string UsageErrorText(CLI::App& app, const CLI::ParseError& error, const st
     if (!command) {
       for (const CLI::App* other : commands)
         if (FindOption(*other, arg))
-          return fmt::format("dupwiz: {} is an option of the command and stands before it: give it after the "
-                             "command's name (dupwiz {} {} ...)",
-                             name, given, name);
+          return fmt::format(
+              "dupwiz: {} is an option of the command and stands before it: give it after the "
+              "command's name (dupwiz {} {} ...)",
+              name, given, name);
       std::vector<std::string> names = LongNames(app);
       for (const CLI::App* other : commands)
         for (std::string& own : LongNames(*other)) names.push_back(std::move(own));

@@ -55,9 +55,8 @@ void DoubleClickEntry(ListBox& list, const std::string& entry, std::string_view 
   const std::vector<std::string>& items = list.Items();
   const auto found = std::find(items.begin(), items.end(), entry);
   if (found == items.end()) {
-    throw FormChoiceError(
-        fmt::format("{}: \"{}\" is not in the list \"{}\"; it offers: {}", option, BoundedQuote(entry), listCaption,
-                    Entries(items)));
+    throw FormChoiceError(fmt::format("{}: \"{}\" is not in the list \"{}\"; it offers: {}", option,
+                                      BoundedQuote(entry), listCaption, Entries(items)));
   }
   list.DblClickItem(static_cast<std::size_t>(found - items.begin()));
 }

@@ -16,8 +16,7 @@ namespace velmora::dupwiz {
 // selection), which the entry point fills in as it parses.
 class WizardCommand : public cli::Command {
  public:
-  WizardCommand(CLI::App& app, const GlobalOptions& options, const std::string& name,
-                const std::string& description);
+  WizardCommand(CLI::App& app, const GlobalOptions& options, const std::string& name, const std::string& description);
 
   int Execute(std::ostream& out, std::ostream& err) final { return Run(options_, out, err); }
 

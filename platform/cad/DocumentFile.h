@@ -24,8 +24,8 @@ enum class ReferenceKind { Component, DrawingView, InContext };
 struct Reference {
   ReferenceKind kind = ReferenceKind::Component;
   std::string path;
-  int occurrence = 0;          // occurrence index of a component reference
-  std::string configuration;   // configuration of a component reference
+  int occurrence = 0;         // occurrence index of a component reference
+  std::string configuration;  // configuration of a component reference
 
   bool operator==(const Reference&) const = default;
 };

@@ -51,24 +51,18 @@ constexpr std::uint64_t MinimumEntrySize = 1 + 4 + 4 + 4;
 
 std::uint8_t KindCode(ReferenceKind kind) {
   switch (kind) {
-    case ReferenceKind::Component:
-      return 1;
-    case ReferenceKind::DrawingView:
-      return 2;
-    case ReferenceKind::InContext:
-      return 3;
+    case ReferenceKind::Component: return 1;
+    case ReferenceKind::DrawingView: return 2;
+    case ReferenceKind::InContext: return 3;
   }
   throw LayoutError(fmt::format("unknown reference kind {}", static_cast<int>(kind)));
 }
 
 ReferenceKind KindOfCode(std::uint64_t code) {
   switch (code) {
-    case 1:
-      return ReferenceKind::Component;
-    case 2:
-      return ReferenceKind::DrawingView;
-    case 3:
-      return ReferenceKind::InContext;
+    case 1: return ReferenceKind::Component;
+    case 2: return ReferenceKind::DrawingView;
+    case 3: return ReferenceKind::InContext;
   }
   throw LayoutError(fmt::format("the reference table holds the unknown kind {}", code));
 }

@@ -18,9 +18,12 @@ std::int64_t Nanoseconds(const timespec& time) {
 }
 
 FileVersion VersionOf(const struct stat& info) {
-  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-          static_cast<std::uint64_t>(info.st_size),  Nanoseconds(info.st_mtim),
-          Nanoseconds(info.st_ctim),                 static_cast<std::uint32_t>(info.st_mode)};
+  return {static_cast<std::uint64_t>(info.st_dev),
+          static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::uint64_t>(info.st_size),
+          Nanoseconds(info.st_mtim),
+          Nanoseconds(info.st_ctim),
+          static_cast<std::uint32_t>(info.st_mode)};
 }
 
 }  // namespace

@@ -31,10 +31,8 @@ std::string ValidText(std::string_view text) {
   std::string shown;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t from = at;
-    if (NextCodePoint(text, at))
-      shown.append(text.substr(from, at - from));
-    else
-      shown += fmt::format("\\x{:02X}", static_cast<unsigned char>(text[from]));
+    if (NextCodePoint(text, at)) shown.append(text.substr(from, at - from));
+    else shown += fmt::format("\\x{:02X}", static_cast<unsigned char>(text[from]));
   }
   return shown;
 }

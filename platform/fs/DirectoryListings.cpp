@@ -68,7 +68,7 @@ std::optional<std::string> DirectoryListings::Find(int directory, const std::str
 }
 
 std::optional<std::optional<std::string>> DirectoryListings::FindIn(const std::string& directory,
-                                                                   const std::string& name) {
+                                                                    const std::string& name) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto path = paths_.find(directory);
   if (path == paths_.end()) return std::nullopt;

@@ -13,12 +13,12 @@ struct NetworkType {
   const char* name;
 };
 constexpr NetworkType kNetworkTypes[] = {
-    {0x6969, "NFS"},         // NFS_SUPER_MAGIC
-    {0x517B, "SMB"},         // SMB_SUPER_MAGIC, the old smbfs
-    {0xFF534D42, "CIFS"},    // CIFS_SUPER_MAGIC
-    {0xFE534D42, "SMB"},     // SMB2_SUPER_MAGIC
-    {0x65735546, "FUSE"},    // FUSE_SUPER_MAGIC, fuse and fuseblk
-    {0x01021997, "9P"},      // V9FS_MAGIC
+    {0x6969, "NFS"},       // NFS_SUPER_MAGIC
+    {0x517B, "SMB"},       // SMB_SUPER_MAGIC, the old smbfs
+    {0xFF534D42, "CIFS"},  // CIFS_SUPER_MAGIC
+    {0xFE534D42, "SMB"},   // SMB2_SUPER_MAGIC
+    {0x65735546, "FUSE"},  // FUSE_SUPER_MAGIC, fuse and fuseblk
+    {0x01021997, "9P"},    // V9FS_MAGIC
 };
 
 }  // namespace

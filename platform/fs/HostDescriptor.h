@@ -51,6 +51,8 @@ class HostDescriptor {
 // "/proc/self/fd/N": the kernel's link to an open descriptor. A call that
 // takes a path reaches the open file through it without resolving its name
 // again.
-inline std::filesystem::path DescriptorPath(int fd) { return std::filesystem::path("/proc/self/fd") / std::to_string(fd); }
+inline std::filesystem::path DescriptorPath(int fd) {
+  return std::filesystem::path("/proc/self/fd") / std::to_string(fd);
+}
 
 }  // namespace velmora::fs

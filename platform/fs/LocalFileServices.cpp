@@ -59,8 +59,8 @@ HostDescriptor OpenCopySource(const fsys::path& from, struct stat& info) {
   HostDescriptor source(from, O_RDONLY);
   if (::fstat(source.Get(), &info) != 0) throw std::system_error(errno, std::generic_category());
   if (!S_ISREG(info.st_mode))
-    throw std::system_error(std::make_error_code(S_ISDIR(info.st_mode) ? std::errc::is_a_directory
-                                                                       : std::errc::invalid_argument));
+    throw std::system_error(
+        std::make_error_code(S_ISDIR(info.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument));
   return source;
 }
 
@@ -331,8 +331,8 @@ void LocalFileServices::WriteText(std::string_view path, std::string_view text, 
   // A new file is made exclusively: a name there that leads nowhere (a
   // dangling symlink) is never followed.
   Guarded(what, [&] {
-    HostDescriptor out(::openat(place.directory.Get(), place.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                0666));
+    HostDescriptor out(
+        ::openat(place.directory.Get(), place.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     WriteAll(out.Get(), bytes);
     out.Close();
   });

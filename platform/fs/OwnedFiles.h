@@ -29,7 +29,6 @@ RemovalOutcome RemoveOwnedAt(const DriveMap& drives, std::string_view windowsPat
 
 // The same through a resolver of the drive map.
 std::optional<FileIdentity> IdentityAt(const DriveResolver& resolver, std::string_view windowsPath);
-RemovalOutcome RemoveOwnedAt(const DriveResolver& resolver, std::string_view windowsPath,
-                             const FileIdentity& identity);
+RemovalOutcome RemoveOwnedAt(const DriveResolver& resolver, std::string_view windowsPath, const FileIdentity& identity);
 
 }  // namespace velmora::fs

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "text/UpperCaseKey.h"
 #include "install/Schema.h"
 #include "pdm/SqlIdentifier.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora::host {
 namespace {
@@ -37,8 +37,8 @@ const std::vector<Column>& DocumentStore::Columns() {
   if (columns_.empty()) {
     columns_ = Connection().TableColumns(schema::DocumentTable);
     if (columns_.empty())
-      throw DatabaseError(fmt::format("The data source {} has no document table {}", connection_.source,
-                                      schema::DocumentTable));
+      throw DatabaseError(
+          fmt::format("The data source {} has no document table {}", connection_.source, schema::DocumentTable));
   }
   return columns_;
 }
@@ -55,9 +55,9 @@ std::optional<std::string> DocumentStore::FetchField(std::int64_t uniqueId, cons
   auto text = fieldStatements_.find(column.name);
   if (text == fieldStatements_.end())
     text = fieldStatements_
-               .emplace(column.name, fmt::format("SELECT {} FROM {} WHERE {} = ?",
-                                                 RequireIdentifier(column.name, "The field"), schema::DocumentTable,
-                                                 schema::UniqueId))
+               .emplace(column.name,
+                        fmt::format("SELECT {} FROM {} WHERE {} = ?", RequireIdentifier(column.name, "The field"),
+                                    schema::DocumentTable, schema::UniqueId))
                .first;
   const auto rows = Connection().Execute(text->second, {uniqueId});
   if (!rows->Next()) return std::nullopt;
@@ -76,8 +76,8 @@ std::optional<std::int64_t> DocumentStore::FindUidByFile(const std::string& file
   // The exact spelling is the usual case and can use the index; letter case
   // differences need the slower comparison.
   static const std::string exactText =
-      fmt::format("SELECT {0} FROM {1} WHERE {2} = ? AND {3} = ? ORDER BY {0}", schema::UniqueId,
-                  schema::DocumentTable, schema::FileName, schema::FileDirectory);
+      fmt::format("SELECT {0} FROM {1} WHERE {2} = ? AND {3} = ? ORDER BY {0}", schema::UniqueId, schema::DocumentTable,
+                  schema::FileName, schema::FileDirectory);
   // The database's UPPER folds as its back end does (PostgreSQL folds "ö" to
   // "Ö" as well, SQLite only ASCII letters): both sides fold there, which
   // finds every row the wizard's folding of ASCII letters would, and the
@@ -111,8 +111,7 @@ std::int64_t DocumentStore::NextUniqueId() {
 }
 
 bool DocumentStore::HoldsUniqueId(std::int64_t uniqueId) {
-  static const std::string text =
-      fmt::format("SELECT 1 FROM {} WHERE {} = ?", schema::DocumentTable, schema::UniqueId);
+  static const std::string text = fmt::format("SELECT 1 FROM {} WHERE {} = ?", schema::DocumentTable, schema::UniqueId);
   return Connection().Execute(text, {uniqueId})->Next();
 }
 

@@ -33,8 +33,7 @@ class LocalPlatform {
   // folder on a network file system (install/NetworkStorage.h). selection:
   // the unique IDs the PDM browser hands the wizard, joined by ",";
   // messageSink: what the CAD application shows the user.
-  LocalPlatform(const std::filesystem::path& installationFolder, std::string selection,
-                cad::MessageSink messageSink);
+  LocalPlatform(const std::filesystem::path& installationFolder, std::string selection, cad::MessageSink messageSink);
   ~LocalPlatform();
   LocalPlatform(const LocalPlatform&) = delete;
   LocalPlatform& operator=(const LocalPlatform&) = delete;

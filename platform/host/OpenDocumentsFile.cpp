@@ -37,8 +37,7 @@ void WriteOpenDocuments(const fsys::path& sessionFolder, const fsys::path& insta
   }
   std::error_code error;
   fsys::rename(written, file, error);
-  if (error)
-    throw install::InstallationError(fmt::format("Cannot write {}: {}", file.string(), error.message()));
+  if (error) throw install::InstallationError(fmt::format("Cannot write {}: {}", file.string(), error.message()));
 }
 
 std::vector<OpenDocument> OpenInLiveSessions(const std::vector<fsys::path>& places, const fsys::path& installation) {

@@ -69,8 +69,7 @@ PdmHost::Outcome PdmHost::GetInContextChildren(std::string_view arguments) {
   for (const cad::Reference& reference : references) {
     // A path with a line break is no path, and would write a CHILD line of
     // its own into the answer.
-    if (reference.kind != cad::ReferenceKind::InContext ||
-        reference.path.find_first_of("\r\n") != std::string::npos)
+    if (reference.kind != cad::ReferenceKind::InContext || reference.path.find_first_of("\r\n") != std::string::npos)
       continue;
     outcome.lines.push_back({"CHILD", reference.path});
   }

@@ -8,9 +8,9 @@
 #include <fmt/format.h>
 
 #include "files/PathParts.h"
-#include "text/UpperCaseKey.h"
 #include "install/Manifest.h"
 #include "install/Schema.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora::host {
 namespace {
@@ -18,9 +18,8 @@ namespace {
 namespace schema = install::schema;
 
 // The columns the host fills itself; script lines for them do not count.
-constexpr std::string_view kHostColumns[] = {schema::UniqueId,      schema::Project, schema::Kind,
-                                             schema::FileName,      schema::FileDirectory,
-                                             schema::State,         schema::CreatedBy};
+constexpr std::string_view kHostColumns[] = {schema::UniqueId,      schema::Project, schema::Kind,     schema::FileName,
+                                             schema::FileDirectory, schema::State,   schema::CreatedBy};
 
 bool IsHostColumn(std::string_view name) {
   for (std::string_view own : kHostColumns)
@@ -58,9 +57,10 @@ Row ScriptFields(DocumentStore& store, const ScriptFile& script) {
   for (const AnswerLine& line : script.fields) {
     const std::optional<Column> column = store.FindColumn(line.key);
     if (!column)
-      throw RegistrationRefused(fmt::format("the script file names the field \"{}\", which the document table {} "
-                                            "does not have",
-                                            line.key, schema::DocumentTable));
+      throw RegistrationRefused(
+          fmt::format("the script file names the field \"{}\", which the document table {} "
+                      "does not have",
+                      line.key, schema::DocumentTable));
     if (IsHostColumn(column->name)) continue;
     // The wizard reads a NULL field of the source as the empty text: the
     // empty text is NULL again, in a text column as in a numeric one.
@@ -159,8 +159,8 @@ std::int64_t WriteRows(DocumentStore& store, const NewDocument& target, std::vec
   // A Windows path names one file whatever its case: a file two sessions
   // copied at once under names that differ only in case is registered once.
   if (const std::optional<std::int64_t> holder = store.FindUidByFile(target.fileName, target.directory))
-    throw RegistrationRefused(fmt::format("{} is already registered, as unique ID {}",
-                                          target.directory + target.fileName, *holder));
+    throw RegistrationRefused(
+        fmt::format("{} is already registered, as unique ID {}", target.directory + target.fileName, *holder));
   const std::vector<Link> links = Links(store, target.document.references);
   const std::int64_t uid = store.NextUniqueId();
   if (uid > std::numeric_limits<std::int32_t>::max())
@@ -185,9 +185,8 @@ std::int64_t WriteRows(DocumentStore& store, const NewDocument& target, std::vec
     throw;
   }
 
-  const std::string insertLink =
-      fmt::format("INSERT INTO {} ({}, {}, {}) VALUES (?, ?, ?)", schema::ParentChildTable, schema::ParentUniqueId,
-                  schema::ChildUniqueId, schema::ParentChildIndex);
+  const std::string insertLink = fmt::format("INSERT INTO {} ({}, {}, {}) VALUES (?, ?, ?)", schema::ParentChildTable,
+                                             schema::ParentUniqueId, schema::ChildUniqueId, schema::ParentChildIndex);
   std::vector<PendingLink> stillPending;
   for (const Link& link : links) {
     if (link.child != 0) {
@@ -211,8 +210,8 @@ std::int64_t WriteRows(DocumentStore& store, const NewDocument& target, std::vec
 }  // namespace
 
 std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& document, std::vector<PendingLink>& pending) {
-  NewDocument target{document, ScriptFields(store, document.script), "", "", FileNamePart(document.path),
-                     DirectoryPart(document.path)};
+  NewDocument target{document, ScriptFields(store, document.script), "",
+                     "",       FileNamePart(document.path),          DirectoryPart(document.path)};
   target.id = TextOf(target.fields, schema::Id);
   if (target.id.empty())
     throw RegistrationRefused(fmt::format("the script file gives no {} for the new document", schema::Id));

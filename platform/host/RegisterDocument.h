@@ -12,11 +12,11 @@ namespace velmora::host {
 
 // A document saved through the CAD application while no-input save mode is on.
 struct SavedDocument {
-  std::string path;                       // Windows path, as the CAD application names it
-  std::vector<cad::Reference> references; // the saved file's reference table
-  ScriptFile script;                      // what the wizard wrote for it
-  std::string user;                       // the PDM user, its creator
-  bool shortExtensionsOff = false;        // PRT, ASM and DRW do not count as documents
+  std::string path;                        // Windows path, as the CAD application names it
+  std::vector<cad::Reference> references;  // the saved file's reference table
+  ScriptFile script;                       // what the wizard wrote for it
+  std::string user;                        // the PDM user, its creator
+  bool shortExtensionsOff = false;         // PRT, ASM and DRW do not count as documents
 };
 
 // A parent-child row that waits for its child: the parent was registered

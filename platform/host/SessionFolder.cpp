@@ -1,10 +1,10 @@
 #include "host/SessionFolder.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <limits.h>
 #include <fmt/format.h>
+#include <limits.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,8 +75,8 @@ SessionFolder::SessionFolder(const std::vector<std::filesystem::path>& places) {
       // one that exists.
       std::string pattern = (place / (std::string(kPrefix) + "XXXXXX")).string();
       if (::mkdtemp(pattern.data()) == nullptr) {
-        reason = fmt::format("{}: cannot make the session's temporary folder: {}", place.string(),
-                             std::strerror(errno));
+        reason =
+            fmt::format("{}: cannot make the session's temporary folder: {}", place.string(), std::strerror(errno));
         break;
       }
       // Locked before anything goes into it.
@@ -87,8 +87,8 @@ SessionFolder::SessionFolder(const std::vector<std::filesystem::path>& places) {
           lock_ = lock;
           return;
         }
-        reason = fmt::format("{}: cannot write the session's temporary folder: {}", place.string(),
-                             std::strerror(errno));
+        reason =
+            fmt::format("{}: cannot write the session's temporary folder: {}", place.string(), std::strerror(errno));
         std::error_code ignored;
         std::filesystem::remove_all(pattern, ignored);
         ::close(lock);
@@ -115,9 +115,10 @@ std::vector<std::string> SessionFolder::RemoveDead(const std::vector<std::filesy
     if (fs::NetworkFileSystem(place)) continue;
     ForEachSessionFolder(place, [&](const std::filesystem::path& folder, int lock) {
       if (const std::string owner = RecordedHost(lock); !owner.empty() && owner != host) {
-        kept.push_back(fmt::format("The temporary folder {} of a session on the workstation {} is left as it is: "
-                                   "whether that session still runs can only be told there.",
-                                   folder.string(), owner));
+        kept.push_back(
+            fmt::format("The temporary folder {} of a session on the workstation {} is left as it is: "
+                        "whether that session still runs can only be told there.",
+                        folder.string(), owner));
         return;
       }
       // Held while the folder goes, so that no new session takes it meanwhile.

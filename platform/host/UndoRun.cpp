@@ -48,8 +48,7 @@ void CheckFiles(const install::InstallationConfig& config, const fs::DriveMap& d
     if (object.Directory()) continue;
     try {
       const std::optional<FileIdentity> now = fs::IdentityAt(drives, object.path);
-      if (!now)
-        obstacles.push_back({object.path, "it is no longer there"});
+      if (!now) obstacles.push_back({object.path, "it is no longer there"});
       else if (!now->SameObject(object.identity))
         obstacles.push_back({object.path, "another file has taken its place since the run"});
       else if (!now->Unchanged(object.identity))
@@ -116,12 +115,11 @@ void CheckRows(DocumentStore& store, const journal::RunRecord& run, const std::s
 // (a copy's own components outside the run included), then their documents.
 void DeleteRows(DatabaseConnection& db, const std::set<std::int64_t>& uids, journal::KillSwitch& kill,
                 UndoOutcome& outcome) {
-  static const std::string linksText =
-      fmt::format("DELETE FROM {0} WHERE {1} = ? OR {2} = ?", schema::ParentChildTable, schema::ParentUniqueId,
-                  schema::ChildUniqueId);
+  static const std::string linksText = fmt::format("DELETE FROM {0} WHERE {1} = ? OR {2} = ?", schema::ParentChildTable,
+                                                   schema::ParentUniqueId, schema::ChildUniqueId);
   static const std::string countLinksText =
-      fmt::format("SELECT COUNT(*) FROM {0} WHERE {1} = ? OR {2} = ?", schema::ParentChildTable,
-                  schema::ParentUniqueId, schema::ChildUniqueId);
+      fmt::format("SELECT COUNT(*) FROM {0} WHERE {1} = ? OR {2} = ?", schema::ParentChildTable, schema::ParentUniqueId,
+                  schema::ChildUniqueId);
   static const std::string documentText =
       fmt::format("DELETE FROM {} WHERE {} = ?", schema::DocumentTable, schema::UniqueId);
   for (const std::int64_t uid : uids) {

@@ -25,8 +25,8 @@ class Undo {
   explicit Undo(const std::filesystem::path& folder) : folder_(folder) {
     std::error_code error;
     topCreated_ = folder;
-    for (std::filesystem::path parent = folder.parent_path(); !parent.empty() && !std::filesystem::exists(parent, error);
-         parent = parent.parent_path())
+    for (std::filesystem::path parent = folder.parent_path();
+         !parent.empty() && !std::filesystem::exists(parent, error); parent = parent.parent_path())
       topCreated_ = parent;
     existed_ = std::filesystem::exists(folder, error);
     if (existed_) {
@@ -136,4 +136,3 @@ void CreateInstallation(const std::filesystem::path& folder, const Manifest& man
 }
 
 }  // namespace velmora::install
-

@@ -6,9 +6,9 @@
 #include <charconv>
 #include <functional>
 #include <map>
-#include <unordered_map>
 #include <numeric>
 #include <random>
+#include <unordered_map>
 
 #include "install/CreateInstallation.h"
 #include "install/InstallationConfig.h"
@@ -45,7 +45,8 @@ void CheckOptions(const GeneratorOptions& options) {
     throw InstallationError(fmt::format("--documents: expected 1 to {}", kMostDocuments));
   if (options.depth < 1 || options.depth > 50) throw InstallationError("--depth: expected 1 to 50");
   if (options.fanout < 1 || options.fanout > 100000) throw InstallationError("--fanout: expected 1 to 100000");
-  if (!(options.drawings >= 0 && options.drawings <= 1)) throw InstallationError("--drawings: expected a share from 0 to 1");
+  if (!(options.drawings >= 0 && options.drawings <= 1))
+    throw InstallationError("--drawings: expected a share from 0 to 1");
 }
 
 // Breadth first, so that the upper levels are full before a lower one starts.
@@ -168,7 +169,8 @@ Manifest GenerateManifest(const GeneratorOptions& options) {
     document.configuration = "Default";
     document.payloadSize = options.payload;
     document.place = fmt::format("document {}", document.uid);
-    document.fields["DESCRIPTION"] = fmt::format("Generated {} at level {}", node.assembly ? "assembly" : "part", node.depth);
+    document.fields["DESCRIPTION"] =
+        fmt::format("Generated {} at level {}", node.assembly ? "assembly" : "part", node.depth);
     uses.clear();
     for (std::size_t child : node.children) document.components.push_back({paths[child], ++uses[child], "Default"});
     // Now and then the first component is used twice, as real products do.

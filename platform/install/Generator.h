@@ -10,19 +10,19 @@
 namespace velmora::install {
 
 struct GeneratorOptions {
-  std::int64_t documents = 0;    // all documents of the product, drawings included
-  int depth = 4;                 // levels below the top assembly
-  int fanout = 10;               // components of each assembly
-  double drawings = 0.2;         // drawings for this share of the assemblies and parts
-  std::size_t payload = 256;     // payload bytes of each document file
-  std::int64_t unrelated = 0;    // rows outside the product, without files
-  std::uint32_t seed = 1;        // chooses the drawn documents and the components used twice
+  std::int64_t documents = 0;  // all documents of the product, drawings included
+  int depth = 4;               // levels below the top assembly
+  int fanout = 10;             // components of each assembly
+  double drawings = 0.2;       // drawings for this share of the assemblies and parts
+  std::size_t payload = 256;   // payload bytes of each document file
+  std::int64_t unrelated = 0;  // rows outside the product, without files
+  std::uint32_t seed = 1;      // chooses the drawn documents and the components used twice
   // When not empty, the product's shape instead of documents, depth and
   // fanout: the components of each assembly, level by level from the top
   // ("20x50x49": 20 assemblies, 50 components each, 49 parts each of those).
   std::vector<int> levels;
-  int reuse = 1;                 // with levels: parents of every assembly below the first level
-  int drawingsPerAssembly = 0;   // with levels: drawings of every assembly, the top included
+  int reuse = 1;                // with levels: parents of every assembly below the first level
+  int drawingsPerAssembly = 0;  // with levels: drawings of every assembly, the top included
 };
 
 // "20x50x49" as the levels of GeneratorOptions; throws InstallationError

@@ -3,11 +3,11 @@
 #include <fmt/core.h>
 #include <sys/stat.h>
 
+#include <toml++/toml.h>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
-#include <toml++/toml.h>
 
 #include "install/InstallationLayout.h"
 
@@ -117,8 +117,9 @@ void ReadInstallationSection(const ConfigReader& reader, const toml::table& tabl
   }
   for (std::string folder : reader.TextList(table, section, "library_folders")) {
     if (!fs::DriveMap::IsWindowsPath(folder) || fs::DriveMap::HoldsNoHostName(folder))
-      reader.Fail("installation.library_folders",
-                  fmt::format("\"{}\" is not a folder on a drive (C:\\...) or a share (\\\\server\\share\\...)", folder));
+      reader.Fail(
+          "installation.library_folders",
+          fmt::format("\"{}\" is not a folder on a drive (C:\\...) or a share (\\\\server\\share\\...)", folder));
     if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
     config.libraryFolders.push_back(std::move(folder));
   }
@@ -153,8 +154,8 @@ InstallationConfig LoadInstallationConfig(const std::filesystem::path& installat
   const std::filesystem::path file = root / layout::ConfigFile;
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error))
-    throw InstallationError(fmt::format("{}: no installation configuration (is {} an installation folder?)",
-                                        file.string(), root.string()));
+    throw InstallationError(
+        fmt::format("{}: no installation configuration (is {} an installation folder?)", file.string(), root.string()));
   toml::table document;
   try {
     document = toml::parse_file(file.string());
@@ -181,8 +182,8 @@ InstallationConfig LoadInstallationConfig(const std::filesystem::path& installat
   }
   if (const toml::table* sources = reader.Table(document, "data_sources")) ReadDataSources(reader, *sources, config);
   if (config.dataSources.find(config.databaseSource) == config.dataSources.end())
-    reader.Fail("installation.database_source",
-                fmt::format("no table [data_sources.{}] describes \"{}\"", config.databaseSource, config.databaseSource));
+    reader.Fail("installation.database_source", fmt::format("no table [data_sources.{}] describes \"{}\"",
+                                                            config.databaseSource, config.databaseSource));
 
   if (const toml::table* options = reader.Table(document, "options")) {
     for (const auto& [key, node] : *options)
@@ -207,7 +208,8 @@ std::string ReadDatabasePassword(const InstallationConfig& config) {
   struct stat status {};
   if (::stat(file.c_str(), &status) != 0)
     throw InstallationError(fmt::format("{}: the database password file does not exist", file));
-  if (!S_ISREG(status.st_mode)) throw InstallationError(fmt::format("{}: the database password file is not a file", file));
+  if (!S_ISREG(status.st_mode))
+    throw InstallationError(fmt::format("{}: the database password file is not a file", file));
   if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
     throw InstallationError(fmt::format(
         "{}: the database password file is open to others than its owner; allow its owner alone (chmod 600)", file));

@@ -1,8 +1,8 @@
 #include <fmt/core.h>
 
+#include <toml++/toml.h>
 #include <fstream>
 #include <sstream>
-#include <toml++/toml.h>
 
 #include "install/InstallationConfig.h"
 #include "install/InstallationLayout.h"
@@ -28,7 +28,8 @@ std::string DriveKey(const std::string& root) {
 bool HasLineBreak(const toml::table& table) {
   for (const auto& [key, node] : table) {
     if (key.str().find('\n') != std::string_view::npos) return true;
-    if (const auto* text = node.as_string(); text != nullptr && text->get().find('\n') != std::string::npos) return true;
+    if (const auto* text = node.as_string(); text != nullptr && text->get().find('\n') != std::string::npos)
+      return true;
     if (const auto* inner = node.as_table(); inner != nullptr && HasLineBreak(*inner)) return true;
   }
   return false;
@@ -39,7 +40,8 @@ bool HasLineBreak(const toml::table& table) {
 bool WrittenBareWrongly(std::string_view key) {
   bool odd = false;
   for (const char c : key) {
-    const bool bare = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    const bool bare =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (c == '\n' || c == '\t' || c == '\'') {
       odd = true;
     } else if (!bare) {
@@ -104,7 +106,8 @@ void WriteInstallationConfig(const InstallationConfig& config) {
     out << "# Documents in these Windows folders and below are never duplicated (standard and\n"
            "# purchased parts); a component there is kept, as a filtered one is:\n"
            "# library_folders = "
-        << toml::toml_formatter(example, toml::toml_formatter::default_flags | toml::format_flags::allow_literal_strings)
+        << toml::toml_formatter(example,
+                                toml::toml_formatter::default_flags | toml::format_flags::allow_literal_strings)
         << "\n\n";
   }
 

@@ -64,7 +64,8 @@ InstallationConfig PlanConfig(const std::filesystem::path& root, const Manifest&
   config.dataSources[config.databaseSource] = source;
 
   const auto user = manifest.options.find("USER_NAME");
-  config.pdmOptions = DefaultPdmOptions(user == manifest.options.end() ? std::string(layout::DefaultUser) : user->second);
+  config.pdmOptions =
+      DefaultPdmOptions(user == manifest.options.end() ? std::string(layout::DefaultUser) : user->second);
   config.pdmOptions["PROJECT_ID"] = manifest.currentProject;
   for (const auto& [name, value] : manifest.options) config.pdmOptions[name] = value;
   return config;
@@ -124,7 +125,8 @@ class Planner {
                                 TextOrNull(document.project.empty() ? manifest_.currentProject : document.project)};
       for (auto it = plan_.documentColumns.begin() + 9; it != plan_.documentColumns.end(); ++it) {
         const auto field = document.fields.find(*it);
-        row.push_back(field == document.fields.end() ? SqlValue() : FieldValue(*it, field->second, manifest_.addedColumns));
+        row.push_back(field == document.fields.end() ? SqlValue()
+                                                     : FieldValue(*it, field->second, manifest_.addedColumns));
       }
       plan_.documentRows.push_back(std::move(row));
     }

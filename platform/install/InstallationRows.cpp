@@ -10,10 +10,10 @@ namespace velmora::install {
 namespace {
 
 void WriteUnrelatedRows(DatabaseConnection& connection, const InstallationPlan& plan) {
-  BatchInsert rows(connection, std::string(schema::DocumentTable),
-                   {std::string(schema::UniqueId), std::string(schema::Id), std::string(schema::Kind),
-                    std::string(schema::FileName), std::string(schema::FileDirectory), std::string(schema::State),
-                    std::string(schema::Description)});
+  BatchInsert rows(
+      connection, std::string(schema::DocumentTable),
+      {std::string(schema::UniqueId), std::string(schema::Id), std::string(schema::Kind), std::string(schema::FileName),
+       std::string(schema::FileDirectory), std::string(schema::State), std::string(schema::Description)});
   for (std::int64_t i = 0; i < plan.unrelated; ++i) {
     const std::int64_t uid = plan.firstUnrelatedUid + i;
     rows.Add({uid, fmt::format("UNREL-{}", uid), std::string("P"), fmt::format("UNREL-{}.SLDPRT", uid),

@@ -33,8 +33,7 @@ class Reader {
 
   void Only(const json& object, const std::string& place, std::initializer_list<std::string_view> known) const {
     for (const auto& [key, value] : object.items()) {
-      if (std::find(known.begin(), known.end(), key) == known.end())
-        Fail(Join(place, key), "unknown field");
+      if (std::find(known.begin(), known.end(), key) == known.end()) Fail(Join(place, key), "unknown field");
     }
   }
 
@@ -177,7 +176,8 @@ ManifestDocument ReadDocument(const Reader& reader, const json& item, const std:
   document.kind = reader.Text(item, place, "kind", "");
   if (!document.kind.empty() && document.kind != "A" && document.kind != "P" && document.kind != "D" &&
       document.kind != "G" && document.kind != "0")
-    reader.Fail(place + ".kind", fmt::format("unknown document kind \"{}\" (A, P, D, G, or 0 for a project)", document.kind));
+    reader.Fail(place + ".kind",
+                fmt::format("unknown document kind \"{}\" (A, P, D, G, or 0 for a project)", document.kind));
   const bool project = document.kind == "0";
   document.path = reader.Text(item, place, "path", project ? std::optional<std::string>("") : std::nullopt);
   if (!document.path.empty())
@@ -198,7 +198,8 @@ ManifestDocument ReadDocument(const Reader& reader, const json& item, const std:
   document.views = reader.Texts(item, place, "views");
   document.inContext = reader.Texts(item, place, "in_context");
   for (std::size_t i = 0; i < document.views.size(); ++i)
-    CheckDocumentPath(document.views[i], [&](const std::string& w) { reader.Fail(fmt::format("{}.views[{}]", place, i), w); });
+    CheckDocumentPath(document.views[i],
+                      [&](const std::string& w) { reader.Fail(fmt::format("{}.views[{}]", place, i), w); });
   for (std::size_t i = 0; i < document.inContext.size(); ++i)
     CheckDocumentPath(document.inContext[i],
                       [&](const std::string& w) { reader.Fail(fmt::format("{}.in_context[{}]", place, i), w); });
@@ -217,10 +218,12 @@ void CheckDocuments(const Reader& reader, const Manifest& manifest) {
   std::map<std::string, std::string> paths;
   for (const ManifestDocument& document : manifest.documents) {
     auto [uid, fresh] = uids.emplace(document.uid, document.place);
-    if (!fresh) reader.Fail(document.place + ".uid", fmt::format("{} is the unique ID of {} too", document.uid, uid->second));
+    if (!fresh)
+      reader.Fail(document.place + ".uid", fmt::format("{} is the unique ID of {} too", document.uid, uid->second));
     if (document.path.empty()) continue;
     auto [path, unique] = paths.emplace(PathKey(document.path), document.place);
-    if (!unique) reader.Fail(document.place + ".path", fmt::format("{} is the path of {} too", document.path, path->second));
+    if (!unique)
+      reader.Fail(document.place + ".path", fmt::format("{} is the path of {} too", document.path, path->second));
   }
 }
 
@@ -255,8 +258,9 @@ Manifest ParseManifest(std::string_view jsonText, const std::string& source) {
   }
   Reader reader(source);
   reader.Object(root, "(top)");
-  reader.Only(root, "", {"documents", "projects", "options", "drives", "users", "current_project", "links",
-                         "added_columns", "unrelated", "library_folders", "library_folder_example"});
+  reader.Only(root, "",
+              {"documents", "projects", "options", "drives", "users", "current_project", "links", "added_columns",
+               "unrelated", "library_folders", "library_folder_example"});
 
   Manifest manifest;
   manifest.source = source;
@@ -273,8 +277,8 @@ Manifest ParseManifest(std::string_view jsonText, const std::string& source) {
   manifest.libraryFolders = reader.Texts(root, "", "library_folders");
   manifest.libraryFolderExample = reader.Text(root, "", "library_folder_example", "");
 
-  const std::string user = manifest.options.count("USER_NAME") ? manifest.options.at("USER_NAME")
-                                                                 : std::string(layout::DefaultUser);
+  const std::string user =
+      manifest.options.count("USER_NAME") ? manifest.options.at("USER_NAME") : std::string(layout::DefaultUser);
   manifest.users = reader.Find(root, "users") ? reader.Texts(root, "", "users") : std::vector<std::string>{user};
   const bool shortExtensionsOff = manifest.options.count("DONT_ASSOCIATE_PRT_ASM_DRW_EXTENSIONS_TO_SW") &&
                                   manifest.options.at("DONT_ASSOCIATE_PRT_ASM_DRW_EXTENSIONS_TO_SW") == "-1";

@@ -5,18 +5,18 @@
 #include <cctype>
 #include <charconv>
 
-#include "text/BoundedQuote.h"
-#include "text/UpperCaseKey.h"
 #include "install/Schema.h"
 #include "install/SchemaSql.h"
+#include "text/BoundedQuote.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora::install {
 namespace {
 
 // Columns that have a manifest field of their own.
-constexpr std::string_view kOwnFields[] = {schema::UniqueId,  schema::Id,    schema::Kind,       schema::FileName,
-                                           schema::FileDirectory, schema::State, schema::CheckOutBy,
-                                           schema::Configuration, schema::Project};
+constexpr std::string_view kOwnFields[] = {
+    schema::UniqueId, schema::Id,         schema::Kind,          schema::FileName, schema::FileDirectory,
+    schema::State,    schema::CheckOutBy, schema::Configuration, schema::Project};
 
 std::optional<SqlType> ColumnType(const std::string& column, const std::vector<std::string>& addedColumns) {
   for (const SchemaColumn& known : DocumentColumns(addedColumns))
@@ -33,9 +33,7 @@ bool Parses(const std::string& text, Number& number) {
 
 }  // namespace
 
-std::string PathKey(std::string_view path) {
-  return UpperCaseKey(path);
-}
+std::string PathKey(std::string_view path) { return UpperCaseKey(path); }
 
 bool SamePath(std::string_view a, std::string_view b) { return PathKey(a) == PathKey(b); }
 
@@ -45,13 +43,14 @@ void CheckDocumentPath(const std::string& path, const Complain& complain) {
   for (std::size_t i = 0; i < path.size(); ++i) {
     const auto code = static_cast<unsigned char>(path[i]);
     if (code >= 0x20 && code != 0x7F) continue;
-    complain(fmt::format("the path holds the control character U+{:04X} at byte {} (after \"{}\"); no Windows path "
-                         "holds one",
-                         code, i + 1, BoundedQuote(path.substr(0, i))));
+    complain(
+        fmt::format("the path holds the control character U+{:04X} at byte {} (after \"{}\"); no Windows path "
+                    "holds one",
+                    code, i + 1, BoundedQuote(path.substr(0, i))));
     return;
   }
-  const bool drive = path.size() > 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
-                     path[2] == '\\';
+  const bool drive =
+      path.size() > 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && path[2] == '\\';
   const bool share = path.size() > 2 && path.compare(0, 2, "\\\\") == 0;
   if (!drive && !share) {
     complain(fmt::format("\"{}\" is not a full Windows path (such as C:\\DIR\\NAME.SLDPRT)", BoundedQuote(path)));

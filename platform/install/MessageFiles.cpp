@@ -19,9 +19,7 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
   if (!out) throw InstallationError(fmt::format("{}: cannot write the message file", file.string()));
 }
 
-std::string Entry(std::string_view key, std::string_view name) {
-  return fmt::format("{}\t\"{}\"\r\n", key, name);
-}
+std::string Entry(std::string_view key, std::string_view name) { return fmt::format("{}\t\"{}\"\r\n", key, name); }
 
 std::string MainFile() {
   std::string text = "; Table and field names of the Velmora PDM database\r\n";
@@ -54,7 +52,8 @@ void WriteMessageFiles(const std::filesystem::path& installationFolder) {
     const std::filesystem::path folder = installationFolder / "LANG" / language;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) throw InstallationError(fmt::format("{}: cannot create the folder: {}", folder.string(), error.message()));
+    if (error)
+      throw InstallationError(fmt::format("{}: cannot create the folder: {}", folder.string(), error.message()));
     WriteFile(folder / layout::LanguageMessageFile, LanguageFile(language));
   }
   WriteFile(installationFolder / layout::ExtraMessageFile, ExtraFile());

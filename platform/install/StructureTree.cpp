@@ -43,8 +43,7 @@ class TreeWriter {
     out_ << "\n";
     path.push_back(uid);
     for (std::int64_t child : Children(uid)) {
-      if (std::optional<Row> childRow = Document(child))
-        Walk(child, *childRow, level + 1, path);
+      if (std::optional<Row> childRow = Document(child)) Walk(child, *childRow, level + 1, path);
       else
         out_ << std::string(static_cast<std::size_t>(level + 1) * 2, ' ') << "(no document row for unique ID " << child
              << ")\n";
@@ -54,10 +53,10 @@ class TreeWriter {
 
  private:
   std::vector<std::int64_t> Children(std::int64_t uid) {
-    auto rows = connection_.Execute(fmt::format("SELECT {0} FROM {1} WHERE {2} = ? ORDER BY {0}, {3}",
-                                                schema::ChildUniqueId, schema::ParentChildTable,
-                                                schema::ParentUniqueId, schema::ParentChildIndex),
-                                    {uid});
+    auto rows =
+        connection_.Execute(fmt::format("SELECT {0} FROM {1} WHERE {2} = ? ORDER BY {0}, {3}", schema::ChildUniqueId,
+                                        schema::ParentChildTable, schema::ParentUniqueId, schema::ParentChildIndex),
+                            {uid});
     std::vector<std::int64_t> children;
     while (rows->Next()) children.push_back(std::stoll(rows->Value(0)));
     return children;

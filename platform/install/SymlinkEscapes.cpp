@@ -28,8 +28,8 @@ bool Beneath(const std::filesystem::path& path, const std::filesystem::path& roo
 }  // namespace
 
 std::string DescribeEscape(std::string_view path, const SymlinkEscape& escape) {
-  const std::string root = fmt::format("{} {}", escape.root.rfind("\\\\", 0) == 0 ? "the share" : "the drive",
-                                       escape.root);
+  const std::string root =
+      fmt::format("{} {}", escape.root.rfind("\\\\", 0) == 0 ? "the share" : "the drive", escape.root);
   if (ComparablePath(escape.link) == ComparablePath(path))
     return fmt::format("{}: a symlink that leads outside {} (to {})", path, root, escape.target.string());
   return fmt::format("{}: reached through the symlink {}, which leads outside {} (to {})", path, escape.link, root,

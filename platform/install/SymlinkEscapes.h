@@ -14,9 +14,9 @@ namespace velmora::install {
 // A file of a drive reached through a symlink that leads out of the drive's
 // root directory.
 struct SymlinkEscape {
-  std::string link;               // the symlink's Windows path: the file's own or one of its directories
-  std::filesystem::path target;   // where it leads, resolved
-  std::string root;               // the drive ("C:") or share whose root it leaves
+  std::string link;              // the symlink's Windows path: the file's own or one of its directories
+  std::filesystem::path target;  // where it leads, resolved
+  std::string root;              // the drive ("C:") or share whose root it leaves
 };
 
 // The problem line of the file at path: "C:\OUT\A.SLDPRT: reached through the
@@ -56,7 +56,7 @@ class SymlinkEscapes {
   Resolution Step(const std::string& windows, const std::filesystem::path& host, const Root& root) const;
 
   const fs::DriveMap& drives_;
-  std::vector<Root> roots_;                      // in the order of the drive map
+  std::vector<Root> roots_;                        // in the order of the drive map
   std::map<std::string, Resolution> directories_;  // the directories walked, by their Windows path
 };
 

@@ -155,17 +155,17 @@ class Verifier {
         wanted_.insert(target);
         if (files_.count(target)) continue;
         auto [exists, fresh] = unscanned.try_emplace(target, false);
-        if (fresh) exists->second = Resolve(target, reference.path) != SymlinkEscapes::State::Missing &&
-                                    IsFile(reference.path);
+        if (fresh)
+          exists->second = Resolve(target, reference.path) != SymlinkEscapes::State::Missing && IsFile(reference.path);
         if (!exists->second) Problem(fmt::format("{}: {}: no such file", file.windowsPath, Describe(reference)));
       }
     }
   }
 
   void ReadLinks() {
-    auto rows = connection_.Execute(fmt::format("SELECT {0}, {1}, {2} FROM {3} ORDER BY {0}, {1}, {2}",
-                                                schema::ParentUniqueId, schema::ChildUniqueId,
-                                                schema::ParentChildIndex, schema::ParentChildTable));
+    auto rows =
+        connection_.Execute(fmt::format("SELECT {0}, {1}, {2} FROM {3} ORDER BY {0}, {1}, {2}", schema::ParentUniqueId,
+                                        schema::ChildUniqueId, schema::ParentChildIndex, schema::ParentChildTable));
     while (rows->Next()) {
       const Link link{Number(rows->Value(0)), Number(rows->Value(1)), Number(rows->Value(2))};
       links_.push_back(link);
@@ -323,12 +323,12 @@ class Verifier {
   fs::DriveMap drives_;
   SymlinkEscapes escapes_;
   DatabaseConnection& connection_;
-  std::string driver_;  // the Qt SQL driver of the data source
+  std::string driver_;                          // the Qt SQL driver of the data source
   std::map<std::string, DamagedFile> damaged_;  // by PathKey
   std::map<std::string, std::string> outside_;  // the problem line of a file outside its drive, by PathKey
   VerifyReport report_;
   std::map<std::string, ScannedFile> files_;  // by PathKey
-  std::set<std::string> wanted_;               // PathKeys of the files and of every reference
+  std::set<std::string> wanted_;              // PathKeys of the files and of every reference
   std::set<std::int64_t> wantedUids_;
   std::vector<Link> links_;
   std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> componentLinks_;

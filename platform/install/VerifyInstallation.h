@@ -13,8 +13,8 @@ struct VerifyReport {
   std::vector<std::string> problems;  // one line each
   std::size_t files = 0;              // document files found on the drives
   std::size_t references = 0;
-  std::size_t links = 0;              // parent-child rows
-  std::size_t documents = 0;          // document rows (projects not counted)
+  std::size_t links = 0;      // parent-child rows
+  std::size_t documents = 0;  // document rows (projects not counted)
 
   bool Ok() const { return problems.empty(); }
   std::string Summary() const;

@@ -27,9 +27,8 @@ std::vector<fsys::path> JournalFiles(const fsys::path& folder) {
 }
 
 std::string Heading(const JournalRecord& record) {
-  return record.registration
-             ? "A duplication was interrupted while it registered its copies; what is registered stays:"
-             : "A duplication was interrupted; what it had made is removed:";
+  return record.registration ? "A duplication was interrupted while it registered its copies; what is registered stays:"
+                             : "A duplication was interrupted; what it had made is removed:";
 }
 
 std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
@@ -66,9 +65,8 @@ RecoveredRun RecoverUndo(const JournalRecord& record, JournalFile& file, const f
             "", true};
   }
   const RecoveryOutcome outcome = RecoverRun(record, drives, registered, progress);
-  std::string text =
-      fmt::format("The undo of run {} was interrupted after its rows were deleted; it is completed: {}",
-                  record.undoOf, Counts(outcome));
+  std::string text = fmt::format("The undo of run {} was interrupted after its rows were deleted; it is completed: {}",
+                                 record.undoOf, Counts(outcome));
   if (outcome.complete) {
     MarkUndone(RunFolder(folder.parent_path()), record.undoOf);
     file.Remove();
@@ -110,10 +108,8 @@ std::vector<RecoveredRun> RecoverDeadRuns(const fsys::path& folder, const fs::Dr
       }
       const RecoveryOutcome outcome = RecoverRun(record, drives, registered, progress);
       std::string text = Heading(record) + " " + Counts(outcome);
-      if (outcome.complete)
-        file->Remove();
-      else
-        text += fmt::format("\r\nThe journal {} stays; the next start tries again.", path.string());
+      if (outcome.complete) file->Remove();
+      else text += fmt::format("\r\nThe journal {} stays; the next start tries again.", path.string());
       reports.push_back({std::move(text), outcome.report, outcome.complete});
     } catch (const std::exception& failure) {
       reports.push_back({fmt::format("The interrupted duplication of the journal {} could not be cleaned up: {}",

@@ -16,10 +16,8 @@ std::string EscapedField(std::string_view text) {
   std::string escaped;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '%' || byte < 0x20 || byte == 0x7f)
-      escaped += fmt::format("%{:02X}", byte);
-    else
-      escaped += c;
+    if (c == '%' || byte < 0x20 || byte == 0x7f) escaped += fmt::format("%{:02X}", byte);
+    else escaped += c;
   }
   return escaped;
 }

@@ -128,12 +128,9 @@ JournalRecord ParseJournal(std::string_view text) {
   // A file the crash left before its heading was whole holds no plan.
   if (text.find('\n') == std::string_view::npos) return record;
   const std::string_view heading = text.substr(0, text.find('\n'));
-  if (heading == std::string(kHeadingStem) + "1")
-    record.version = 1;
-  else if (heading == std::string(kHeadingStem) + "2")
-    record.version = 2;
-  else
-    throw JournalError("it is not a duplication journal");
+  if (heading == std::string(kHeadingStem) + "1") record.version = 1;
+  else if (heading == std::string(kHeadingStem) + "2") record.version = 2;
+  else throw JournalError("it is not a duplication journal");
   std::size_t start = text.find('\n') + 1;
   for (std::size_t end = text.find('\n', start); end != std::string_view::npos; end = text.find('\n', start)) {
     Read(record, SplitFields(text.substr(start, end - start)));

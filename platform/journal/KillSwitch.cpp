@@ -32,8 +32,7 @@ KillSwitch::KillSwitch(std::string_view setting) {
   number = number.substr(0, second);
   long count = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), count);
-  if ((phase != "copy" && phase != "references" && phase != "registration" && phase != "undo" &&
-       phase != "sync") ||
+  if ((phase != "copy" && phase != "references" && phase != "registration" && phase != "undo" && phase != "sync") ||
       error != std::errc() || end != number.data() + number.size() || count < 1 ||
       (signal != "KILL" && signal != "INT" && signal != "TERM"))
     throw std::invalid_argument(fmt::format(

@@ -217,8 +217,7 @@ class Recovery {
     if (const std::optional<FileIdentity> now = fs::IdentityAt(resolver_, entry.path); now && !stays) {
       if (const std::optional<std::string> reason = NotOurs(entry, *now))
         Left(fmt::format("left {}: {}", entry.path, *reason));
-      else
-        Remove(entry.path, *now, false);
+      else Remove(entry.path, *now, false);
     }
     RemoveSiblings(entry);
   }

@@ -32,11 +32,10 @@ std::string RunText(const RunRecord& record) {
                                  EscapedField(record.sourceTop), EscapedField(record.newTop));
   for (const RunObject& object : record.objects) {
     const FileIdentity& id = object.identity;
-    text += object.Directory()
-                ? fmt::format("dir\t{}\t{}\t{}\n", EscapedField(object.path), id.device, id.inode)
-                : fmt::format("copy\t{}\t{}\t{}\t{}\t{}\t{}\t{}\n", EscapedField(object.path),
-                              EscapedField(object.source), id.device, id.inode, id.size, id.modifiedNs,
-                              EscapedField(object.uniqueId));
+    text += object.Directory() ? fmt::format("dir\t{}\t{}\t{}\n", EscapedField(object.path), id.device, id.inode)
+                               : fmt::format("copy\t{}\t{}\t{}\t{}\t{}\t{}\t{}\n", EscapedField(object.path),
+                                             EscapedField(object.source), id.device, id.inode, id.size, id.modifiedNs,
+                                             EscapedField(object.uniqueId));
   }
   if (!record.undone.empty()) text += fmt::format("undone\t{}\n", EscapedField(record.undone));
   return text + "end\n";
@@ -76,11 +75,14 @@ RunRecord ParseRunRecord(std::string_view text) {
       *value = UnescapedField(fields[1]);
     } else if (keyword == "dir") {
       wants(3);
-      record.objects.push_back({UnescapedField(fields[1]), "",
-                                {NumberField<std::uint64_t>(fields[2]), NumberField<std::uint64_t>(fields[3])}, ""});
+      record.objects.push_back({UnescapedField(fields[1]),
+                                "",
+                                {NumberField<std::uint64_t>(fields[2]), NumberField<std::uint64_t>(fields[3])},
+                                ""});
     } else if (keyword == "copy") {
       wants(7);
-      record.objects.push_back({UnescapedField(fields[1]), UnescapedField(fields[2]),
+      record.objects.push_back({UnescapedField(fields[1]),
+                                UnescapedField(fields[2]),
                                 {NumberField<std::uint64_t>(fields[3]), NumberField<std::uint64_t>(fields[4]),
                                  NumberField<std::int64_t>(fields[5]), NumberField<std::int64_t>(fields[6])},
                                 UnescapedField(fields[7])});

@@ -27,10 +27,10 @@ struct RunObject {
 // installation for its undo. Text lines like a journal's: a heading, then a
 // keyword and its TAB-separated fields a line, texts escaped as there.
 struct RunRecord {
-  int number = 0;       // given by the record's file name
-  std::string user;     // the PDM user who ran it
-  std::string when;     // when it ended, UTC (2027-01-02T10:55:00Z)
-  std::string host;     // the machine it ran on
+  int number = 0;    // given by the record's file name
+  std::string user;  // the PDM user who ran it
+  std::string when;  // when it ended, UTC (2027-01-02T10:55:00Z)
+  std::string host;  // the machine it ran on
   std::string sourceTop;
   std::string newTop;
   std::vector<RunObject> objects;  // in the order they were made

@@ -84,7 +84,8 @@ class ToggleBinding : public ControlBinding {
   int CaptionRoom() const override {
     const QStyle* style = widget_->style();
     const bool radio = std::is_same_v<WidgetT, QRadioButton>;
-    return widget_->width() - style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth) -
+    return widget_->width() -
+           style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth) -
            style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing) - 2;
   }
   bool FillsBackground() const override { return HasOwnBackColour(Model()); }

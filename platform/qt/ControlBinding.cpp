@@ -49,7 +49,8 @@ void ControlBinding::Mirror(Aspect aspect, std::size_t index) {
 void ControlBinding::MirrorFont() {
   QFont font = ToQFont(control_.Font());
   const int room = CaptionRoom();
-  if (room > 0 && !control_.Caption().empty()) font = FitToWidth(font, QString::fromStdString(control_.Caption()), room);
+  if (room > 0 && !control_.Caption().empty())
+    font = FitToWidth(font, QString::fromStdString(control_.Caption()), room);
   widget_->setFont(font);
 }
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <fmt/format.h>
 #include <QCloseEvent>
 #include <QResizeEvent>
-#include <fmt/format.h>
 
 #include "qt/Fonts.h"
 #include "qt/KindBindings.h"
@@ -71,8 +71,9 @@ ControlBinding* FormView::Bind(Control& control) {
   if (!binding) return nullptr;
   if (control.Page()) {
     const Control* owner = form_.Find(control.Page()->control);
-    binding->SetPlacer(
-        [this, owner, &control](const Geometry& place) { return Grown(PlaceOnPage(*owner, place), control, Extra(*owner)); });
+    binding->SetPlacer([this, owner, &control](const Geometry& place) {
+      return Grown(PlaceOnPage(*owner, place), control, Extra(*owner));
+    });
   } else {
     binding->SetPlacer([this, &control](const Geometry& place) { return Grown(ToPixels(place), control, extra_); });
   }
@@ -90,8 +91,8 @@ QWidget* FormView::ParentOf(const Control& control) {
   const PagePlace& place = *control.Page();
   Control* owner = form_.Find(place.control);
   if (!owner || owner->Kind() != ControlKind::PageControl || owner == &control) {
-    throw std::invalid_argument(fmt::format("{}: sits on \"{}\", which is no page control of the form",
-                                            control.Name(), place.control));
+    throw std::invalid_argument(
+        fmt::format("{}: sits on \"{}\", which is no page control of the form", control.Name(), place.control));
   }
   Bind(*owner);
   QWidget* page = pageControls_.at(owner)->PageWidget(place.index);

@@ -30,8 +30,8 @@ void PaintBracket(QPainter& p, int x, const Tones& t, bool holes) {
   if (!holes) return;
   p.setPen(Qt::NoPen);
   p.setBrush(t.edge);
-  for (const QRect& hole : {QRect(x + 4, 4, 2, 2), QRect(x + 4, 8, 2, 2), QRect(x + 10, 14, 2, 2),
-                            QRect(x + 14, 14, 2, 2)}) {
+  for (const QRect& hole :
+       {QRect(x + 4, 4, 2, 2), QRect(x + 4, 8, 2, 2), QRect(x + 10, 14, 2, 2), QRect(x + 14, 14, 2, 2)}) {
     p.drawRect(hole);
   }
   p.setBrush(Qt::NoBrush);
@@ -67,7 +67,8 @@ void PaintTextSheet(QPainter& p, int x, const QColor& lines) {
   const QColor edge(80, 80, 80);
   p.setPen(edge);
   p.setBrush(QColor(255, 255, 255));
-  p.drawPolygon(QPolygon({QPoint(x + 4, 1), QPoint(x + 13, 1), QPoint(x + 17, 5), QPoint(x + 17, 17), QPoint(x + 4, 17)}));
+  p.drawPolygon(
+      QPolygon({QPoint(x + 4, 1), QPoint(x + 13, 1), QPoint(x + 17, 5), QPoint(x + 17, 17), QPoint(x + 4, 17)}));
   p.setBrush(QColor(224, 224, 224));
   p.drawPolygon(QPolygon({QPoint(x + 13, 1), QPoint(x + 13, 5), QPoint(x + 17, 5)}));
   p.setBrush(Qt::NoBrush);

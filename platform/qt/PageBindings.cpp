@@ -54,7 +54,8 @@ class PageResizeWatcher : public QObject {
 
 class PageControlBinding : public PageBinding {
  public:
-  PageControlBinding(PageControl& pages, QTabWidget* widget) : PageBinding(pages, widget), pages_(pages), widget_(widget) {
+  PageControlBinding(PageControl& pages, QTabWidget* widget)
+      : PageBinding(pages, widget), pages_(pages), widget_(widget) {
     // The tab texts keep their blanks: " Name Options  " is not trimmed.
     auto* watcher = new PageResizeWatcher(widget_, [this](int height) {
       if (onPageResized) onPageResized(height);

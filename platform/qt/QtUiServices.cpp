@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include <fmt/format.h>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <fmt/format.h>
 
 #include "form/WizardForm.h"
 
@@ -15,9 +15,7 @@ namespace velmora::qt {
 
 namespace {
 
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The Windows path of a host folder. The chooser may hand back a path whose
 // links are resolved, so when the plain path is on no drive, the drives are
@@ -64,9 +62,10 @@ std::string QtUiServices::ChooseDirectory(std::string_view startDirectory, std::
 
   const std::filesystem::path folder = chosen.toStdString();
   if (std::optional<std::string> path = WindowsPathOf(drives_, folder)) return *path;
-  MessageBox(fmt::format("The folder {} is on no drive of this installation, so the wizard cannot use it.\n"
-                         "Choose a folder on one of these drives:\n{}",
-                         folder.string(), DrivesText()));
+  MessageBox(
+      fmt::format("The folder {} is on no drive of this installation, so the wizard cannot use it.\n"
+                  "Choose a folder on one of these drives:\n{}",
+                  folder.string(), DrivesText()));
   return "";
 }
 

@@ -21,7 +21,8 @@ class TreeBinding : public ControlBinding {
     widget_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     widget_->header()->setStretchLastSection(false);
     OnUser(widget_, &QTreeWidget::itemClicked, [this](QTreeWidgetItem* item, int) { tree_.ClickNode(NodeOf(item)); });
-    OnUser(widget_, &QTreeWidget::itemExpanded, [this](QTreeWidgetItem* item) { tree_.SetExpanded(NodeOf(item), true); });
+    OnUser(widget_, &QTreeWidget::itemExpanded,
+           [this](QTreeWidgetItem* item) { tree_.SetExpanded(NodeOf(item), true); });
     OnUser(widget_, &QTreeWidget::itemCollapsed,
            [this](QTreeWidgetItem* item) { tree_.SetExpanded(NodeOf(item), false); });
   }

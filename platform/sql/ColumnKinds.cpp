@@ -20,10 +20,8 @@ ColumnKind KindOfMetaType(QMetaType type) {
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Double:
-    case QMetaType::Float:
-      return ColumnKind::Numeric;
-    default:
-      return ColumnKind::Text;
+    case QMetaType::Float: return ColumnKind::Numeric;
+    default: return ColumnKind::Text;
   }
 }
 

@@ -29,8 +29,6 @@ std::string OdbcAttributeValue(std::string_view value);
 std::string OdbcDatabaseName(std::string_view database);
 
 // Whether the database text is a connection string and not a DSN alone.
-inline bool IsOdbcConnectionString(std::string_view database) {
-  return database.find('=') != std::string_view::npos;
-}
+inline bool IsOdbcConnectionString(std::string_view database) { return database.find('=') != std::string_view::npos; }
 
 }  // namespace velmora::sql

@@ -1,7 +1,7 @@
 #include "sql/QtSqlConnection.h"
 
-#include <QSqlRecord>
 #include <fmt/format.h>
+#include <QSqlRecord>
 
 #include "pdm/SqlIdentifier.h"
 #include "sql/ColumnKinds.h"
@@ -12,8 +12,7 @@
 
 namespace velmora::sql {
 
-QtSqlConnection::QtSqlConnection(std::shared_ptr<SqlSession> session, std::weak_ptr<ConnectionPool> pool,
-                                 LoginKey key)
+QtSqlConnection::QtSqlConnection(std::shared_ptr<SqlSession> session, std::weak_ptr<ConnectionPool> pool, LoginKey key)
     : session_(std::move(session)), pool_(std::move(pool)), key_(std::move(key)) {}
 
 QtSqlConnection::~QtSqlConnection() {
@@ -89,9 +88,10 @@ std::vector<Column> QtSqlConnection::SqliteTableColumns(std::string_view table) 
     if (!schemas->Next()) return {};
   }
   std::vector<Column> columns;
-  const auto rows = name.schema.empty()
-                        ? Execute("SELECT name, type FROM pragma_table_info(?) ORDER BY cid", {name.table})
-                        : Execute("SELECT name, type FROM pragma_table_info(?, ?) ORDER BY cid", {name.table, name.schema});
+  const auto rows =
+      name.schema.empty()
+          ? Execute("SELECT name, type FROM pragma_table_info(?) ORDER BY cid", {name.table})
+          : Execute("SELECT name, type FROM pragma_table_info(?, ?) ORDER BY cid", {name.table, name.schema});
   while (rows->Next()) columns.push_back({rows->Value(std::size_t{0}), KindOfDeclaredType(rows->Value(1))});
   if (name.schema.empty())
     session_->KeptCatalogue().insert_or_assign(std::string(table), SqlSession::KeptColumns{version, columns});

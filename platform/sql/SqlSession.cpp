@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include <fmt/format.h>
 #include <QSqlDriver>
 #include <QUuid>
-#include <fmt/format.h>
 
 #include "pdm/Database.h"
 #include "sql/OdbcConfiguration.h"

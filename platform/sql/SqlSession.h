@@ -60,7 +60,7 @@ class SqlSession {
   Dbms DatabaseSystem();
   // What the write lock of this login has found out (sql/WriteLock.h).
   struct WriteLockState {
-    bool lockRowReady = false;                  // another database's lock row is in place
+    bool lockRowReady = false;                   // another database's lock row is in place
     std::optional<bool> readCommittedByDefault;  // PostgreSQL: the login's transactions are read committed
   };
   WriteLockState& WriteLocking() { return writeLocking_; }

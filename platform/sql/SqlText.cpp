@@ -1,7 +1,7 @@
 #include "sql/SqlText.h"
 
-#include <QByteArray>
 #include <fmt/format.h>
+#include <QByteArray>
 
 #include "text/BoundedQuote.h"
 #include "text/Utf8.h"

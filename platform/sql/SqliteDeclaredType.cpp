@@ -1,9 +1,9 @@
 #include "sql/SqliteDeclaredType.h"
 
+#include <sqlite3.h>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QVariant>
-#include <sqlite3.h>
 
 namespace velmora::sql {
 

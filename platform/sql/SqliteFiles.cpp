@@ -8,10 +8,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <QFile>
 #include <QSqlQuery>
 #include <QVariant>
-#include <fmt/format.h>
 
 #include "pdm/Database.h"
 #include "sql/SqlSession.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include <QSqlQuery>
 #include <fmt/format.h>
+#include <QSqlQuery>
 
 #include "pdm/Database.h"
 #include "sql/SqlSession.h"
@@ -63,9 +63,8 @@ void EnsureLockRow(SqlSession& session) {
   if (!LockRowThere(session)) {
     // Either statement fails when another session made the same at the same
     // time; whether the row is there afterwards is what counts.
-    const std::string create =
-        fmt::format("CREATE TABLE {} (LOCK_NAME VARCHAR(64) NOT NULL PRIMARY KEY, TIMES_TAKEN INTEGER NOT NULL)",
-                    kLockTable);
+    const std::string create = fmt::format(
+        "CREATE TABLE {} (LOCK_NAME VARCHAR(64) NOT NULL PRIMARY KEY, TIMES_TAKEN INTEGER NOT NULL)", kLockTable);
     const std::string insert = fmt::format("INSERT INTO {} (LOCK_NAME, TIMES_TAKEN) VALUES (?, 0)", kLockTable);
     QSqlQuery make(session.Db());
     const bool created = make.exec(FromBytes(create));

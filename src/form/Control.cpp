@@ -12,10 +12,8 @@ Colour DefaultBackColour(ControlKind kind) {
     case ControlKind::ListBox:
     case ControlKind::ComboBox:
     case ControlKind::ListView:
-    case ControlKind::TreeView:
-      return colours::White;
-    default:
-      return colours::ButtonFace;
+    case ControlKind::TreeView: return colours::White;
+    default: return colours::ButtonFace;
   }
 }
 

@@ -36,8 +36,9 @@ bool IsDeviceName(std::string_view name) {
 // character no name may hold, a device's name, a "." or blank at its end
 // (Windows drops them) or more bytes than a file system takes.
 std::string NameProblem(std::string_view name) {
-  if (const auto c = ForbiddenNameCharacter(name)) return "holds " + DescribeNameCharacter(*c) + " in the name  " +
-                                                            std::string(name) + " , which no file name may hold ";
+  if (const auto c = ForbiddenNameCharacter(name))
+    return "holds " + DescribeNameCharacter(*c) + " in the name  " + std::string(name) +
+           " , which no file name may hold ";
   const std::string quoted = "holds the name  " + std::string(name) + " , which ";
   if (IsDeviceName(name)) return quoted + "Windows keeps for a device ";
   if (name.back() == '.') return quoted + "ends in \".\", as no Windows name may ";

@@ -4,8 +4,8 @@
 #include "files/DocumentType.h"
 #include "files/OptionSource.h"
 #include "files/WindowsPath.h"
-#include "wizard/ComponentTable.h"
 #include "naming/NewNames.h"
+#include "wizard/ComponentTable.h"
 
 namespace velmora {
 
@@ -30,8 +30,8 @@ std::string RepeatedPathMessage(const PlannedTarget& first, const PlannedTarget&
 
 std::string RepeatedIdMessage(std::string_view idField, const std::string& id, const PlannedTarget& first,
                               const PlannedTarget& second) {
-  return "The " + std::string(idField) + "  " + id + "  is planned for two documents: " + first.path +
-         " (unique ID " + first.uid + ") and " + second.path + " (unique ID " + second.uid + ") ";
+  return "The " + std::string(idField) + "  " + id + "  is planned for two documents: " + first.path + " (unique ID " +
+         first.uid + ") and " + second.path + " (unique ID " + second.uid + ") ";
 }
 
 // The options of one check: every row's kind needs the same answer, so the
@@ -71,8 +71,7 @@ std::string FindRepeatedNewPath(const std::vector<PlannedTarget>& rows) {
   return "0";
 }
 
-std::string FindRepeatedNewId(const std::vector<PlannedTarget>& rows, std::string_view idField,
-                              OptionSource& options) {
+std::string FindRepeatedNewId(const std::vector<PlannedTarget>& rows, std::string_view idField, OptionSource& options) {
   OptionsAskedOnce askedOnce(options);
   // The kind's code, a NUL and the ID: the host keeps IDs apart by kind.
   std::unordered_map<std::string, std::size_t> firstRowOfId;

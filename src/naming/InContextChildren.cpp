@@ -6,10 +6,10 @@
 #include <unordered_set>
 
 #include "files/FileOperations.h"
-#include "pdm/CadApplication.h"
-#include "text/UpperCaseKey.h"
 #include "naming/SourceFiles.h"
+#include "pdm/CadApplication.h"
 #include "pdm/QuietCommands.h"
+#include "text/UpperCaseKey.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {

@@ -84,7 +84,6 @@ std::string FindRepeatedNewPath(const std::vector<PlannedTarget>& rows);
 // idField the physical name of the ID field. The run calls it after
 // FindRepeatedNewPath.
 std::string FindRepeatedNewId(const ComponentTable& table, std::string_view idField, OptionSource& options);
-std::string FindRepeatedNewId(const std::vector<PlannedTarget>& rows, std::string_view idField,
-                              OptionSource& options);
+std::string FindRepeatedNewId(const std::vector<PlannedTarget>& rows, std::string_view idField, OptionSource& options);
 
 }  // namespace velmora

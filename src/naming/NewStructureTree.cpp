@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "files/PathParts.h"
-#include "text/UpperCaseKey.h"
 #include "naming/CopyChecks.h"
 #include "naming/NewNames.h"
 #include "naming/ResultLists.h"
 #include "pdm/DocumentQueries.h"
+#include "text/UpperCaseKey.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {

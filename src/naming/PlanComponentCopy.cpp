@@ -51,8 +51,12 @@ std::string CheckDrawingCopy(WizardContext& ctx, const NewName& drawing, const s
 // The row as planned, its conflict "" when every check passed.
 PlanRow Planned(WizardContext& ctx, std::string_view uid, const std::string& fileName, std::string sourcePath,
                 std::string newPath, RowReason reason, const std::string& status) {
-  return {std::string(uid), GetDocumentType(fileName, ctx.channel).code, std::move(sourcePath), std::move(newPath),
-          reason, status == "0" ? "" : status};
+  return {std::string(uid),
+          GetDocumentType(fileName, ctx.channel).code,
+          std::move(sourcePath),
+          std::move(newPath),
+          reason,
+          status == "0" ? "" : status};
 }
 
 }  // namespace

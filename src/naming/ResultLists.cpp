@@ -49,8 +49,8 @@ ListRow KeptOutRow(WizardContext& ctx, const std::string& uid) {
   const RowAttributes attributes = Fetch(ctx, uid);
   // A "G" document asks for the key "G", which the image list lacks: the
   // view shows such a row without an icon.
-  return ListRow{attributes.id, uid, DocumentLetter(ctx, attributes.fileName),
-                 {attributes.directory, attributes.fileName}};
+  return ListRow{
+      attributes.id, uid, DocumentLetter(ctx, attributes.fileName), {attributes.directory, attributes.fileName}};
 }
 
 void ClearResultLists(WizardContext& ctx) {

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "naming/ReferenceWalk.h"
 #include "naming/InContextChildren.h"
 #include "naming/NewNames.h"
 #include "naming/NewStructureTree.h"
+#include "naming/ReferenceWalk.h"
 #include "naming/ResultLists.h"
 #include "pdm/RunSnapshot.h"
-#include "wizard/SettingCodes.h"
-#include "wizard/WizardContext.h"
 #include "structure/ComponentFilter.h"
 #include "structure/StructureReader.h"
+#include "wizard/SettingCodes.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora {
 
@@ -80,16 +80,15 @@ bool NameComponents(WizardContext& ctx, DatabaseConnection& run) {
       // progress stay as that failure left them, and a check that cannot be
       // made ends the checking, not the failure the user is shown.
       try {
-        PlanComponentCopy(ctx, run, kept[i], affix, ctx.Settings.GLOBALPREFIX, ctx.Settings.CREATEINNEWDIRECTORY,
-                          true);
+        PlanComponentCopy(ctx, run, kept[i], affix, ctx.Settings.GLOBALPREFIX, ctx.Settings.CREATEINNEWDIRECTORY, true);
       } catch (const std::exception&) {
         break;
       }
       if (i >= table.CandidateCount) table.PlannedComponents.back().reason = RowReason::InContext;
       continue;
     }
-    const std::string status = PlanComponentCopy(ctx, run, kept[i], affix, ctx.Settings.GLOBALPREFIX,
-                                                 ctx.Settings.CREATEINNEWDIRECTORY);
+    const std::string status =
+        PlanComponentCopy(ctx, run, kept[i], affix, ctx.Settings.GLOBALPREFIX, ctx.Settings.CREATEINNEWDIRECTORY);
     if (i >= table.CandidateCount) table.PlannedComponents.back().reason = RowReason::InContext;
     if (status != "0") {
       failure = status;

@@ -3,9 +3,9 @@
 #include "files/FileOperations.h"
 #include "files/PathParts.h"
 #include "naming/SourceProblem.h"
-#include "wizard/ComponentTable.h"
 #include "pdm/DocumentQueries.h"
 #include "pdm/SqlIdentifier.h"
+#include "wizard/ComponentTable.h"
 #include "wizard/SettingCodes.h"
 #include "wizard/WizardContext.h"
 

@@ -16,8 +16,7 @@ class ForwardingCadApplication : public CadApplication {
   // inner must outlive this object.
   explicit ForwardingCadApplication(CadApplication& inner) : inner_(inner) {}
   // The object owns inner.
-  explicit ForwardingCadApplication(std::unique_ptr<CadApplication> inner)
-      : inner_(*inner), owned_(std::move(inner)) {}
+  explicit ForwardingCadApplication(std::unique_ptr<CadApplication> inner) : inner_(*inner), owned_(std::move(inner)) {}
 
   long CallBack(const std::string& target, long defaultValue, const std::string& argument) override {
     return inner_.CallBack(target, defaultValue, argument);

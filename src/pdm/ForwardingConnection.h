@@ -17,8 +17,7 @@ class ForwardingConnection : public DatabaseConnection {
   // inner must outlive this object.
   explicit ForwardingConnection(DatabaseConnection& inner) : inner_(inner) {}
   // The connection owns inner.
-  explicit ForwardingConnection(std::unique_ptr<DatabaseConnection> inner)
-      : inner_(*inner), owned_(std::move(inner)) {}
+  explicit ForwardingConnection(std::unique_ptr<DatabaseConnection> inner) : inner_(*inner), owned_(std::move(inner)) {}
 
   std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) override {
     return inner_.Execute(sql, params);

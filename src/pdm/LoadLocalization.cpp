@@ -3,10 +3,10 @@
 
 #include "files/FileServices.h"
 #include "form/UiServices.h"
-#include "text/UpperCaseKey.h"
 #include "pdm/CommandChannel.h"
 #include "pdm/FieldNames.h"
 #include "text/TrimBlanks.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora {
 

@@ -2,10 +2,10 @@
 #include <cmath>
 #include <optional>
 
-#include "text/UpperCaseKey.h"
 #include "pdm/DocumentQueries.h"
 #include "pdm/SqlIdentifier.h"
 #include "text/TrimBlanks.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora {
 

@@ -1,12 +1,12 @@
 #include "startup/HandlerWiring.h"
 
-#include "startup/OptionHandlers.h"
 #include "duplication/DuplicateDocument.h"
 #include "naming/NewStructureTree.h"
 #include "naming/SimulationRun.h"
-#include "wizard/WizardContext.h"
+#include "startup/OptionHandlers.h"
 #include "structure/FieldListHandlers.h"
 #include "structure/FilterHandlers.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora {
 

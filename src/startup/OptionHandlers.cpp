@@ -115,9 +115,7 @@ void SetDir_Click(WizardContext& ctx) {
   ctx.form.NewDirectory.SetText(ctx.Settings.STARTDIRROOT);
 }
 
-void Flat_Structure_Change(WizardContext& ctx) {
-  ctx.Settings.GLOBALFLATSTRUCTURE = Ticked(ctx.form.Flat_Structure);
-}
+void Flat_Structure_Change(WizardContext& ctx) { ctx.Settings.GLOBALFLATSTRUCTURE = Ticked(ctx.form.Flat_Structure); }
 
 void OpenAsm_Change(WizardContext& ctx) { ctx.Settings.GLOBALOPENASSEMBLY = Ticked(ctx.form.OpenAsm); }
 

@@ -69,8 +69,7 @@ void SaveSettings(WizardContext& ctx) {
   }
 
   if (const auto key = KeyWithLineBreak(ctx.Settings)) {
-    throw FileError(
-        fmt::format("The parameters were not saved: the value of {} holds a line break (CR or LF)", *key));
+    throw FileError(fmt::format("The parameters were not saved: the value of {} holds a line break (CR or LF)", *key));
   }
 
   const std::string saving = path + std::string(kSavingSuffix);

@@ -14,9 +14,9 @@
 #include "pdm/SqlIdentifier.h"
 #include "startup/HandlerWiring.h"
 #include "startup/ParameterFile.h"
-#include "wizard/WizardContext.h"
 #include "structure/FillForm.h"
 #include "text/TrimBlanks.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora {
 namespace {

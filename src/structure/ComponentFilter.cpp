@@ -6,11 +6,11 @@
 #include <unordered_set>
 
 #include "pdm/SqlIdentifier.h"
-#include "wizard/SettingCodes.h"
-#include "wizard/WizardContext.h"
 #include "structure/RegexTest.h"
 #include "text/TrimBlanks.h"
 #include "text/UpperCaseKey.h"
+#include "wizard/SettingCodes.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora {
 

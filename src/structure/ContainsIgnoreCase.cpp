@@ -7,7 +7,8 @@
 namespace velmora {
 
 bool ContainsIgnoreCase(std::string_view text, const std::vector<std::string>& list) {
-  return std::any_of(list.begin(), list.end(), [&](const std::string& element) { return EqualsIgnoreCase(element, text); });
+  return std::any_of(list.begin(), list.end(),
+                     [&](const std::string& element) { return EqualsIgnoreCase(element, text); });
 }
 
 }  // namespace velmora

@@ -16,14 +16,12 @@ constexpr std::string_view kUpdateStamp = "UPDATE_STAMP";
 
 bool IsSelectableField(const PhysicalNames& names, std::string_view columnName) {
   const std::array<const std::string*, 24> systemFields{
-      &names.fieldUniqueId,        &names.fieldFrozenBy,         &names.fieldFrozenDate,
-      &names.fieldCheckOutDate,    &names.fieldCheckOutBy,       &names.fieldActiveRevision,
-      &names.fieldRevision,        &names.fieldState,            &names.fieldNumberOfSheets,
-      &names.fieldSheetFormat,     &names.fieldScale,            &names.fieldWeight,
-      &names.fieldVolume,          &names.fieldSurface,          &names.fieldLength,
-      &names.fieldLastModifiedDate, &names.fieldLastModifiedBy,  &names.fieldCreationDate,
-      &names.fieldCreatedBy,       &names.fieldFileDirectory,    &names.fieldFileName,
-      &names.fieldConfiguration,   &names.fieldT,                &names.fieldId,
+      &names.fieldUniqueId,       &names.fieldFrozenBy,       &names.fieldFrozenDate, &names.fieldCheckOutDate,
+      &names.fieldCheckOutBy,     &names.fieldActiveRevision, &names.fieldRevision,   &names.fieldState,
+      &names.fieldNumberOfSheets, &names.fieldSheetFormat,    &names.fieldScale,      &names.fieldWeight,
+      &names.fieldVolume,         &names.fieldSurface,        &names.fieldLength,     &names.fieldLastModifiedDate,
+      &names.fieldLastModifiedBy, &names.fieldCreationDate,   &names.fieldCreatedBy,  &names.fieldFileDirectory,
+      &names.fieldFileName,       &names.fieldConfiguration,  &names.fieldT,          &names.fieldId,
   };
   for (const std::string* field : systemFields) {
     if (*field == columnName) return false;
@@ -37,9 +35,7 @@ bool IsFieldToRead(const WizardContext& ctx, std::string_view columnName) {
   return std::find(items.begin(), items.end(), columnName) != items.end();
 }
 
-void RebuildFieldsToRead(WizardContext& ctx) {
-  ctx.Settings.FIELDTOREAD = ctx.form.FieldsToRead.Items();
-}
+void RebuildFieldsToRead(WizardContext& ctx) { ctx.Settings.FIELDTOREAD = ctx.form.FieldsToRead.Items(); }
 
 void DBFieldList_DblClick(WizardContext& ctx) {
   if (ctx.form.DBFieldList.ListIndex() < 0) return;
@@ -65,9 +61,7 @@ void DBFilterCkeckBox_Change(WizardContext& ctx) {
   form.DBFilterFieldValue.SetVisible(on);
 }
 
-void DBFilterField_Change(WizardContext& ctx) {
-  ctx.Settings.GLOBALUSEDBFILTERFIELD = ctx.form.DBFilterField.Text();
-}
+void DBFilterField_Change(WizardContext& ctx) { ctx.Settings.GLOBALUSEDBFILTERFIELD = ctx.form.DBFilterField.Text(); }
 
 void DBFilterFieldValue_Change(WizardContext& ctx) {
   ctx.Settings.GLOBALUSEDBFILTERFIELDVALUE = ctx.form.DBFilterFieldValue.Text();

@@ -9,9 +9,9 @@
 
 #include "pdm/Database.h"
 #include "pdm/SqlIdentifier.h"
+#include "structure/FieldListHandlers.h"
 #include "wizard/SettingCodes.h"
 #include "wizard/WizardContext.h"
-#include "structure/FieldListHandlers.h"
 
 namespace velmora {
 namespace {
@@ -27,10 +27,10 @@ void FillResultLists(WizardContext& ctx) {
   WizardForm& form = ctx.form;
   const PhysicalNames& names = ctx.physicalNames;
   const std::string& images = form.ImageList.Name();
-  SetColumns(form.ListViewSel,
-             {"NEW " + names.fieldFileName, names.fieldId, names.fieldFileDirectory, names.fieldFileName,
-              "DOCUMENT_UID"},
-             images);
+  SetColumns(
+      form.ListViewSel,
+      {"NEW " + names.fieldFileName, names.fieldId, names.fieldFileDirectory, names.fieldFileName, "DOCUMENT_UID"},
+      images);
   SetColumns(form.ListViewRem, {names.fieldId, names.fieldFileDirectory, names.fieldFileName}, images);
   SetColumns(form.ListViewCld, {names.fieldId, names.fieldFileDirectory, names.fieldFileName}, images);
 }
@@ -76,8 +76,7 @@ void ShowNamingMode(WizardForm& form, const WizardSettings& loaded) {
       form.ReplaceText.SetText(loaded.GLOBALREPLACETEXT);
       form.ReplaceWithText.SetText(loaded.GLOBALREPLACEWITHTEXT);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -1,10 +1,10 @@
 #include "structure/FilterHandlers.h"
 
 #include "files/DocumentType.h"
+#include "structure/ComponentFilter.h"
 #include "structure/FilterText.h"
 #include "wizard/SettingCodes.h"
 #include "wizard/WizardContext.h"
-#include "structure/ComponentFilter.h"
 
 namespace velmora {
 
@@ -18,7 +18,8 @@ bool IsMarkedForCopy(const std::string& image) { return image == "AB" || image =
 void RefuseFilteredComponent(WizardContext& ctx, const std::string& text) {
   WizardForm& form = ctx.form;
   ctx.services.ui.Beep();
-  form.ErrorBox.SetText("Duplcation error  :\r\nThe component " + text + "\r\nwill be filtered , check the filter rules");
+  form.ErrorBox.SetText("Duplcation error  :\r\nThe component " + text +
+                        "\r\nwill be filtered , check the filter rules");
   form.ErrorBox.SetForeColour(colours::Red);
   form.InvalidateSimulation();
   form.testcopy.SetBackColour(colours::Green);

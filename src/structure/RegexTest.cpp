@@ -30,7 +30,8 @@ std::string EngineMessage(int code) {
 }  // namespace
 
 struct PatternCache::Compiled {
-  explicit Compiled(pcre2_code* compiledCode) : code(compiledCode), match(pcre2_match_data_create_from_pattern(code, nullptr)) {}
+  explicit Compiled(pcre2_code* compiledCode)
+      : code(compiledCode), match(pcre2_match_data_create_from_pattern(code, nullptr)) {}
   ~Compiled() {
     pcre2_match_data_free(match);
     pcre2_code_free(code);
@@ -85,8 +86,7 @@ bool PatternCache::Test(const std::string& pattern, std::string_view text) {
   if (result >= 0) return true;
   if (result == PCRE2_ERROR_NOMATCH) return false;
   throw PatternError(fmt::format("The filter pattern \"{}\" could not be tested against \"{}\": {}",
-                                 BoundedQuote(pattern), BoundedQuote(text),
-                                 EngineMessage(result)));
+                                 BoundedQuote(pattern), BoundedQuote(text), EngineMessage(result)));
 }
 
 bool RegexTest(const std::string& pattern, std::string_view text) { return PatternCache().Test(pattern, text); }

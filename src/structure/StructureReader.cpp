@@ -11,8 +11,8 @@
 #include "pdm/Database.h"
 #include "pdm/PhysicalNames.h"
 #include "pdm/SqlIdentifier.h"
-#include "wizard/WizardContext.h"
 #include "structure/StructureCycle.h"
+#include "wizard/WizardContext.h"
 
 namespace velmora {
 
@@ -48,11 +48,11 @@ StructureStatements BuildStatements(const PhysicalNames& names) {
   const std::string& u = RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
   const std::string& i = RequireIdentifier(names.fieldId, "NAME_FIELD_ID");
   StructureStatements statements;
-  statements.children = "SELECT " + c + "," + x + "," + "COUNT(" + c + ") AS QTY" + "," + i + " FROM " + pc + "," +
-                        d + " WHERE " + pc + "." + c + "=" + d + "." + u + " AND " + p + "=?" + " GROUP BY " + c +
-                        "," + x + "," + i + " ORDER BY " + i;
-  statements.record = "SELECT " + i + "," + RequireIdentifier(names.fieldDescription, "NAME_FIELD_DESCRIPTION") +
-                      "," + RequireIdentifier(names.fieldMaterial, "NAME_FIELD_MATERIAL") + "," +
+  statements.children = "SELECT " + c + "," + x + "," + "COUNT(" + c + ") AS QTY" + "," + i + " FROM " + pc + "," + d +
+                        " WHERE " + pc + "." + c + "=" + d + "." + u + " AND " + p + "=?" + " GROUP BY " + c + "," + x +
+                        "," + i + " ORDER BY " + i;
+  statements.record = "SELECT " + i + "," + RequireIdentifier(names.fieldDescription, "NAME_FIELD_DESCRIPTION") + "," +
+                      RequireIdentifier(names.fieldMaterial, "NAME_FIELD_MATERIAL") + "," +
                       RequireIdentifier(names.fieldT, "NAME_FIELD_T") + "," +
                       RequireIdentifier(names.fieldConfiguration, "NAME_FIELD_CONFIGURATION") + "," +
                       RequireIdentifier(names.fieldFileName, "NAME_FIELD_FILE_NAME") + "," +
@@ -70,8 +70,13 @@ bool ReadRecord(DatabaseConnection& run, const StructureStatements& statements, 
   bool found = false;
   while (rows->Next()) {
     found = true;
-    record = DocumentRecord{rows->Value(std::size_t{0}), rows->Value(1), rows->Value(2), rows->Value(3),
-                            rows->Value(4),             rows->Value(5), rows->Value(6)};
+    record = DocumentRecord{rows->Value(std::size_t{0}),
+                            rows->Value(1),
+                            rows->Value(2),
+                            rows->Value(3),
+                            rows->Value(4),
+                            rows->Value(5),
+                            rows->Value(6)};
   }
   return found;
 }
@@ -104,7 +109,9 @@ struct DocumentReading {
 class StructureWalk {
  public:
   StructureWalk(WizardContext& ctx, DatabaseConnection& run)
-      : ctx_(ctx), run_(run), statements_(BuildStatements(ctx.physicalNames)),
+      : ctx_(ctx),
+        run_(run),
+        statements_(BuildStatements(ctx.physicalNames)),
         top_(UniqueIdValue(ctx.TopDocumentUid)) {}
 
   void Walk(const std::string& uid, std::size_t parentIndex) {

@@ -1,7 +1,7 @@
 #include "wizard/ComponentTable.h"
 
-#include "text/UpperCaseKey.h"
 #include "pdm/SqlIdentifier.h"
+#include "text/UpperCaseKey.h"
 
 namespace velmora {
 

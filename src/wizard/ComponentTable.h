@@ -116,7 +116,7 @@ struct PlanRow {
   std::string sourcePath;  // directory and file name as the database has them
   std::string newPath;
   RowReason reason = RowReason::Component;
-  std::string conflict;    // the first failing check's message; "" when every check passed
+  std::string conflict;  // the first failing check's message; "" when every check passed
 };
 
 // A row of the plan whose checks failed: its row (from 1, components first,
@@ -178,6 +178,5 @@ void ResetComponentTable(ComponentTable& table);
 
 // Every conflict the last run found, rows first, in plan order.
 std::vector<PlanConflict> PlanConflicts(const ComponentTable& table);
-
 
 }  // namespace velmora

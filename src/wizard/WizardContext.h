@@ -8,17 +8,17 @@
 #include "files/FileServices.h"
 #include "form/UiServices.h"
 #include "form/WizardForm.h"
-#include "wizard/ComponentTable.h"
-#include "wizard/DuplicationJournal.h"
 #include "pdm/CadApplication.h"
 #include "pdm/CommandChannel.h"
 #include "pdm/ConnectionValues.h"
 #include "pdm/Database.h"
 #include "pdm/FieldNames.h"
 #include "pdm/PhysicalNames.h"
+#include "wizard/ComponentTable.h"
+#include "wizard/DuplicationJournal.h"
 #include "wizard/DuplicationReport.h"
-#include "wizard/WizardSettings.h"
 #include "wizard/StructureUidList.h"
+#include "wizard/WizardSettings.h"
 
 namespace velmora {
 

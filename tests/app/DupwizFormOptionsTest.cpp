@@ -53,9 +53,7 @@ class DupwizFormOptions : public ::testing::Test {
     args.insert(args.end(), options.begin(), options.end());
     return Dupwiz(args);
   }
-  ProcessResult Dupwiz(const std::vector<std::string>& args) {
-    return test::RunDupwiz(args, home_.path());
-  }
+  ProcessResult Dupwiz(const std::vector<std::string>& args) { return test::RunDupwiz(args, home_.path()); }
 
   std::filesystem::path ParameterFile() const { return installation_ / "users" / "designer" / "AsmWizard.par"; }
 

@@ -1,7 +1,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -190,8 +189,8 @@ TEST_F(DupwizSimulate, EveryConflictIsToldAtOnceAndThePlanKeepsEveryRow) {
   std::vector<std::string> listed;
   for (const json& row : state["controls"]["ListViewConflicts"]["rows"])
     listed.push_back(row["text"].get<std::string>() + " " + row["sub_items"][0].get<std::string>());
-  EXPECT_EQ(listed, (std::vector<std::string>{"2 C:\\K\\A_Rev1.SLDPRT", "3 C:\\K\\B_Rev1.SLDPRT",
-                                              "6 C:\\K\\C_Rev1.SLDDRW"}));
+  EXPECT_EQ(listed,
+            (std::vector<std::string>{"2 C:\\K\\A_Rev1.SLDPRT", "3 C:\\K\\B_Rev1.SLDPRT", "6 C:\\K\\C_Rev1.SLDDRW"}));
   EXPECT_EQ(state["controls"]["MultiPage2"]["value"], 1) << "the Reports page in front";
 
   // Once the names are free of conflict, the same plan is the dialog's.
@@ -214,10 +213,16 @@ TEST_F(DupwizSimulate, FailuresGiveTheirExactTextsThroughJson) {
     const char* message;
   };
   const Case cases[] = {
-      {"a selected part whose assembly is not selected", Sample(), "1000,1210", {"--selected-only"},
+      {"a selected part whose assembly is not selected",
+       Sample(),
+       "1000,1210",
+       {"--selected-only"},
        "MOTOR-1200.SLDASM\r\n must be added to the selection"},
       {"a new name taken on disk", Failures(), "2000", {}, "C:\\T\\A_Rev1.SLDPRT already exists "},
-      {"a circular structure", Failures(), "1000", {},
+      {"a circular structure",
+       Failures(),
+       "1000",
+       {},
        "The assembly structure is circular: CYC.SLDASM (1000) contains INNER.SLDASM (1001) contains CYC.SLDASM "
        "(1000). The structure cannot be duplicated until the circular reference is removed."},
   };
@@ -276,10 +281,10 @@ TEST_F(DupwizSimulate, AnEmptyReplacementTextIsAskedForOnTheNameOptionsPage) {
 }
 
 TEST_F(DupwizSimulate, RenamesEditRowsOfThePlanAndTheTreeFollows) {
-  const ProcessResult run = Simulate(
-      Sample(), "1000",
-      {"--rename", "c:\\vault\\shared\\pump station\\base-1300_rev1.sldprt=C:\\NEW\\BASE-9.SLDPRT", "--rename",
-       "C:\\NEW\\BASE-9.SLDPRT=C:\\NEW=1\\BASE-10.SLDPRT", "--json"});
+  const ProcessResult run =
+      Simulate(Sample(), "1000",
+               {"--rename", "c:\\vault\\shared\\pump station\\base-1300_rev1.sldprt=C:\\NEW\\BASE-9.SLDPRT", "--rename",
+                "C:\\NEW\\BASE-9.SLDPRT=C:\\NEW=1\\BASE-10.SLDPRT", "--json"});
   EXPECT_EQ(run.status, 0) << run.err;
   const json state = json::parse(run.out);
   const json& row = state["controls"]["ListViewSel"]["rows"][1];
@@ -293,18 +298,20 @@ TEST_F(DupwizSimulate, ARenameOfAPathThePlanDoesNotHoldIsAUsageError) {
   const ProcessResult run = Simulate(Sample(), "1000", {"--rename", "C:\\NOWHERE\\X.SLDPRT=C:\\NEW\\X.SLDPRT"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "dupwiz: --rename C:\\NOWHERE\\X.SLDPRT=C:\\NEW\\X.SLDPRT: no row of the plan has the path "
-                     "\"C:\\NOWHERE\\X.SLDPRT\"\n");
+  EXPECT_EQ(run.err,
+            "dupwiz: --rename C:\\NOWHERE\\X.SLDPRT=C:\\NEW\\X.SLDPRT: no row of the plan has the path "
+            "\"C:\\NOWHERE\\X.SLDPRT\"\n");
 }
 
 TEST_F(DupwizSimulate, AClickOnANodeTheTreeDoesNotShowIsAUsageError) {
   const ProcessResult run = Simulate(Sample(), "1000", {"--remove-like", "^B", "--click-node", "MOTOR-9.SLDASM"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "dupwiz: --click-node MOTOR-9.SLDASM: no node of \"New document structure\" shows "
-                     "\"MOTOR-9.SLDASM\"; it shows: PUMP-1000_Rev1.SLDASM, BASE-1300.SLDPRT, BOLT-M8-1400.SLDPRT, "
-                     "IMPELLER-1100_Rev1.SLDASM, BLADE-1110.SLDPRT, HUB-1120_Rev1.SLDPRT, MOTOR-1200_Rev1.SLDASM, "
-                     "HOUSING-1220_Rev1.SLDPRT, SHAFT-1210_Rev1.SLDPRT\n");
+  EXPECT_EQ(run.err,
+            "dupwiz: --click-node MOTOR-9.SLDASM: no node of \"New document structure\" shows "
+            "\"MOTOR-9.SLDASM\"; it shows: PUMP-1000_Rev1.SLDASM, BASE-1300.SLDPRT, BOLT-M8-1400.SLDPRT, "
+            "IMPELLER-1100_Rev1.SLDASM, BLADE-1110.SLDPRT, HUB-1120_Rev1.SLDPRT, MOTOR-1200_Rev1.SLDASM, "
+            "HOUSING-1220_Rev1.SLDPRT, SHAFT-1210_Rev1.SLDPRT\n");
 }
 
 TEST_F(DupwizSimulate, ARefusedStartIsReportedAsSuch) {

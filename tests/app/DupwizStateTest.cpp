@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "InProcess.h"
+#include "TempDir.h"
 #include "host/LocalPlatform.h"
 #include "pdm/Database.h"
-#include "TempDir.h"
 
 namespace velmora {
 namespace {
@@ -78,8 +78,8 @@ TEST_F(DupwizState, ShowsTheSavedParameterFileOfTheUser) {
   std::ofstream(installation / "users" / "designer" / "AsmWizard.par", std::ios::binary)
       << "FILTER=^BOLT\r\nGLOBALPREFIX=2\r\nGLOBALPREFIXTEXT=NEW-\r\nFIELDTOREAD=DESCRIPTION\r\n";
 
-  const ProcessResult run = Dupwiz({"--select", "1000", "state", "--json"},
-                                   {{"VELMORA_INSTALLATION", installation.string()}});
+  const ProcessResult run =
+      Dupwiz({"--select", "1000", "state", "--json"}, {{"VELMORA_INSTALLATION", installation.string()}});
   ASSERT_EQ(run.status, 0) << run.err;
   const json state = json::parse(run.out);
   EXPECT_EQ(state["settings"]["GLOBALPREFIX"], 2);
@@ -92,8 +92,7 @@ TEST_F(DupwizState, ShowsTheSavedParameterFileOfTheUser) {
 TEST_F(DupwizState, SummaryNamesTheDocumentAndTheSelection) {
   const ProcessResult run = Dupwiz({"--installation", Sample().string(), "--select", "1000,1100", "state"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out.rfind("Document: PUMP-1000 (unique ID 1000)\nSelection: 1000 1100\nSettings:\n", 0), 0u)
-      << run.out;
+  EXPECT_EQ(run.out.rfind("Document: PUMP-1000 (unique ID 1000)\nSelection: 1000 1100\nSettings:\n", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("\n  GLOBALPREFIXTEXT=_Rev1\n"), std::string::npos) << run.out;
 }
 

@@ -1,7 +1,7 @@
 // The window's tests lend dupwiz the process's one QApplication, offscreen
 // unless QT_QPA_PLATFORM says otherwise.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

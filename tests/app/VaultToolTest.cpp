@@ -99,8 +99,10 @@ TEST_F(VaultToolTest, VerifyListsProblemsWithStatusOne) {
   const ProcessResult verify = Run({"verify", vault});
   EXPECT_EQ(verify.status, 1);
   EXPECT_EQ(verify.out,
-            "C:\\VAULT\\SHARED\\Pump Station\\PUMP-1000.SLDASM: component reference to C:\\VAULT\\SHARED\\Pump Station\\BASE-1300.SLDPRT (occurrence 1): no such file\n"
-            "C:\\VAULT\\SHARED\\PUMP-1000.SLDASM: component reference to C:\\VAULT\\SHARED\\Pump Station\\BASE-1300.SLDPRT (occurrence 1): no such file\n");
+            "C:\\VAULT\\SHARED\\Pump Station\\PUMP-1000.SLDASM: component reference to C:\\VAULT\\SHARED\\Pump "
+            "Station\\BASE-1300.SLDPRT (occurrence 1): no such file\n"
+            "C:\\VAULT\\SHARED\\PUMP-1000.SLDASM: component reference to C:\\VAULT\\SHARED\\Pump "
+            "Station\\BASE-1300.SLDPRT (occurrence 1): no such file\n");
   EXPECT_EQ(verify.err, "dupwiz-vault: 2 problems in " + vault + "\n");
 }
 
@@ -126,16 +128,16 @@ TEST_F(VaultToolTest, VerifyNamesAFileThatIsNoDocument) {
   std::ofstream(motor) << "garbage";
   const ProcessResult verify = Run({"verify", vault});
   EXPECT_EQ(verify.status, 1);
-  EXPECT_EQ(verify.out, "C:\\VAULT\\SHARED\\Pump Station\\Motor Unit\\MOTOR-1200.SLDASM: not a valid document: " +
-                            motor.string() +
-                            " is not a document of the CAD application: it does not start with the document signature\n");
+  EXPECT_EQ(verify.out,
+            "C:\\VAULT\\SHARED\\Pump Station\\Motor Unit\\MOTOR-1200.SLDASM: not a valid document: " + motor.string() +
+                " is not a document of the CAD application: it does not start with the document signature\n");
   EXPECT_EQ(verify.err, "dupwiz-vault: 1 problems in " + vault + "\n");
 }
 
 TEST_F(VaultToolTest, GenerateMakesAnInstallationThatVerifies) {
   const std::string vault = Folder("generated");
   const ProcessResult generate = Run({"generate", vault, "--documents", "120", "--depth", "3", "--fanout", "5",
-                                "--drawings", "0.5", "--unrelated", "300", "--seed", "7"});
+                                      "--drawings", "0.5", "--unrelated", "300", "--seed", "7"});
   ASSERT_EQ(generate.status, 0) << generate.err;
   const ProcessResult verify = Run({"verify", vault});
   EXPECT_EQ(verify.status, 0) << verify.out;
@@ -149,7 +151,8 @@ TEST_F(VaultToolTest, GenerateByLevelsNamesTheOccurrences) {
       Run({"generate", vault, "--levels", "2x10x4", "--reuse", "5", "--drawings-per-assembly", "1"});
   ASSERT_EQ(generate.status, 0) << generate.err;
   // 1 + 2 + 4 assemblies with a drawing each, 16 parts; 1 + 2 + 20 + 20 * 4 occurrences.
-  EXPECT_EQ(generate.out, "generated the installation " + vault + " with 30 documents and 0 unrelated rows (103 occurrences)\n");
+  EXPECT_EQ(generate.out,
+            "generated the installation " + vault + " with 30 documents and 0 unrelated rows (103 occurrences)\n");
   EXPECT_EQ(Run({"verify", vault}).status, 0);
 }
 

@@ -199,30 +199,33 @@ TEST_P(FailingRows, LeaveNothingCopied) {
   EXPECT_TRUE(w.cad().calls.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CopyRun, FailingRows,
-    ::testing::Values(
-        RowCase{"a file put at the first row's target after the simulation",
-                [](DuplicationWizard& w) {
-                  w.ctx().services.files.WriteText("C:\\S\\TOP_Rev1.SLDASM", "someone's", TextMode::Write);
-                },
-                "C:\\S\\TOP_Rev1.SLDASM already exists "},
-        RowCase{"the first and the third row fail: the third's message",
-                [](DuplicationWizard& w) {
-                  w.ctx().services.files.WriteText("C:\\S\\TOP_Rev1.SLDASM", "someone's", TextMode::Write);
-                  // An edit that gives the copy the ID of a registered document.
-                  w.form().ListViewSel.EditLabel(3, "C:\\S\\ELSEWHERE\\P1.SLDPRT");
-                },
-                "The ID  P1  already exists in the database "},
-        RowCase{"a source removed after the simulation",
-                [](DuplicationWizard& w) {
-                  std::filesystem::rename(w.HostPath("C:\\S\\SUB\\P2.SLDPRT"), w.HostPath("C:\\S\\SUB\\P2.KEEP"));
-                },
-                "The file :  C:\\S\\SUB\\P2.SLDPRT  does not exist "},
-        RowCase{"a row edited to its own source",
-                [](DuplicationWizard& w) { w.form().ListViewSel.EditLabel(4, "C:\\S\\P1-DRAWING.SLDDRW"); },
-                "C:\\S\\P1-DRAWING.SLDDRW already exists "}),
-    test::NameByWhat<RowCase>);
+INSTANTIATE_TEST_SUITE_P(CopyRun, FailingRows,
+                         ::testing::Values(RowCase{"a file put at the first row's target after the simulation",
+                                                   [](DuplicationWizard& w) {
+                                                     w.ctx().services.files.WriteText("C:\\S\\TOP_Rev1.SLDASM",
+                                                                                      "someone's", TextMode::Write);
+                                                   },
+                                                   "C:\\S\\TOP_Rev1.SLDASM already exists "},
+                                           RowCase{"the first and the third row fail: the third's message",
+                                                   [](DuplicationWizard& w) {
+                                                     w.ctx().services.files.WriteText("C:\\S\\TOP_Rev1.SLDASM",
+                                                                                      "someone's", TextMode::Write);
+                                                     // An edit that gives the copy the ID of a registered document.
+                                                     w.form().ListViewSel.EditLabel(3, "C:\\S\\ELSEWHERE\\P1.SLDPRT");
+                                                   },
+                                                   "The ID  P1  already exists in the database "},
+                                           RowCase{"a source removed after the simulation",
+                                                   [](DuplicationWizard& w) {
+                                                     std::filesystem::rename(w.HostPath("C:\\S\\SUB\\P2.SLDPRT"),
+                                                                             w.HostPath("C:\\S\\SUB\\P2.KEEP"));
+                                                   },
+                                                   "The file :  C:\\S\\SUB\\P2.SLDPRT  does not exist "},
+                                           RowCase{"a row edited to its own source",
+                                                   [](DuplicationWizard& w) {
+                                                     w.form().ListViewSel.EditLabel(4, "C:\\S\\P1-DRAWING.SLDDRW");
+                                                   },
+                                                   "C:\\S\\P1-DRAWING.SLDDRW already exists "}),
+                         test::NameByWhat<RowCase>);
 
 // After every row passed its checks: a failure while copying or while the
 // references are replaced removes every file and directory the run made.
@@ -286,12 +289,15 @@ TEST_F(CopyRun, ACopyThatCannotBeRemovedAgainIsNamed) {
   Plan(w, true);
   w.cad().refuseReplaceIn = "C:\\NEW\\S\\TOP_Rev1.SLDASM";
   w.files().beforeRemove = [](std::string_view path) {
-    if (path == "C:\\NEW\\S\\P1_Rev1.SLDPRT") throw FileError("Cannot delete C:\\NEW\\S\\P1_Rev1.SLDPRT: Permission denied");
+    if (path == "C:\\NEW\\S\\P1_Rev1.SLDPRT")
+      throw FileError("Cannot delete C:\\NEW\\S\\P1_Rev1.SLDPRT: Permission denied");
   };
   w.Duplicate();
 
-  EXPECT_THAT(w.ctx().RunMessage, ::testing::StartsWith("The reference to C:\\S\\P1.SLDPRT in C:\\NEW\\S\\TOP_Rev1.SLDASM"));
-  EXPECT_THAT(w.ctx().RunMessage, ::testing::EndsWith("\r\nCannot delete C:\\NEW\\S\\P1_Rev1.SLDPRT: Permission denied"));
+  EXPECT_THAT(w.ctx().RunMessage,
+              ::testing::StartsWith("The reference to C:\\S\\P1.SLDPRT in C:\\NEW\\S\\TOP_Rev1.SLDASM"));
+  EXPECT_THAT(w.ctx().RunMessage,
+              ::testing::EndsWith("\r\nCannot delete C:\\NEW\\S\\P1_Rev1.SLDPRT: Permission denied"));
   // The rest is removed; the copy that stays keeps its directories.
   EXPECT_TRUE(w.ctx().services.files.FileExists("C:\\NEW\\S\\P1_Rev1.SLDPRT"));
   EXPECT_FALSE(w.ctx().services.files.FileExists("C:\\NEW\\S\\TOP_Rev1.SLDASM"));
@@ -317,8 +323,7 @@ TEST_F(CopyRun, TheUndoLeavesWhatTookThePlaceOfTheRunsObjects) {
                     ": No space left on device");
   };
   w.Duplicate();
-  EXPECT_EQ(w.ctx().RunMessage,
-            "Cannot copy C:\\S\\P1.SLDPRT to C:\\NEW\\S\\P1_Rev1.SLDPRT: No space left on device");
+  EXPECT_EQ(w.ctx().RunMessage, "Cannot copy C:\\S\\P1.SLDPRT to C:\\NEW\\S\\P1_Rev1.SLDPRT: No space left on device");
   EXPECT_EQ(outside.Read("S/TOP_Rev1.SLDASM"), "not the run's");
   EXPECT_EQ(outside.Read("S/SUB/keep.txt"), "not the run's either");
   EXPECT_TRUE(std::filesystem::exists(drive / "moved away" / "TOP_Rev1.SLDASM"));

@@ -92,10 +92,10 @@ class HookedDatabase : public Database {
 // What a test makes the CAD application refuse, and what it was asked to do.
 // Paths are compared as the wizard writes them.
 struct CadFaults {
-  std::string refuseReplaceIn;  // ReplaceReferencedDocument on this file fails
-  std::string refuseOpen;       // OpenDoc of this path fails
-  std::string noDocument;       // ActivateDoc of this path gives no document
-  std::string refuseSave;       // Save2 of this path fails
+  std::string refuseReplaceIn;     // ReplaceReferencedDocument on this file fails
+  std::string refuseOpen;          // OpenDoc of this path fails
+  std::string noDocument;          // ActivateDoc of this path gives no document
+  std::string refuseSave;          // Save2 of this path fails
   std::vector<std::string> calls;  // "OpenDoc PATH 1", "Save2 PATH", ...
 };
 
@@ -134,8 +134,8 @@ class FaultyCad : public ForwardingCadApplication {
   bool ReplaceReferencedDocument(const std::string& referencingFile, const std::string& referencedPath,
                                  const std::string& newPath) override {
     faults_.calls.push_back("ReplaceReferencedDocument " + referencingFile + " " + referencedPath + " " + newPath);
-    if (referencingFile == faults_.refuseReplaceIn) return Fail("Cannot replace the references in " +
-                                                                referencingFile + ": the file is locked");
+    if (referencingFile == faults_.refuseReplaceIn)
+      return Fail("Cannot replace the references in " + referencingFile + ": the file is locked");
     return Passed(ForwardingCadApplication::ReplaceReferencedDocument(referencingFile, referencedPath, newPath));
   }
   std::string LastFailure() const override {

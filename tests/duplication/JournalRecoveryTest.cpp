@@ -30,14 +30,12 @@ TEST(JournalRecord, ReadsWhatWasWrittenAndRefusesDamage) {
   // A path may hold what the line format itself uses.
   const std::string odd = "C:\\A B\\50%\tTAB.SLDPRT";
   const FileIdentity made{7, 12345678901, 40, 1700000000123456789};
-  const std::string text = journal::PlanText({{"C:\\NEW\\", ""}, {odd, "C:\\S\\P.SLDPRT"}}, "ws-7") +
-                           journal::StepLine(JournalStep::Made, "C:\\NEW\\", {7, 99}) +
-                           journal::StepLine(JournalStep::Copying, odd) +
-                           journal::StepLine(JournalStep::Made, odd, {7, 12345678901}) +
-                           journal::StepLine(JournalStep::Copied, odd, made) +
-                           journal::StepLine(JournalStep::References, "") +
-                           journal::StepLine(JournalStep::Registration, "") +
-                           journal::StepLine(JournalStep::Registered, odd);
+  const std::string text =
+      journal::PlanText({{"C:\\NEW\\", ""}, {odd, "C:\\S\\P.SLDPRT"}}, "ws-7") +
+      journal::StepLine(JournalStep::Made, "C:\\NEW\\", {7, 99}) + journal::StepLine(JournalStep::Copying, odd) +
+      journal::StepLine(JournalStep::Made, odd, {7, 12345678901}) + journal::StepLine(JournalStep::Copied, odd, made) +
+      journal::StepLine(JournalStep::References, "") + journal::StepLine(JournalStep::Registration, "") +
+      journal::StepLine(JournalStep::Registered, odd);
   const JournalRecord record = journal::ParseJournal(text + "ended");  // the last line was cut short
   EXPECT_EQ(record.version, 2);
   EXPECT_EQ(record.host, "ws-7");

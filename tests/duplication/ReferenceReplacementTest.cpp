@@ -76,9 +76,9 @@ TEST_F(ReferenceReplacement, EveryReferenceToADuplicatedDocumentNamesItsCopy) {
   EXPECT_EQ(References(w, "C:\\R\\HUB_Rev1.SLDPRT"),
             (Lines{"in-context C:\\R\\SHAFT_Rev1.SLDPRT", "in-context C:\\R\\LIB\\WASHER.SLDPRT"}));
   EXPECT_TRUE(References(w, "C:\\R\\SHAFT_Rev1.SLDPRT").empty());
-  EXPECT_EQ(References(w, "C:\\R\\HUB-DRAWING_Rev1.SLDDRW"),
-            (Lines{"view C:\\R\\HUB_Rev1.SLDPRT", "view C:\\R\\SHAFT_Rev1.SLDPRT",
-                   "in-context C:\\R\\TOP_Rev1.SLDASM"}));
+  EXPECT_EQ(
+      References(w, "C:\\R\\HUB-DRAWING_Rev1.SLDDRW"),
+      (Lines{"view C:\\R\\HUB_Rev1.SLDPRT", "view C:\\R\\SHAFT_Rev1.SLDPRT", "in-context C:\\R\\TOP_Rev1.SLDASM"}));
   // The sources, OLD among them, are as they were.
   EXPECT_TRUE(w.ChangedSources().empty()) << w.ChangedSources().front();
   EXPECT_EQ(References(w, "C:\\R\\OLD.SLDASM"), (Lines{"component C:\\R\\HUB.SLDPRT"}));
@@ -99,9 +99,9 @@ TEST_F(ReferenceReplacement, EveryReferenceToADuplicatedDocumentNamesItsCopy) {
   }
   EXPECT_EQ(changed, (std::set<std::string>{"C:\\R\\TOP_Rev1.SLDASM", "C:\\R\\HUB_Rev1.SLDPRT",
                                             "C:\\R\\SHAFT_Rev1.SLDPRT", "C:\\R\\HUB-DRAWING_Rev1.SLDDRW"}));
-  EXPECT_EQ(inTop, (std::set<std::pair<std::string, std::string>>{
-                       {"C:\\R\\HUB.SLDPRT", "C:\\R\\HUB_Rev1.SLDPRT"},
-                       {"C:\\R\\SHAFT.SLDPRT", "C:\\R\\SHAFT_Rev1.SLDPRT"}}));
+  EXPECT_EQ(inTop,
+            (std::set<std::pair<std::string, std::string>>{{"C:\\R\\HUB.SLDPRT", "C:\\R\\HUB_Rev1.SLDPRT"},
+                                                           {"C:\\R\\SHAFT.SLDPRT", "C:\\R\\SHAFT_Rev1.SLDPRT"}}));
   EXPECT_THAT(w.cad().calls, ::testing::Contains("ReplaceReferencedDocument C:\\R\\SHAFT_Rev1.SLDPRT "
                                                  "C:\\R\\HUB.SLDPRT C:\\R\\HUB_Rev1.SLDPRT"));
   // The in-context queries report nothing to the user, and leave the reports on.
@@ -186,8 +186,8 @@ TEST_P(SampleDuplication, RegistersCopiesThatNameNoDuplicatedSource) {
   EXPECT_TRUE(verify.Ok()) << verify.problems.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SampleDuplication,
-                         ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres), test::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, SampleDuplication, ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres),
+                         test::BackendName);
 
 }  // namespace
 }  // namespace velmora

@@ -112,8 +112,8 @@ TEST_F(Registration, SavesPartsThenAssembliesBackwardsThenDrawingsAndOpensTheNew
   const std::pair<const char*, int> order[] = {{kP1, 1}, {kP2, 1}, {kA2, 2}, {kA1, 2}, {kD1, 3}};
   for (const auto& [path, type] : order) {
     const std::string p = path;
-    expected.insert(expected.end(), {"OpenDoc " + p + " " + std::to_string(type), "ActivateDoc " + p,
-                                     "Save2 " + p, "CloseDoc " + p});
+    expected.insert(expected.end(),
+                    {"OpenDoc " + p + " " + std::to_string(type), "ActivateDoc " + p, "Save2 " + p, "CloseDoc " + p});
   }
   expected.insert(expected.end(), {"SetUserPreferenceToggle 14 1", std::string("OpenDoc ") + kA1 + " 2",
                                    std::string("ActivateDoc ") + kA1});
@@ -164,7 +164,8 @@ TEST_F(Registration, WritesTheScriptFileAfreshForEveryDocument) {
     EXPECT_EQ(w.host().scripts[0], c.script);
     // P2 has no configuration and no description: its lines carry empty values,
     // and nothing of P1's is left.
-    EXPECT_THAT(w.host().scripts[1], ::testing::StartsWith("@CURRENT_PROJECT=BETA\r\nID=P2_Rev1\r\nCONFIGURATION=\r\n"));
+    EXPECT_THAT(w.host().scripts[1],
+                ::testing::StartsWith("@CURRENT_PROJECT=BETA\r\nID=P2_Rev1\r\nCONFIGURATION=\r\n"));
     EXPECT_EQ(w.ctx().Duplication.registered.size(), 5u);
   }
 }
@@ -207,25 +208,24 @@ TEST_P(RegistrationFailures, AreReportedAndTheOtherCopiesStillRegistered) {
 
 INSTANTIATE_TEST_SUITE_P(
     Registration, RegistrationFailures,
-    ::testing::Values(
-        FailureCase{"the CAD application cannot open a copy",
-                    [](DuplicationWizard& w) { w.cad().refuseOpen = kA1; },
-                    {},
-                    {std::string(kA1) + " : Cannot open " + kA1 + ": the licence is in use"},
-                    {kP1, kP2, kA2, kD1},
-                    ""},
-        FailureCase{"the CAD application gives no document to save",
-                    [](DuplicationWizard& w) { w.cad().noDocument = kD1; },
-                    {},
-                    {std::string(kD1) + " : Cannot activate " + kD1 + ": no window"},
-                    {kP1, kP2, kA2, kA1},
-                    kA1},
-        FailureCase{"a save fails",
-                    [](DuplicationWizard& w) { w.cad().refuseSave = kA1; },
-                    {},
-                    {std::string(kA1) + " : Saving " + kA1 + ": the vault is off line"},
-                    {kP1, kP2, kA2, kD1},
-                    kA1}),
+    ::testing::Values(FailureCase{"the CAD application cannot open a copy",
+                                  [](DuplicationWizard& w) { w.cad().refuseOpen = kA1; },
+                                  {},
+                                  {std::string(kA1) + " : Cannot open " + kA1 + ": the licence is in use"},
+                                  {kP1, kP2, kA2, kD1},
+                                  ""},
+                      FailureCase{"the CAD application gives no document to save",
+                                  [](DuplicationWizard& w) { w.cad().noDocument = kD1; },
+                                  {},
+                                  {std::string(kD1) + " : Cannot activate " + kD1 + ": no window"},
+                                  {kP1, kP2, kA2, kA1},
+                                  kA1},
+                      FailureCase{"a save fails",
+                                  [](DuplicationWizard& w) { w.cad().refuseSave = kA1; },
+                                  {},
+                                  {std::string(kA1) + " : Saving " + kA1 + ": the vault is off line"},
+                                  {kP1, kP2, kA2, kD1},
+                                  kA1}),
     test::NameByWhat<FailureCase>);
 
 // A copy the host refuses after the checks (another client registered a
@@ -236,8 +236,9 @@ TEST_F(Registration, ARefusedCopyIsReportedWithTheLinksToItThatWereNotWritten) {
   DuplicationWizard w(Installation(), "1000,1001,1002,1003");
   w.files().beforeMakeDurable = [&](const std::vector<std::string>&) {
     const auto other = OpenConnection(w.platform().SqlDatabase(), w.ctx().connection);
-    other->Execute("INSERT INTO DOCUMENTS (UNIQUE_ID, ID, T, FILE_NAME, FILE_DIRECTORY) "
-                   "VALUES (5000, 'P1_Rev1', 'P', 'OTHER.SLDPRT', 'C:\\ELSEWHERE\\')");
+    other->Execute(
+        "INSERT INTO DOCUMENTS (UNIQUE_ID, ID, T, FILE_NAME, FILE_DIRECTORY) "
+        "VALUES (5000, 'P1_Rev1', 'P', 'OTHER.SLDPRT', 'C:\\ELSEWHERE\\')");
   };
   Duplicate(w);
 
@@ -252,7 +253,8 @@ TEST_F(Registration, ARefusedCopyIsReportedWithTheLinksToItThatWereNotWritten) {
   EXPECT_EQ(notWritten, expected);
   EXPECT_THAT(w.ui().messages,
               ::testing::Contains("These copies were registered without the parent-child row to a copy that is not "
-                                  "registered:\r\n" + expected[0] + "\r\n" + expected[1]));
+                                  "registered:\r\n" +
+                                  expected[0] + "\r\n" + expected[1]));
   ExpectRestored(w);
 
   // The rows between registered copies are there: A1 holds A2, A2 holds P2.
@@ -278,12 +280,21 @@ TEST_F(Registration, ARegistrationThatCouldNotWriteStopsTheRunBeforeTheFirstCopy
     std::string message;  // what the run's message starts with
   };
   const Case cases[] = {
-      {"a carried field the table lacks", "", {"DESCRIPTION", "NO_SUCH_FIELD"}, false,
+      {"a carried field the table lacks",
+       "",
+       {"DESCRIPTION", "NO_SUCH_FIELD"},
+       false,
        "The field  NO_SUCH_FIELD  that the copies take from their sources is not a field of the document table  "
        "DOCUMENTS , so no copy could be registered "},
-      {"a read-only database", "QSQLITE_OPEN_READONLY", {}, false,
+      {"a read-only database",
+       "QSQLITE_OPEN_READONLY",
+       {},
+       false,
        "The database cannot be written, so no copy could be registered: "},
-      {"a lock held past the wait", "QSQLITE_BUSY_TIMEOUT=200", {}, true,
+      {"a lock held past the wait",
+       "QSQLITE_BUSY_TIMEOUT=200",
+       {},
+       true,
        "The database cannot be written, so no copy could be registered: "},
   };
   for (const Case& c : cases) {

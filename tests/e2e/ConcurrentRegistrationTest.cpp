@@ -60,8 +60,10 @@ class ConcurrentRegistration : public ::testing::TestWithParam<DatabaseBackend> 
       runs.push_back(std::async(std::launch::async, [this, i, &args] {
         const std::filesystem::path home = homes / std::to_string(i);
         std::filesystem::create_directories(home);
-        std::vector<std::string> all{"--installation", installation->Folder().string(), "--select", "1000",
-                                     "duplicate", "--register", "--no-open", "--json"};
+        std::vector<std::string> all{"--installation", installation->Folder().string(),
+                                     "--select",       "1000",
+                                     "duplicate",      "--register",
+                                     "--no-open",      "--json"};
         for (std::string& arg : args(i)) all.push_back(std::move(arg));
         return test::RunProcess(test::DupwizExecutable(), all, test::IsolatedEnvironment(home), home);
       }));
@@ -93,8 +95,9 @@ TEST_P(ConcurrentRegistration, SixteenAtOnceRegisterEveryCopy) {
   if (!installation) return;
   constexpr int kRuns = 16;
   const std::size_t rows = installation->DocumentRowCount();
-  const std::vector<ProcessResult> results =
-      DuplicateAtOnce(kRuns, [](int i) { return std::vector<std::string>{"--suffix", "_C" + std::to_string(i)}; });
+  const std::vector<ProcessResult> results = DuplicateAtOnce(kRuns, [](int i) {
+    return std::vector<std::string>{"--suffix", "_C" + std::to_string(i)};
+  });
   for (int i = 0; i < kRuns; ++i) {
     SCOPED_TRACE("run " + std::to_string(i));
     const ProcessResult& run = results[static_cast<std::size_t>(i)];

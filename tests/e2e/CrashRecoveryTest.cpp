@@ -29,11 +29,10 @@ struct KillPoint {
 // Spread over the whole run: the plan and the copies, the reference change,
 // and the registration (its first save to its last).
 const KillPoint kKillPoints[] = {
-    {"copy", 1},         {"copy", 5},         {"copy", 15},        {"copy", 30},
-    {"copy", 50},        {"copy", 70},        {"copy", 90},        {"references", 1},
-    {"references", 10},  {"references", 20},  {"references", 30},  {"references", 45},
-    {"references", 60},  {"registration", 1}, {"registration", 5}, {"registration", 15},
-    {"registration", 25}, {"registration", 35}, {"registration", 45}, {"registration", 55},
+    {"copy", 1},          {"copy", 5},          {"copy", 15},         {"copy", 30},         {"copy", 50},
+    {"copy", 70},         {"copy", 90},         {"references", 1},    {"references", 10},   {"references", 20},
+    {"references", 30},   {"references", 45},   {"references", 60},   {"registration", 1},  {"registration", 5},
+    {"registration", 15}, {"registration", 25}, {"registration", 35}, {"registration", 45}, {"registration", 55},
 };
 
 // dupwiz duplicates the sample with registration, killed at the point.
@@ -50,8 +49,9 @@ ProcessResult DuplicateKilledAt(const DuplicationInstallation& installation, con
 // The copies registered in the database, by their Windows paths.
 std::set<std::string> RegisteredCopies(const DuplicationInstallation& installation) {
   std::set<std::string> copies;
-  for (const auto& row : installation.Rows("SELECT FILE_DIRECTORY, FILE_NAME FROM DOCUMENTS WHERE FILE_NAME LIKE ? ESCAPE '\\'",
-                                           {std::string("%\\_B.%")}))
+  for (const auto& row :
+       installation.Rows("SELECT FILE_DIRECTORY, FILE_NAME FROM DOCUMENTS WHERE FILE_NAME LIKE ? ESCAPE '\\'",
+                         {std::string("%\\_B.%")}))
     copies.insert(row.at(0) + row.at(1));
   return copies;
 }
@@ -86,8 +86,8 @@ TEST(CrashRecovery, KilledDuplicationLeavesSourcesAndRegisteredCopies) {
 
     // Half the points are recovered by the tool, half by the wizard's start.
     const bool atStart = (&point - kKillPoints) % 2 == 1;
-    const ProcessResult recovered = atStart ? installation.Run({"--select", "1000", "state"})
-                                            : installation.Vault("recover");
+    const ProcessResult recovered =
+        atStart ? installation.Run({"--select", "1000", "state"}) : installation.Vault("recover");
     ASSERT_EQ(recovered.status, 0) << recovered.out << recovered.err;
     recoveredAtStart += atStart ? 1 : 0;
 

@@ -123,8 +123,8 @@ void ExpectCopiesOnly(const DuplicationInstallation& installation, const FileTre
     }
     EXPECT_EQ(made.references.size(), expected.size()) << copy.copy;
     for (std::size_t i = 0; i < std::min(made.references.size(), expected.size()); ++i) {
-      EXPECT_EQ(made.references[i], expected[i]) << copy.copy << " reference " << i << ": " << made.references[i].path
-                                                  << " instead of " << expected[i].path;
+      EXPECT_EQ(made.references[i], expected[i])
+          << copy.copy << " reference " << i << ": " << made.references[i].path << " instead of " << expected[i].path;
     }
   }
 }

@@ -33,8 +33,9 @@ TEST(DupwizDuplicatePostgres, DuplicatesAndRegistersTheSample) {
   EXPECT_EQ(duplication["registered"].size(), 12u);
   EXPECT_EQ(installation.DocumentRowCount(), rows + 12);
   EXPECT_EQ(duplication["top_document"]["id"], "PUMP-1000_B");
-  const auto top = installation.Rows("SELECT FILE_NAME, PROJECT FROM DOCUMENTS WHERE UNIQUE_ID = ?",
-                                     {std::int64_t{std::stoll(duplication["top_document"]["unique_id"].get<std::string>())}});
+  const auto top =
+      installation.Rows("SELECT FILE_NAME, PROJECT FROM DOCUMENTS WHERE UNIQUE_ID = ?",
+                        {std::int64_t{std::stoll(duplication["top_document"]["unique_id"].get<std::string>())}});
   EXPECT_EQ(top, (std::vector<std::vector<std::string>>{{"PUMP-1000_B.SLDASM", "PUMP STATION"}}));
   // A NULL of the source is NULL in its copy: the drawings have neither a
   // configuration nor a material.

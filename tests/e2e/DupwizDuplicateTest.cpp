@@ -14,8 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "DuplicationInstallation.h"
-#include "cad/DocumentLayout.h"
 #include "FileOverride.h"
+#include "cad/DocumentLayout.h"
 #include "install/Generator.h"
 #include "install/SampleProduct.h"
 
@@ -25,8 +25,8 @@ namespace {
 using nlohmann::json;
 using test::Copy;
 using test::DuplicationInstallation;
-using test::WithoutFileOverrideForChildren;
 using test::ProcessResult;
+using test::WithoutFileOverrideForChildren;
 
 constexpr const char* kPump = "C:\\VAULT\\SHARED\\Pump Station\\";
 constexpr const char* kImpeller = "C:\\VAULT\\SHARED\\Pump Station\\Impeller\\";
@@ -44,12 +44,12 @@ struct SampleDocument {
 // components, then the drawings.
 const std::vector<SampleDocument>& SampleDocuments() {
   static const std::vector<SampleDocument> documents = {
-      {kPump, "PUMP-1000", ".SLDASM"},       {kPump, "BASE-1300", ".SLDPRT"},
+      {kPump, "PUMP-1000", ".SLDASM"},        {kPump, "BASE-1300", ".SLDPRT"},
       {kStandard, "BOLT-M8-1400", ".SLDPRT"}, {kImpeller, "IMPELLER-1100", ".SLDASM"},
-      {kImpeller, "BLADE-1110", ".SLDPRT"},  {kImpeller, "HUB-1120", ".SLDPRT"},
-      {kMotor, "MOTOR-1200", ".SLDASM"},     {kMotor, "HOUSING-1220", ".SLDPRT"},
-      {kMotor, "SHAFT-1210", ".SLDPRT"},     {kDrawings, "PUMP-1000", ".SLDDRW"},
-      {kImpeller, "BLADE-1110", ".SLDDRW"},  {kMotor, "SHAFT-1210", ".SLDDRW"},
+      {kImpeller, "BLADE-1110", ".SLDPRT"},   {kImpeller, "HUB-1120", ".SLDPRT"},
+      {kMotor, "MOTOR-1200", ".SLDASM"},      {kMotor, "HOUSING-1220", ".SLDPRT"},
+      {kMotor, "SHAFT-1210", ".SLDPRT"},      {kDrawings, "PUMP-1000", ".SLDDRW"},
+      {kImpeller, "BLADE-1110", ".SLDDRW"},   {kMotor, "SHAFT-1210", ".SLDDRW"},
   };
   return documents;
 }
@@ -102,36 +102,51 @@ TEST_F(DupwizDuplicate, CopiesRenamedCopiesThatReferenceEachOther) {
       // The parents' rows name the top document 1000: they must find it.
       {"a selection written with a leading zero", "01000", {"--suffix", "_B"}, SampleCopies(Suffixed)},
       {"a selection written with a sign", "+1000", {"--suffix", "_B"}, SampleCopies(Suffixed)},
-      {"a prefix, not opened", "1000", {"--prefix", "NEW-", "--no-open"},
+      {"a prefix, not opened",
+       "1000",
+       {"--prefix", "NEW-", "--no-open"},
        SampleCopies([](const SampleDocument& d) { return d.directory + "NEW-" + d.stem + d.extension; }),
        false},
-      {"a replacement", "1000", {"--replace", "-1", "--with", "-9"},
-       SampleCopies([](const SampleDocument& d) {
+      {"a replacement", "1000", {"--replace", "-1", "--with", "-9"}, SampleCopies([](const SampleDocument& d) {
          std::string stem = d.stem;
          stem.replace(stem.find("-1"), 2, "-9");
          return d.directory + stem + d.extension;
        })},
-      {"a new root, flat", "1000", {"--suffix", "_B", "--new-dir", "C:\\NEW", "--no-keep-structure"},
+      {"a new root, flat",
+       "1000",
+       {"--suffix", "_B", "--new-dir", "C:\\NEW", "--no-keep-structure"},
        SampleCopies([](const SampleDocument& d) { return "C:\\NEW\\" + d.stem + "_B" + d.extension; })},
-      {"a new root keeping the structure", "1000", {"--suffix", "_B", "--new-dir", "C:\\NEW", "--keep-structure"},
-       SampleCopies([](const SampleDocument& d) { return "C:\\NEW\\" + d.directory.substr(3) + d.stem + "_B" + d.extension; })},
-      {"the selected components, the missing parent clicked in the tree", "1000,1210",
+      {"a new root keeping the structure",
+       "1000",
+       {"--suffix", "_B", "--new-dir", "C:\\NEW", "--keep-structure"},
+       SampleCopies(
+           [](const SampleDocument& d) { return "C:\\NEW\\" + d.directory.substr(3) + d.stem + "_B" + d.extension; })},
+      {"the selected components, the missing parent clicked in the tree",
+       "1000,1210",
        {"--suffix", "_B", "--selected-only", "--click-node", "MOTOR-1200.SLDASM"},
        {{std::string(kPump) + "PUMP-1000.SLDASM", std::string(kPump) + "PUMP-1000_B.SLDASM"},
         {std::string(kMotor) + "SHAFT-1210.SLDPRT", std::string(kMotor) + "SHAFT-1210_B.SLDPRT"},
         {std::string(kMotor) + "MOTOR-1200.SLDASM", std::string(kMotor) + "MOTOR-1200_B.SLDASM"},
         {std::string(kDrawings) + "PUMP-1000.SLDDRW", std::string(kDrawings) + "PUMP-1000_B.SLDDRW"},
         {std::string(kMotor) + "SHAFT-1210.SLDDRW", std::string(kMotor) + "SHAFT-1210_B.SLDDRW"}}},
-      {"the bolts filtered out, so their users keep the source", "1000", {"--suffix", "_B", "--remove-like", "^BOLT"},
+      {"the bolts filtered out, so their users keep the source",
+       "1000",
+       {"--suffix", "_B", "--remove-like", "^BOLT"},
        SampleCopies(Suffixed, [](const SampleDocument& d) { return d.stem != "BOLT-M8-1400"; })},
-      {"a hub with the shaft it was made in the context of", "1120", {"--suffix", "_B", "--selected-only"},
+      {"a hub with the shaft it was made in the context of",
+       "1120",
+       {"--suffix", "_B", "--selected-only"},
        {{std::string(kImpeller) + "HUB-1120.SLDPRT", std::string(kImpeller) + "HUB-1120_B.SLDPRT"},
         {std::string(kMotor) + "SHAFT-1210.SLDPRT", std::string(kMotor) + "SHAFT-1210_B.SLDPRT"},
         {std::string(kMotor) + "SHAFT-1210.SLDDRW", std::string(kMotor) + "SHAFT-1210_B.SLDDRW"}}},
-      {"a drawing as the top document", "2110", {"--suffix", "_B"},
+      {"a drawing as the top document",
+       "2110",
+       {"--suffix", "_B"},
        {{std::string(kImpeller) + "BLADE-1110.SLDDRW", std::string(kImpeller) + "BLADE-1110_B.SLDDRW"},
         {std::string(kImpeller) + "BLADE-1110.SLDPRT", std::string(kImpeller) + "BLADE-1110_B.SLDPRT"}}},
-      {"a row renamed by the user", "1000", {"--suffix", "_B", "--rename", kBaseCopy + "=" + plate},
+      {"a row renamed by the user",
+       "1000",
+       {"--suffix", "_B", "--rename", kBaseCopy + "=" + plate},
        SampleCopies([&](const SampleDocument& d) { return d.stem == "BASE-1300" ? plate : Suffixed(d); })},
   };
   for (const Case& c : cases) {
@@ -174,11 +189,15 @@ TEST_F(DupwizDuplicate, AnInContextPathWithACommaIsOnePath) {
     std::vector<Copy> copies;
   };
   const Case cases[] = {
-      {"the whole product", "100", {},
+      {"the whole product",
+       "100",
+       {},
        {{"C:\\P\\TOP.SLDASM", "C:\\P\\TOP_B.SLDASM"},
         {"C:\\P\\A,B.SLDPRT", "C:\\P\\A,B_B.SLDPRT"},
         {"C:\\P\\HUB.SLDPRT", "C:\\P\\HUB_B.SLDPRT"}}},
-      {"the hub alone", "101", {"--selected-only"},
+      {"the hub alone",
+       "101",
+       {"--selected-only"},
        {{"C:\\P\\HUB.SLDPRT", "C:\\P\\HUB_B.SLDPRT"},
         {"C:\\P\\A,B.SLDPRT", "C:\\P\\A,B_B.SLDPRT"},
         {"C:\\P\\TOP.SLDASM", "C:\\P\\TOP_B.SLDASM"}}},
@@ -213,7 +232,9 @@ TEST_F(DupwizDuplicate, ADrawingFollowsTheNewNameOfItsModel) {
   const Case cases[] = {
       {"the model renamed", {blade + "=" + renamed}, std::string(kImpeller) + "BLADE-9999.SLDDRW", "BLADE-9999"},
       {"the drawing renamed first", {drawing + "=" + own, blade + "=" + renamed}, own, "BLADE DRAWING"},
-      {"the drawing renamed after", {blade + "=" + renamed, std::string(kImpeller) + "BLADE-9999.SLDDRW=" + own}, own,
+      {"the drawing renamed after",
+       {blade + "=" + renamed, std::string(kImpeller) + "BLADE-9999.SLDDRW=" + own},
+       own,
        "BLADE DRAWING"},
   };
   for (const Case& c : cases) {
@@ -245,8 +266,8 @@ constexpr const char* kRowColumns =
 TEST_F(DupwizDuplicate, RegistersTheCopiesWithTheirProjectAndCarriedFields) {
   DuplicationInstallation installation(install::SampleManifest());
   const test::FileTree before = installation.Files();
-  const ProcessResult run = installation.Duplicate(
-      "1000", {"--suffix", "_B", "--register", "--project", "TEST RIG", "--carry", "MATERIAL", "--carry", "DESCRIPTION"});
+  const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B", "--register", "--project", "TEST RIG",
+                                                            "--carry", "MATERIAL", "--carry", "DESCRIPTION"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const json state = json::parse(run.out);
@@ -264,15 +285,16 @@ TEST_F(DupwizDuplicate, RegistersTheCopiesWithTheirProjectAndCarriedFields) {
     const auto copy = std::find_if(copies.begin(), copies.end(), [&](const Copy& c) { return c.copy == path; });
     ASSERT_NE(copy, copies.end());
     const std::string sourceName = copy->source.substr(copy->source.rfind('\\') + 1);
-    const auto source = installation.Rows(std::string(kRowColumns) + "WHERE FILE_NAME = ? AND FILE_DIRECTORY = ?",
-                                          {sourceName, copy->source.substr(0, copy->source.size() - sourceName.size())});
+    const auto source =
+        installation.Rows(std::string(kRowColumns) + "WHERE FILE_NAME = ? AND FILE_DIRECTORY = ?",
+                          {sourceName, copy->source.substr(0, copy->source.size() - sourceName.size())});
     ASSERT_EQ(source.size(), 1u);
     const auto made = installation.Rows(std::string(kRowColumns) + "WHERE UNIQUE_ID = ?",
                                         {std::int64_t{std::stoll(registered["unique_id"].get<std::string>())}});
     ASSERT_EQ(made.size(), 1u);
     const std::string id = name.substr(0, name.rfind('.'));
     EXPECT_EQ(registered["id"], id);
-    const std::vector<std::string> expected{id,        source[0][1], name, directory, "TEST RIG", source[0][5],
+    const std::vector<std::string> expected{id,           source[0][1], name, directory,    "TEST RIG", source[0][5],
                                             source[0][6], source[0][7], "",   "Checked in", "designer"};
     EXPECT_EQ(made[0], expected) << "ID, kind, file, project, configuration, the two carried fields, no weight";
   }
@@ -325,7 +347,8 @@ TEST_F(DupwizDuplicate, AFailedRunLeavesNothingBehind) {
   const std::string hub = std::string(kImpeller) + "HUB-1120.SLDPRT";
   const Case cases[] = {
       {"a row renamed to a file that exists", {"--rename", kBaseCopy + "=" + hub}, hub + " already exists "},
-      {"a row renamed to an ID that is registered", {"--rename", kBaseCopy + "=C:\\VAULT\\NEW\\HUB-1120.SLDPRT"},
+      {"a row renamed to an ID that is registered",
+       {"--rename", kBaseCopy + "=C:\\VAULT\\NEW\\HUB-1120.SLDPRT"},
        "The ID  HUB-1120  already exists in the database "},
       // Rows edited after the simulation get its checks again.
       {"a row renamed to the ID another row of its kind carries",
@@ -336,26 +359,34 @@ TEST_F(DupwizDuplicate, AFailedRunLeavesNothingBehind) {
        {"--rename", kBaseCopy + "=" + kImpeller + "x/../HUB-1120_B.SLDPRT"},
        "The new path  " + std::string(kImpeller) + "HUB-1120_B.SLDPRT  is planned for two documents (unique IDs " +
            "1300 and 1120) "},
-      {"a row renamed to a name without an ID", {"--rename", kBaseCopy + "=C:\\X\\.SLDPRT"},
+      {"a row renamed to a name without an ID",
+       {"--rename", kBaseCopy + "=C:\\X\\.SLDPRT"},
        "The new path  C:\\X\\.SLDPRT  leaves the ID of its copy empty "},
-      {"a row renamed to a directory", {"--rename", kBaseCopy + "=C:\\Y\\"},
+      {"a row renamed to a directory",
+       {"--rename", kBaseCopy + "=C:\\Y\\"},
        "The new path  C:\\Y\\  has no file name "},
-      {"a row renamed to a device's name", {"--rename", kBaseCopy + "=C:\\X\\NUL.SLDPRT"},
+      {"a row renamed to a device's name",
+       {"--rename", kBaseCopy + "=C:\\X\\NUL.SLDPRT"},
        "The new path  C:\\X\\NUL.SLDPRT  holds the name  NUL.SLDPRT , which Windows keeps for a device "},
-      {"a row renamed into a device's name", {"--rename", kBaseCopy + "=C:\\com1\\BASE.SLDPRT"},
+      {"a row renamed into a device's name",
+       {"--rename", kBaseCopy + "=C:\\com1\\BASE.SLDPRT"},
        "The new path  C:\\com1\\BASE.SLDPRT  holds the name  com1 , which Windows keeps for a device "},
-      {"a row renamed to a name ending in a dot", {"--rename", kBaseCopy + "=C:\\X\\BASE.SLDPRT."},
+      {"a row renamed to a name ending in a dot",
+       {"--rename", kBaseCopy + "=C:\\X\\BASE.SLDPRT."},
        "The new path  C:\\X\\BASE.SLDPRT.  holds the name  BASE.SLDPRT. , which ends in \".\", as no Windows name "
        "may "},
-      {"a row renamed into a folder ending in a blank", {"--rename", kBaseCopy + "=C:\\X \\BASE.SLDPRT"},
+      {"a row renamed into a folder ending in a blank",
+       {"--rename", kBaseCopy + "=C:\\X \\BASE.SLDPRT"},
        "The new path  C:\\X \\BASE.SLDPRT  holds the name  X  , which ends in a blank, as no Windows name may "},
-      {"a row renamed to a name of 300 bytes", {"--rename", kBaseCopy + "=C:\\X\\" + std::string(293, 'A') + ".SLDPRT"},
+      {"a row renamed to a name of 300 bytes",
+       {"--rename", kBaseCopy + "=C:\\X\\" + std::string(293, 'A') + ".SLDPRT"},
        "The new path  C:\\X\\" + std::string(293, 'A') + ".SLDPRT  holds the name  " + std::string(293, 'A') +
            ".SLDPRT , which is 300 bytes long, longer than the 255 a file name may have "},
       {"a row renamed to a path longer than the host can name",
        {"--rename", kBaseCopy + "=" + LongPath()},
        "The new path  " + LongPath() + "  is longer than the host can name "},
-      {"a row renamed to a file of another kind", {"--rename", kBaseCopy + "=C:\\X\\x.txt"},
+      {"a row renamed to a file of another kind",
+       {"--rename", kBaseCopy + "=C:\\X\\x.txt"},
        "The copy  C:\\X\\x.txt  of the part  " + std::string(kPump) +
            "BASE-1300.SLDPRT  would be a document of another kind: a copy keeps the kind of its source "},
       {"a carried field of an old parameter file that the document table lacks",
@@ -509,9 +540,8 @@ TEST_F(DupwizDuplicate, AFailureAfterTheChecksUndoesTheRun) {
     const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B", "--register"});
     EXPECT_EQ(run.status, 1) << run.err;
     // The file is named by its Windows path, as the user knows it.
-    const std::string reason =
-        "Cannot replace the references in " + motorCopy + ": Cannot write " + motorCopy +
-        ": its reference table has been replaced too often";
+    const std::string reason = "Cannot replace the references in " + motorCopy + ": Cannot write " + motorCopy +
+                               ": its reference table has been replaced too often";
     EXPECT_EQ(run.err, reason + "\n" +
                            ErrorText("The reference to " + bolt + " in " + motorCopy + " could not be changed to " +
                                      std::string(kStandard) + "BOLT-M8-1400_B.SLDPRT : " + reason) +
@@ -538,9 +568,9 @@ TEST_F(DupwizDuplicate, AFailureAfterTheChecksUndoesTheRun) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.err, ErrorText("Cannot copy " + std::string(kPump) + "BASE-1300.SLDPRT to " + kBaseCopy +
-                                 ": File too large") +
-                           "\n");
+    EXPECT_EQ(run.err,
+              ErrorText("Cannot copy " + std::string(kPump) + "BASE-1300.SLDPRT to " + kBaseCopy + ": File too large") +
+                  "\n");
     EXPECT_EQ(installation.Files(), before);
   }
 }
@@ -560,8 +590,8 @@ TEST_F(DupwizDuplicate, AReadOnlyTargetFolderFailsTheRunAndLeavesNothing) {
   const ProcessResult run = installation.Duplicate("1000", {"--suffix", "_B", "--new-dir", "C:\\READ ONLY"});
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.err, ErrorText(std::string("Cannot copy ") + kPump +
-                                "PUMP-1000.SLDASM to C:\\READ ONLY\\PUMP-1000_B.SLDASM: Permission denied") +
-                          "\n");
+                               "PUMP-1000.SLDASM to C:\\READ ONLY\\PUMP-1000_B.SLDASM: Permission denied") +
+                         "\n");
   EXPECT_EQ(installation.Files(), before);
 }
 
@@ -584,7 +614,8 @@ TEST_F(DupwizDuplicate, ACopyThePdmRefusesIsReportedWithTheLinksToItAndTheOthers
   EXPECT_NE(run.err.find("These copies were made but not registered in Velmora:\n" + shaft + " : "), std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("These copies were registered without the parent-child row to a copy that is not "
-                         "registered:\n" + motor + " -> " + shaft + "\n" + shaftDrawing + " -> " + shaft),
+                         "registered:\n" +
+                         motor + " -> " + shaft + "\n" + shaftDrawing + " -> " + shaft),
             std::string::npos)
       << run.err;
   const json state = json::parse(run.out);
@@ -655,17 +686,29 @@ TEST_F(DupwizDuplicate, PrintsWhatWasCopiedRegisteredAndOpened) {
   const std::string part = uidOf("BLADE-1110_B.SLDPRT");
   const std::string drawing = uidOf("BLADE-1110_B.SLDDRW");
   const std::string blade = std::string(kImpeller) + "BLADE-1110";
-  EXPECT_EQ(run.out, "Copied (2)\n"
-                     "  " + blade + ".SLDDRW  ->  " + blade + "_B.SLDDRW\n"
-                     "  " + blade + ".SLDPRT  ->  " + blade + "_B.SLDPRT\n"
-                     "\n"
-                     "Registered (2)\n"
-                     "  UNIQUE_ID  ID            FILE\n"
-                     "  " + part + "       BLADE-1110_B  " + blade + "_B.SLDPRT\n"
-                     "  " + drawing + "       BLADE-1110_B  " + blade + "_B.SLDDRW\n"
-                     "\n"
-                     "Opened: " + blade + "_B.SLDDRW\n"
-                     "New top document: " + blade + "_B.SLDDRW (UNIQUE_ID " + drawing + ", ID BLADE-1110_B)\n");
+  EXPECT_EQ(run.out,
+            "Copied (2)\n"
+            "  " +
+                blade + ".SLDDRW  ->  " + blade +
+                "_B.SLDDRW\n"
+                "  " +
+                blade + ".SLDPRT  ->  " + blade +
+                "_B.SLDPRT\n"
+                "\n"
+                "Registered (2)\n"
+                "  UNIQUE_ID  ID            FILE\n"
+                "  " +
+                part + "       BLADE-1110_B  " + blade +
+                "_B.SLDPRT\n"
+                "  " +
+                drawing + "       BLADE-1110_B  " + blade +
+                "_B.SLDDRW\n"
+                "\n"
+                "Opened: " +
+                blade +
+                "_B.SLDDRW\n"
+                "New top document: " +
+                blade + "_B.SLDDRW (UNIQUE_ID " + drawing + ", ID BLADE-1110_B)\n");
 }
 
 }  // namespace

@@ -55,13 +55,14 @@ TEST_F(DupwizProcess, AnOutputThatCannotBeWrittenIsAnError) {
 TEST_F(DupwizProcess, TheWindowWithoutADisplayIsAUsageError) {
   std::map<std::string, std::string> environment = test::IsolatedEnvironment(home_.path());
   environment.erase("QT_QPA_PLATFORM");
-  const ProcessResult run = test::RunProcess(
-      test::DupwizExecutable(), {"--installation", Sample().string(), "--select", "1000", "gui"}, environment,
-      home_.path());
+  const ProcessResult run =
+      test::RunProcess(test::DupwizExecutable(), {"--installation", Sample().string(), "--select", "1000", "gui"},
+                       environment, home_.path());
   EXPECT_EQ(run.status, 2);
 #ifdef VELMORA_WITH_QT
-  EXPECT_EQ(run.err, "dupwiz: gui: no display to open the window on: set DISPLAY, run it under xvfb-run, or set "
-                     "QT_QPA_PLATFORM=offscreen\n");
+  EXPECT_EQ(run.err,
+            "dupwiz: gui: no display to open the window on: set DISPLAY, run it under xvfb-run, or set "
+            "QT_QPA_PLATFORM=offscreen\n");
 #else
   // A dupwiz without its window says so before it looks for a display.
   EXPECT_EQ(run.err, "dupwiz: this dupwiz was built without its window (VELMORA_BUILD_QT=OFF); use \"state\"\n");

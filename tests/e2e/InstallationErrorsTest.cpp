@@ -69,14 +69,14 @@ TEST_F(InstallationErrors, AMissingCorruptOrEmptyDatabase) {
     const auto folder = Installation([](const std::filesystem::path& f) {
       std::ofstream(f / "velmora.db", std::ios::trunc) << std::string(4096, 'x');
     });
-    ExpectInstallationError(folder, "file is not a database Unable to fetch row (SQL statement on data source "
-                                    "'VELMORA': PRAGMA schema_version)\n");
+    ExpectInstallationError(folder,
+                            "file is not a database Unable to fetch row (SQL statement on data source "
+                            "'VELMORA': PRAGMA schema_version)\n");
   }
   {
     SCOPED_TRACE("an empty database");
-    const auto folder = Installation([](const std::filesystem::path& f) {
-      std::ofstream(f / "velmora.db", std::ios::trunc);
-    });
+    const auto folder =
+        Installation([](const std::filesystem::path& f) { std::ofstream(f / "velmora.db", std::ios::trunc); });
     ExpectInstallationError(folder, "The database of data source 'VELMORA' has no document table DOCUMENTS\n");
   }
 }

@@ -48,9 +48,8 @@ inline bool UnderCi() {
 // Ends the test when the machine holds no loopback share (why is not empty):
 // skipped, but failed under CI (the "CI" variable is set), whose machines
 // have FUSE, so that a broken setup never passes unnoticed.
-#define REQUIRE_SHARE(why)                                             \
-  if (const std::string problem = (why); !problem.empty()) {           \
-    if (::velmora::test::UnderCi())                                    \
-      GTEST_FAIL() << "no loopback network share: " << problem;        \
-    GTEST_SKIP() << "no loopback network share: " << problem;          \
+#define REQUIRE_SHARE(why)                                                                    \
+  if (const std::string problem = (why); !problem.empty()) {                                  \
+    if (::velmora::test::UnderCi()) GTEST_FAIL() << "no loopback network share: " << problem; \
+    GTEST_SKIP() << "no loopback network share: " << problem;                                 \
   }

@@ -117,7 +117,8 @@ TEST(NetworkShare, ACopyOnAShareIsKnownByTheIdentityItsNameHas) {
   REQUIRE_SHARE(LoopbackShare::Missing());
   SharedVault vault;
   REQUIRE_SHARE(vault.share->Unavailable());
-  fs::LocalFileServices files(fs::DriveMap(std::vector<fs::DriveMapping>{{"C:", vault.Root()}}), vault.exported / "tmp");
+  fs::LocalFileServices files(fs::DriveMap(std::vector<fs::DriveMapping>{{"C:", vault.Root()}}),
+                              vault.exported / "tmp");
   const std::string folder = "C:\\VAULT\\SHARED\\Pump Station\\";
   std::vector<FileIdentity> told;
   const FileIdentity directory =
@@ -127,8 +128,7 @@ TEST(NetworkShare, ACopyOnAShareIsKnownByTheIdentityItsNameHas) {
   ASSERT_FALSE(told.empty());
   EXPECT_TRUE(told.back().Unchanged(copy));
   EXPECT_TRUE(files.IdentityOf(folder + "NEW\\BASE-1300_S.SLDPRT")->Unchanged(copy));
-  EXPECT_THROW(files.CopyNewFile(folder + "BASE-1300.SLDPRT", folder + "New\\base-1300_s.sldprt", {}),
-               FileExistsError);
+  EXPECT_THROW(files.CopyNewFile(folder + "BASE-1300.SLDPRT", folder + "New\\base-1300_s.sldprt", {}), FileExistsError);
   EXPECT_EQ(files.RemoveOwned(folder + "New\\BASE-1300_S.SLDPRT", copy), RemovalOutcome::Removed);
   EXPECT_EQ(files.RemoveOwned(folder + "New", directory), RemovalOutcome::Removed);
   EXPECT_FALSE(fsys::exists(vault.exported / "VAULT" / "SHARED" / "Pump Station" / "New"));
@@ -145,11 +145,10 @@ TEST(NetworkShare, ARunKilledOnAShareIsRecovered) {
     const TempDir scratch;
     auto environment = test::IsolatedEnvironment(scratch.path());
     environment["VELMORA_TEST_KILL_AT"] = point;
-    const ProcessResult killed = test::RunProcess(
-        test::DupwizExecutable(),
-        {"--installation", installation.Folder().string(), "--select", "1000", "duplicate", "--suffix", "_B",
-         "--register", "--no-open"},
-        environment, scratch.path());
+    const ProcessResult killed = test::RunProcess(test::DupwizExecutable(),
+                                                  {"--installation", installation.Folder().string(), "--select", "1000",
+                                                   "duplicate", "--suffix", "_B", "--register", "--no-open"},
+                                                  environment, scratch.path());
     ASSERT_EQ(killed.status, kKilled) << killed.err;
     ASSERT_NE(installation.Files(), before) << "the run made nothing before it was killed";
 
@@ -196,13 +195,13 @@ TEST(NetworkShare, AnInstallationOnAShareIsRefused) {
     return test::RunProcess(program, args, test::IsolatedEnvironment(home.path()), home.path());
   };
   const std::string top = folder.string();
-  ExpectRefused(run(test::DupwizExecutable(), {"--installation", top, "--select", "1000", "duplicate", "--suffix", "_B",
-                                              "--register"}),
+  ExpectRefused(run(test::DupwizExecutable(),
+                    {"--installation", top, "--select", "1000", "duplicate", "--suffix", "_B", "--register"}),
                 database, locks);
   ExpectRefused(run(test::DupwizExecutable(), {"--installation", top, "--select", "1000", "state"}), database, locks);
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"verify", top},
-                                                std::vector<std::string>{"recover", top},
-                                                std::vector<std::string>{"tree", top, "1000"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"verify", top}, std::vector<std::string>{"recover", top},
+        std::vector<std::string>{"tree", top, "1000"}}) {
     SCOPED_TRACE(args.front());
     ExpectRefused(run(test::VaultExecutable(), args), database, locks);
   }

@@ -147,8 +147,8 @@ TEST(OwnedRecovery, ASignalDuringTheRunEndsItAsAFailureWithTheSignalsStatus) {
     int status;
     bool undone;
   };
-  for (const Case& c : {Case{"copy:12:INT", 130, true}, Case{"references:5:TERM", 143, true},
-                        Case{"registration:3:INT", 130, false}}) {
+  for (const Case& c :
+       {Case{"copy:12:INT", 130, true}, Case{"references:5:TERM", 143, true}, Case{"registration:3:INT", 130, false}}) {
     SCOPED_TRACE(c.point);
     const DuplicationInstallation installation(install::SampleManifest());
     const FileTree before = installation.Files();

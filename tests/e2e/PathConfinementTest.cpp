@@ -83,17 +83,27 @@ TEST_F(PathConfinement, TargetsOutsideTheVaultFailTheSimulationNamingWhy) {
     std::string message;
   };
   const Case cases[] = {
-      {"a host folder as the new root", "1000", {"--new-dir", host},
+      {"a host folder as the new root",
+       "1000",
+       {"--new-dir", host},
        "The new path  " + host + "\\TOP_Rev1.SLDASM  is not a path on a drive or share "},
-      {"an unmapped drive", "1000", {"--new-dir", "E:\\X"},
+      {"an unmapped drive",
+       "1000",
+       {"--new-dir", "E:\\X"},
        "The new path  E:\\X\\TOP_Rev1.SLDASM  is on the drive E:, which is not mapped "},
-      {"a suffix that climbs out of the directory", "1000", {"--suffix", "\\..\\..\\EVIL"},
+      {"a suffix that climbs out of the directory",
+       "1000",
+       {"--suffix", "\\..\\..\\EVIL"},
        "The new file name  TOP\\..\\..\\EVIL.SLDASM  holds \"\\\", which no file name may hold .\r\n"
        "Please check the suffix"},
-      {"a replacement text with a wildcard", "1000", {"--replace", "TOP", "--with", "T*P"},
+      {"a replacement text with a wildcard",
+       "1000",
+       {"--replace", "TOP", "--with", "T*P"},
        "The new file name  T*P.SLDASM  holds \"*\", which no file name may hold .\r\n"
        "Please check the replacement string"},
-      {"two parts whose copies would carry one ID", "2000", {"--new-dir", "C:\\NEW", "--keep-structure"},
+      {"two parts whose copies would carry one ID",
+       "2000",
+       {"--new-dir", "C:\\NEW", "--keep-structure"},
        "The ID  W_Rev1  is planned for two documents: C:\\NEW\\T\\D1\\W_Rev1.SLDPRT (unique ID 2001) and "
        "C:\\NEW\\T\\D2\\W_Rev1.SLDPRT (unique ID 2002) "},
   };

@@ -115,8 +115,8 @@ TEST(UndoRun, RefusesWhileACopyIsChangedUsedFromOutsideOrOpen) {
     // A second run duplicates the copy but keeps its bolt: its copies use run 1's.
     const std::string topUid =
         run.installation.Rows("SELECT UNIQUE_ID FROM DOCUMENTS WHERE FILE_NAME = 'PUMP-1000_B.SLDASM'").at(0).at(0);
-    const ProcessResult second = run.installation.Duplicate(
-        topUid, {"--suffix", "_C", "--register", "--no-open", "--remove-like", "BOLT*"});
+    const ProcessResult second =
+        run.installation.Duplicate(topUid, {"--suffix", "_C", "--register", "--no-open", "--remove-like", "BOLT*"});
     ASSERT_EQ(second.status, 0) << second.err;
     const FileTree withSecond = run.installation.Files();
     const ProcessResult undo = run.installation.Vault("undo", {"1"});
@@ -147,8 +147,8 @@ TEST(UndoRun, RefusesWhileACopyIsChangedUsedFromOutsideOrOpen) {
       ASSERT_TRUE(session.Cad().OpenDoc(kTopCopy, 2));
       const ProcessResult refused = undo();
       EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
-      EXPECT_THAT(refused.out, StartsWith(std::string(kTopCopy) +
-                                          ": it is open in the CAD application of the session "));
+      EXPECT_THAT(refused.out,
+                  StartsWith(std::string(kTopCopy) + ": it is open in the CAD application of the session "));
       run.ExpectUnchanged();
     }
     // The session that had it open is gone.
@@ -165,8 +165,8 @@ TEST(UndoRun, AKilledUndoIsCompletedOrForgottenByRecover) {
   // commit, while the files go, after the record is marked undone; before
   // the journal is synced, and before its commit is.
   const std::vector<std::pair<std::string, bool>> points{{"undo:1", false}, {"undo:7", false}, {"undo:13", false},
-                                                         {"undo:14", true},  {"undo:22", true}, {"undo:39", true},
-                                                         {"sync:1", false},  {"sync:2", true}};
+                                                         {"undo:14", true}, {"undo:22", true}, {"undo:39", true},
+                                                         {"sync:1", false}, {"sync:2", true}};
   for (std::size_t i = 0; i < points.size(); ++i) {
     const auto& [point, undone] = points[i];
     SCOPED_TRACE(point);

@@ -110,8 +110,7 @@ class UnicodeNames : public ::testing::TestWithParam<DatabaseBackend> {
                               {"PGCLIENTENCODING", "UTF8"}},
                              scratchDir_.path());
     } else {
-      run = test::RunProcess("/usr/bin/sqlite3", {(folder / "velmora.db").string(), sql}, {},
-                             scratchDir_.path());
+      run = test::RunProcess("/usr/bin/sqlite3", {(folder / "velmora.db").string(), sql}, {}, scratchDir_.path());
     }
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     return run.out;
@@ -201,9 +200,8 @@ TEST_P(UnicodeNames, TheDefaultCodePageCarriesWhatItHoldsAndRefusesByNameWhatItC
   EXPECT_EQ(carried.status, 1) << carried.err;
   EXPECT_NE(carried.err.find("the line \"DESCRIPTION=220 \u03a9\" holds U+03A9 '\u03a9'"), std::string::npos)
       << carried.err;
-  EXPECT_NE(
-      carried.err.find("Cannot register C:\\Lab\\" + grosse + "_C.SLDPRT: the PDM gave no value of DESCRIPTION"),
-      std::string::npos)
+  EXPECT_NE(carried.err.find("Cannot register C:\\Lab\\" + grosse + "_C.SLDPRT: the PDM gave no value of DESCRIPTION"),
+            std::string::npos)
       << carried.err;
   EXPECT_EQ(Installation().DocumentRowCount(), rows);
 }
@@ -238,9 +236,9 @@ TEST_P(UnicodeNames, UnderUtf8EveryCharacterIsCarriedExactly) {
             {board + "_\u03a9", board + "_\u03a9.SLDASM", "C:\\Lab\\", ""}}));
   EXPECT_TRUE(std::filesystem::is_regular_file(Installation().Host("C:\\Lab\\" + resistor + "_\u03a9.SLDPRT")));
   // What the wizard wrote, every other client reads as it is.
-  EXPECT_EQ(AnotherClient(Installation().Folder(),
-                          "SELECT FILE_NAME FROM DOCUMENTS WHERE ID = '" + resistor + "_\u03a9' AND DESCRIPTION = '220 "
-                          "\u03a9 \u00b15 %, \u8ef8\u53d7';"),
+  EXPECT_EQ(AnotherClient(Installation().Folder(), "SELECT FILE_NAME FROM DOCUMENTS WHERE ID = '" + resistor +
+                                                       "_\u03a9' AND DESCRIPTION = '220 "
+                                                       "\u03a9 \u00b15 %, \u8ef8\u53d7';"),
             resistor + "_\u03a9.SLDPRT\n");
   const ProcessResult tree = Installation().Vault("tree", {duplication["top_document"]["unique_id"]});
   EXPECT_EQ(tree.out, board + "_\u03a9  " + board + "_\u03a9.SLDASM\n  " + resistor + "_\u03a9  " + resistor +

@@ -13,11 +13,11 @@ using test::CountedOptions;
 
 TEST(DocumentTypeTest, LongExtensionsNeedNoRequestInAnyLetterCase) {
   CountedOptions options("-1");
-  for (const auto& [path, expected] : std::map<std::string, DocumentType>{
-           {R"(C:\A\TOP.SLDASM)", DocumentTypes::Assembly},
-           {R"(C:\A\top.sldasm)", DocumentTypes::Assembly},
-           {R"(C:\A\Pump.SldPrt)", DocumentTypes::Part},
-           {R"(C:\A\PUMP.slddrw)", DocumentTypes::Drawing}}) {
+  for (const auto& [path, expected] :
+       std::map<std::string, DocumentType>{{R"(C:\A\TOP.SLDASM)", DocumentTypes::Assembly},
+                                           {R"(C:\A\top.sldasm)", DocumentTypes::Assembly},
+                                           {R"(C:\A\Pump.SldPrt)", DocumentTypes::Part},
+                                           {R"(C:\A\PUMP.slddrw)", DocumentTypes::Drawing}}) {
     EXPECT_EQ(GetDocumentType(path, options), expected) << path;
   }
   EXPECT_EQ(options.asked, 0);

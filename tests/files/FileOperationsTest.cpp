@@ -69,9 +69,15 @@ TEST_F(FileOperationsTest, CreateDirectoryTreeCreatesTheMissingLevelsOuterFirst)
   };
   const Case cases[] = {
       {R"(C:\A\B)", {}, false, R"(C:\A\B\)", {R"(mkdir C:\A\)", R"(mkdir C:\A\B\)"}},
-      {R"(C:\A\B\)", {"C/A"}, true, R"(C:\A\B\)",
+      {R"(C:\A\B\)",
+       {"C/A"},
+       true,
+       R"(C:\A\B\)",
        {R"(mkdir C:\A\B\)", R"(write C:\A\B\TSCREATE.DIR)", R"(attributes C:\A\B\TSCREATE.DIR 3)"}},
-      {R"(C:\A\B)", {}, true, R"(C:\A\B\)",
+      {R"(C:\A\B)",
+       {},
+       true,
+       R"(C:\A\B\)",
        {R"(mkdir C:\A\)", R"(write C:\A\TSCREATE.DIR)", R"(attributes C:\A\TSCREATE.DIR 3)", R"(mkdir C:\A\B\)",
         R"(write C:\A\B\TSCREATE.DIR)", R"(attributes C:\A\B\TSCREATE.DIR 3)"}},
       {R"(C:\A\B\)", {"C/A/B"}, true, R"(C:\A\B\)", {}},

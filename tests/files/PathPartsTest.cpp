@@ -33,9 +33,8 @@ TEST(CountOccurrencesTest, CountsOverlappingCaseSensitiveMatches) {
     std::string text, pattern;
     int count;
   };
-  for (const Case& c : {Case{"aaa", "aa", 2}, Case{"aaaa", "aa", 3}, Case{R"(C:\A\B\)", "\\", 3},
-                        Case{"AbAB", "ab", 0}, Case{"abab", "ab", 2}, Case{"", "\\", 0}, Case{"a", "aa", 0},
-                        Case{"abc", "", 0}}) {
+  for (const Case& c : {Case{"aaa", "aa", 2}, Case{"aaaa", "aa", 3}, Case{R"(C:\A\B\)", "\\", 3}, Case{"AbAB", "ab", 0},
+                        Case{"abab", "ab", 2}, Case{"", "\\", 0}, Case{"a", "aa", 0}, Case{"abc", "", 0}}) {
     EXPECT_EQ(CountOccurrences(c.text, c.pattern), c.count) << c.text << " / " << c.pattern;
   }
 }

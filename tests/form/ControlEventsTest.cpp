@@ -35,12 +35,9 @@ TEST(ControlEvents, SettingAValueFiresChangeOnceAndTheSameValueFiresNothing) {
   pages.AddPage("two", "Two");
   ProgressBar bar("b");
   const std::vector<ValueCase> cases = {
-      {"check box", &check, [&] { check.SetValue(true); }},
-      {"text box", &text, [&] { text.SetText("C:\\NEW"); }},
-      {"combo box", &combo, [&] { combo.SetText("P1"); }},
-      {"list box", &list, [&] { list.SetListIndex(1); }},
-      {"page control", &pages, [&] { pages.SetValue(1); }},
-      {"progress bar", &bar, [&] { bar.SetValue(33); }},
+      {"check box", &check, [&] { check.SetValue(true); }}, {"text box", &text, [&] { text.SetText("C:\\NEW"); }},
+      {"combo box", &combo, [&] { combo.SetText("P1"); }},  {"list box", &list, [&] { list.SetListIndex(1); }},
+      {"page control", &pages, [&] { pages.SetValue(1); }}, {"progress bar", &bar, [&] { bar.SetValue(33); }},
   };
   for (const auto& c : cases) {
     int changes = 0;
@@ -95,7 +92,8 @@ TEST(ControlEvents, ObserverSeesTheNewValueBeforeTheHandlerRuns) {
   TextBox box("NewDirectory");
   std::vector<std::string> order;
   box.SetObserver([&](const ControlChange& change) {
-    if (change.aspect == Aspect::Text) order.push_back("observer " + static_cast<const TextBox*>(change.control)->Text());
+    if (change.aspect == Aspect::Text)
+      order.push_back("observer " + static_cast<const TextBox*>(change.control)->Text());
   });
   box.onChange = [&] { order.push_back("handler"); };
   box.SetText("C:\\NEW");

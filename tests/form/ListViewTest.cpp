@@ -36,7 +36,7 @@ TEST_F(ListViewFind, FindsTheFirstRowInListOrderByWholeText) {
       {"100", 0, 0},          // a part of a tag is no match
       {"bolt.SLDPRT", 0, 2},  // any sub-item
       {"C:\\V\\old\\", 0, 3},
-      {"nut.SLDPRT", 0, 0},   // letter case counts unless told otherwise
+      {"nut.SLDPRT", 0, 0},             // letter case counts unless told otherwise
       {"C:\\NEW\\top_B.SLDASM", 0, 0},  // the row's text is not a sub-item
   };
   for (const auto& c : cases) {

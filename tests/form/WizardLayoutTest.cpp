@@ -128,8 +128,9 @@ TEST(WizardLayout, ToolTipsAndGroupNamesAreExact) {
       {"DBFilterList", "Double click  to set filter field "},
       {"DBFieldList", "Double click  to add the field to the list"},
       {"FieldsToRead", "Double click  to remove the field from the list"},
-      {"AsmTree1", "Blue: duplicated under its new name.\nRed: a parent to add: it contains a duplicated component but is "
-                   "not duplicated itself.\nYellow or grey: kept, not duplicated."},
+      {"AsmTree1",
+       "Blue: duplicated under its new name.\nRed: a parent to add: it contains a duplicated component but is "
+       "not duplicated itself.\nYellow or grey: kept, not duplicated."},
   };
   for (const Control* control : form.Controls()) {
     std::string expected;
@@ -139,9 +140,9 @@ TEST(WizardLayout, ToolTipsAndGroupNamesAreExact) {
     EXPECT_EQ(control->ToolTip(), expected) << control->Name();
   }
   const std::vector<std::pair<const OptionButton*, std::string>> groups = {
-      {&form.CopyComplete, "copy"},     {&form.CopySelected, "Copy"},   {&form.RemoveComponents, "copy"},
-      {&form.KeepComponents, "Copy"},   {&form.Prefix, "PrefixSuffix"}, {&form.Suffix, "PrefixSuffix"},
-      {&form.replace, "PrefixSuffix"},  {&form.OriginalDir, "NewDir"},  {&form.NewDir, "Newdir"},
+      {&form.CopyComplete, "copy"},    {&form.CopySelected, "Copy"},   {&form.RemoveComponents, "copy"},
+      {&form.KeepComponents, "Copy"},  {&form.Prefix, "PrefixSuffix"}, {&form.Suffix, "PrefixSuffix"},
+      {&form.replace, "PrefixSuffix"}, {&form.OriginalDir, "NewDir"},  {&form.NewDir, "Newdir"},
   };
   for (const auto& [button, group] : groups) EXPECT_EQ(button->GroupName(), group) << button->Name();
 }

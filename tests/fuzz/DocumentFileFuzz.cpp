@@ -47,7 +47,9 @@ std::optional<DocumentFile> Decode(const fsys::path& file) {
   }
 }
 
-bool Same(const DocumentFile& a, const DocumentFile& b) { return a.payload == b.payload && a.references == b.references; }
+bool Same(const DocumentFile& a, const DocumentFile& b) {
+  return a.payload == b.payload && a.references == b.references;
+}
 
 // Replaces oldPath by newPath in file and checks the outcome against document,
 // which becomes the expected document afterwards. False when the replacement

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!names.Contains(key)) continue;
     const std::string value = names.Lookup(key);
     fuzz::Check(value.find('"') == std::string::npos, "a value ends before the closing double quote");
-    fuzz::Check(value.empty() || (value.front() != ' ' && value.back() != ' '), "a looked-up value has no blanks around it");
+    fuzz::Check(value.empty() || (value.front() != ' ' && value.back() != ' '),
+                "a looked-up value has no blanks around it");
   }
   return 0;
 }

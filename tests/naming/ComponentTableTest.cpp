@@ -28,10 +28,10 @@ TEST(ContainsUid, ComparesAs32BitIntegersAndNeverMatchesEmpty) {
       {{"+7"}, "7", true},
       {{" 12 "}, "12", true},
       {{"-4"}, "-4", true},
-      {{"", "1"}, "", false},     // an empty ID is in no sequence
-      {{""}, "0", false},         // an empty element is no number
+      {{"", "1"}, "", false},  // an empty ID is in no sequence
+      {{""}, "0", false},      // an empty element is no number
       {{"12"}, "", false},
-      {{"abc"}, "abc", false},    // neither is a unique ID
+      {{"abc"}, "abc", false},                // neither is a unique ID
       {{"2147483648"}, "2147483648", false},  // beyond 32 bits
       {{"2147483647"}, "2147483647", true},
       {{"1", "2"}, "3", false},
@@ -66,8 +66,8 @@ TEST(ComponentTable, ResetEmptiesEverySequenceAndItsIndex) {
   table.DrawingUids.Append("1003");
   table.DrawingNewPaths.Append("C:\\A\\x_Rev1.SLDDRW");
   ResetComponentTable(table);
-  for (const TextSequence* sequence : {&table.FilteredUids, &table.InContextUids, &table.InContextPaths,
-                                       &table.NewPaths, &table.DrawingNewPaths})
+  for (const TextSequence* sequence :
+       {&table.FilteredUids, &table.InContextUids, &table.InContextPaths, &table.NewPaths, &table.DrawingNewPaths})
     EXPECT_TRUE(sequence->empty());
   EXPECT_TRUE(table.KeptUids.empty());
   EXPECT_TRUE(table.DrawingUids.empty());
@@ -106,22 +106,18 @@ TEST(FindRepeatedNewPath, NamesAPathPlannedTwiceWithoutRegardToCase) {
       {"two components, paths differing in case",
        Planned({{"1", "C:\\N\\A_Rev1.SLDPRT"}, {"2", "c:\\n\\a_rev1.sldprt"}}, {}),
        "The new path  c:\\n\\a_rev1.sldprt  is planned for two documents (unique IDs 1 and 2) "},
-      {"a drawing and a component",
-       Planned({{"1", "C:\\N\\A.SLDPRT"}}, {{"3", "C:\\N\\A.SLDPRT"}}),
+      {"a drawing and a component", Planned({{"1", "C:\\N\\A.SLDPRT"}}, {{"3", "C:\\N\\A.SLDPRT"}}),
        "The new path  C:\\N\\A.SLDPRT  is planned for two documents (unique IDs 1 and 3) "},
-      {"two drawings",
-       Planned({{"1", "C:\\N\\A.SLDPRT"}}, {{"3", "C:\\N\\AB.SLDDRW"}, {"4", "C:\\N\\AB.SLDDRW"}}),
+      {"two drawings", Planned({{"1", "C:\\N\\A.SLDPRT"}}, {{"3", "C:\\N\\AB.SLDDRW"}, {"4", "C:\\N\\AB.SLDDRW"}}),
        "The new path  C:\\N\\AB.SLDDRW  is planned for two documents (unique IDs 3 and 4) "},
       // The file system resolves "." and "..", and either separator separates.
       {"a path through \"..\" and \".\"",
        Planned({{"1", "C:\\VAULT\\SHARED\\EVIL.SLDPRT"}, {"2", "c:\\vault\\shared\\X\\..\\.\\evil.sldprt"}}, {}),
        "The new path  c:\\vault\\shared\\X\\..\\.\\evil.sldprt  is planned for two documents (unique IDs 1 and 2) "},
-      {"a share written with \"/\"",
-       Planned({{"1", "\\\\srv\\share\\A.SLDPRT"}}, {{"3", "\\\\SRV/share//A.SLDPRT"}}),
+      {"a share written with \"/\"", Planned({{"1", "\\\\srv\\share\\A.SLDPRT"}}, {{"3", "\\\\SRV/share//A.SLDPRT"}}),
        "The new path  \\\\SRV/share//A.SLDPRT  is planned for two documents (unique IDs 1 and 3) "},
       {"one name on two drives", Planned({{"1", "C:\\N\\A.SLDPRT"}, {"2", "D:\\N\\A.SLDPRT"}}, {}), "0"},
-      {"\"..\" stops at the root",
-       Planned({{"1", "C:\\A.SLDPRT"}, {"2", "C:\\..\\..\\A.SLDPRT"}}, {}),
+      {"\"..\" stops at the root", Planned({{"1", "C:\\A.SLDPRT"}, {"2", "C:\\..\\..\\A.SLDPRT"}}, {}),
        "The new path  C:\\..\\..\\A.SLDPRT  is planned for two documents (unique IDs 1 and 2) "},
   };
   for (const Case& c : cases) EXPECT_EQ(FindRepeatedNewPath(c.table), c.message) << c.what;
@@ -141,8 +137,8 @@ TEST(FindRepeatedNewId, NamesTwoRowsOfOneKindThatWouldCarryOneId) {
        Planned({{"1", "C:\\N\\D1\\W_Rev1.SLDPRT"}, {"2", "C:\\N\\D2\\W_Rev1.SLDPRT"}}, {}), std::nullopt,
        "The ID  W_Rev1  is planned for two documents: C:\\N\\D1\\W_Rev1.SLDPRT (unique ID 1) and "
        "C:\\N\\D2\\W_Rev1.SLDPRT (unique ID 2) "},
-      {"a drawing named like its model", Planned({{"1", "C:\\N\\W.SLDPRT"}}, {{"3", "C:\\N\\W.SLDDRW"}}),
-       std::nullopt, "0"},
+      {"a drawing named like its model", Planned({{"1", "C:\\N\\W.SLDPRT"}}, {{"3", "C:\\N\\W.SLDDRW"}}), std::nullopt,
+       "0"},
       {"an assembly and a part of one name", Planned({{"1", "C:\\N\\W.SLDASM"}, {"2", "C:\\M\\W.SLDPRT"}}, {}),
        std::nullopt, "0"},
       // The host compares IDs exactly.

@@ -48,16 +48,11 @@ class FindUidByPathTest : public ::testing::TestWithParam<Backend> {
 TEST_P(FindUidByPathTest, TheDirectoryMatchesOnlyItself) {
   if (!wizard_) return;
   const std::pair<const char*, const char*> cases[] = {
-      {"C:\\AxB\\X.SLDPRT", "1001"},
-      {"C:\\A_B\\X.SLDPRT", ""},  // "_" is no wildcard: C:\AxB\ is another directory
-      {"C:\\A_B\\Y.SLDPRT", "1002"},
-      {"C:\\P%\\Z.SLDPRT", ""},   // nor is "%": C:\PQR\ is another directory
-      {"C:\\P%\\W.SLDPRT", "1004"},
-      {"C:\\R!_S\\V.SLDPRT", "1005"},
-      {"C:\\P\\O'NEIL.SLDPRT", "1006"},
-      {"\\SUB\\U.SLDPRT", "1007"},  // the registered directory ends with it
-      {"C:\\SUB\\U.SLDPRT", ""},
-      {"C:\\P\\NONE.SLDPRT", ""},
+      {"C:\\AxB\\X.SLDPRT", "1001"},    {"C:\\A_B\\X.SLDPRT", ""},  // "_" is no wildcard: C:\AxB\ is another directory
+      {"C:\\A_B\\Y.SLDPRT", "1002"},    {"C:\\P%\\Z.SLDPRT", ""},   // nor is "%": C:\PQR\ is another directory
+      {"C:\\P%\\W.SLDPRT", "1004"},     {"C:\\R!_S\\V.SLDPRT", "1005"},
+      {"C:\\P\\O'NEIL.SLDPRT", "1006"}, {"\\SUB\\U.SLDPRT", "1007"},  // the registered directory ends with it
+      {"C:\\SUB\\U.SLDPRT", ""},        {"C:\\P\\NONE.SLDPRT", ""},
   };
   for (const auto& [path, uid] : cases) EXPECT_EQ(FindUidByPath(wizard_->ctx(), wizard_->run(), path), uid) << path;
 }

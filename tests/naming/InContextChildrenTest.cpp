@@ -61,12 +61,15 @@ TEST_F(InContextChildrenTest, AnswerLinesAreReadByTheirKeyInAnyCase) {
     std::vector<std::string> children;
   };
   const Case cases[] = {
-      {"the key without regard to case", "CHILD=C:\\A\\x.SLDPRT\r\nchild=C:\\A\\y.SLDPRT\r\n",
+      {"the key without regard to case",
+       "CHILD=C:\\A\\x.SLDPRT\r\nchild=C:\\A\\y.SLDPRT\r\n",
        {"C:\\A\\x.SLDPRT", "C:\\A\\y.SLDPRT"}},
-      {"several children on a line", "CHILD=C:\\A\\x.SLDPRT,C:\\A\\y.SLDPRT\r\n",
+      {"several children on a line",
+       "CHILD=C:\\A\\x.SLDPRT,C:\\A\\y.SLDPRT\r\n",
        {"C:\\A\\x.SLDPRT", "C:\\A\\y.SLDPRT"}},
       {"an empty answer", "", {}},
-      {"a line without the key names no child", "NOTE=C:\\A\\n.SLDPRT\r\nCHILD=C:\\A\\x.SLDPRT\r\n",
+      {"a line without the key names no child",
+       "NOTE=C:\\A\\n.SLDPRT\r\nCHILD=C:\\A\\x.SLDPRT\r\n",
        {"C:\\A\\x.SLDPRT"}},
       {"everything after the first key is the entry", "Child=C:\\A\\CHILD=x.SLDPRT\r\n", {"C:\\A\\CHILD=x.SLDPRT"}},
   };
@@ -88,10 +91,12 @@ TEST_F(InContextChildrenTest, APathHoldingACommaIsOnePath) {
     std::vector<std::string> children;
   };
   const Case cases[] = {
-      {"a path with one comma among others", "CHILD=C:\\P\\X.SLDPRT,C:\\P\\A,B.SLDPRT,C:\\P\\Y.SLDPRT\r\n",
+      {"a path with one comma among others",
+       "CHILD=C:\\P\\X.SLDPRT,C:\\P\\A,B.SLDPRT,C:\\P\\Y.SLDPRT\r\n",
        {"C:\\P\\X.SLDPRT", "C:\\P\\A,B.SLDPRT", "C:\\P\\Y.SLDPRT"}},
       {"three commas, another letter case", "CHILD=c:\\q,r\\A,B,C.sldprt\r\n", {"c:\\q,r\\A,B,C.sldprt"}},
-      {"a reference that is also the start of a longer one", "CHILD=C:\\P\\A.SLDPRT,C:\\P\\A,B.SLDPRT\r\n",
+      {"a reference that is also the start of a longer one",
+       "CHILD=C:\\P\\A.SLDPRT,C:\\P\\A,B.SLDPRT\r\n",
        {"C:\\P\\A.SLDPRT", "C:\\P\\A,B.SLDPRT"}},
       {"not across lines", "CHILD=C:\\P\\A\r\nCHILD=B.SLDPRT\r\n", {"C:\\P\\A", "B.SLDPRT"}},
       {"pieces the document does not hold", "CHILD=C:\\P\\U,V.SLDPRT\r\n", {"C:\\P\\U", "V.SLDPRT"}},

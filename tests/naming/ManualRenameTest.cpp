@@ -37,15 +37,25 @@ TEST(ManualRename, AnEditOfANewFileNameIsFollowedIntoTheNewStructureTree) {
     Lines tree;
   };
   const Edit edits[] = {
-      {"a new file name: every occurrence follows", "1002", "C:\\M\\A_NEW.SLDPRT",
+      {"a new file name: every occurrence follows",
+       "1002",
+       "C:\\M\\A_NEW.SLDPRT",
        {"TOP_Rev1.SLDASM (AB)", "  A_NEW.SLDPRT (PB)", "  SUB_Rev1.SLDASM (AB)", "    A_NEW.SLDPRT (PB)"}},
-      {"the directory only: the tree compares file names", "1002", "C:\\OTHER\\A_NEW.SLDPRT",
+      {"the directory only: the tree compares file names",
+       "1002",
+       "C:\\OTHER\\A_NEW.SLDPRT",
        {"TOP_Rev1.SLDASM (AB)", "  A_NEW.SLDPRT (PB)", "  SUB_Rev1.SLDASM (AB)", "    A_NEW.SLDPRT (PB)"}},
-      {"the letter case only: the tree stays", "1002", "c:\\other\\a_new.sldprt",
+      {"the letter case only: the tree stays",
+       "1002",
+       "c:\\other\\a_new.sldprt",
        {"TOP_Rev1.SLDASM (AB)", "  A_NEW.SLDPRT (PB)", "  SUB_Rev1.SLDASM (AB)", "    A_NEW.SLDPRT (PB)"}},
-      {"a drawing: no node carries its name with \"DB\"", "1003", "C:\\M\\A_NEW.SLDDRW",
+      {"a drawing: no node carries its name with \"DB\"",
+       "1003",
+       "C:\\M\\A_NEW.SLDDRW",
        {"TOP_Rev1.SLDASM (AB)", "  A_NEW.SLDPRT (PB)", "  SUB_Rev1.SLDASM (AB)", "    A_NEW.SLDPRT (PB)"}},
-      {"the top document: the root follows", "1000", "C:\\M\\PUMP.SLDASM",
+      {"the top document: the root follows",
+       "1000",
+       "C:\\M\\PUMP.SLDASM",
        {"PUMP.SLDASM (AB)", "  A_NEW.SLDPRT (PB)", "  SUB_Rev1.SLDASM (AB)", "    A_NEW.SLDPRT (PB)"}},
   };
   for (const Edit& edit : edits) {

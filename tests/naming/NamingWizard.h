@@ -54,9 +54,7 @@ class NamingWizard {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   // The installation's temporary folder, where the host's answers lie.
-  std::filesystem::path TempFile(std::string_view name) const {
-    return wizard_->platform.Config().tempFolder / name;
-  }
+  std::filesystem::path TempFile(std::string_view name) const { return wizard_->platform.Config().tempFolder / name; }
 
  private:
   std::unique_ptr<LocalWizard> wizard_;

@@ -39,10 +39,9 @@ constexpr NameCase kNameCases[] = {
      "C:\\A\\XY-AB.SLDPRT", "XY-AB.SLDPRT"},
     {"replacement skips an occurrence in another case", 3, 3, "AB", "XY", 1, "", 0, "C:\\A\\", "ab-AB.SLDPRT",
      "C:\\A\\ab-XY.SLDPRT", "ab-XY.SLDPRT"},
-    {"text in another case only: found, nothing replaced", 3, 3, "abc", "xyz", 1, "", 0, "C:\\A\\",
-     "ABC-100.SLDPRT", "C:\\A\\ABC-100.SLDPRT", "ABC-100.SLDPRT"},
-    {"the extension is searched too", 3, 3, "SLDPRT", "OLD", 1, "", 0, "C:\\A\\", "x.SLDPRT", "C:\\A\\x.OLD",
-     "x.OLD"},
+    {"text in another case only: found, nothing replaced", 3, 3, "abc", "xyz", 1, "", 0, "C:\\A\\", "ABC-100.SLDPRT",
+     "C:\\A\\ABC-100.SLDPRT", "ABC-100.SLDPRT"},
+    {"the extension is searched too", 3, 3, "SLDPRT", "OLD", 1, "", 0, "C:\\A\\", "x.SLDPRT", "C:\\A\\x.OLD", "x.OLD"},
     {"replacement text not in the name", 3, 3, "ZZZ", "Y", 1, "", 0, "C:\\A\\", "ABC-100.SLDPRT", "", ""},
     {"an empty replacement text occurs nowhere", 3, 3, "", "Y", 1, "", 0, "C:\\A\\", "ABC-100.SLDPRT", "", ""},
     {"the setting, not the mode passed, asks for replacement", 3, 1, "100", "200", 1, "", 0, "C:\\A\\",
@@ -63,8 +62,8 @@ constexpr NameCase kNameCases[] = {
      "D:\\Copy\\x_Rev1.SLDPRT", "x_Rev1.SLDPRT"},
     {"levels below a root without its backslash", 1, 1, "", "", 2, "D:\\Copy", 1, "C:\\Data\\", "x.SLDPRT",
      "D:\\Copy\\Data\\x_Rev1.SLDPRT", "x_Rev1.SLDPRT"},
-    {"a location code other than 2 keeps the directory", 1, 1, "", "", 3, "D:\\Copy\\", 0, "C:\\Data\\",
-     "x.SLDPRT", "C:\\Data\\x_Rev1.SLDPRT", "x_Rev1.SLDPRT"},
+    {"a location code other than 2 keeps the directory", 1, 1, "", "", 3, "D:\\Copy\\", 0, "C:\\Data\\", "x.SLDPRT",
+     "C:\\Data\\x_Rev1.SLDPRT", "x_Rev1.SLDPRT"},
 };
 
 TEST(BuildNewPath, NamingModesLocationModesAndRoots) {
@@ -86,8 +85,8 @@ TEST(FileBaseName, NamePartUpToItsLastDot) {
       {"C:\\A\\Bracket_Rev1.SLDPRT", "Bracket_Rev1"},
       {"C:\\A\\a.b.SLDPRT", "a.b"},
       {"Bracket.SLDPRT", "Bracket"},
-      {"C:\\A\\README", "README"},        // no dot: the whole name
-      {"C:\\V1.0\\README", "README"},     // a dot of a directory is not the name's
+      {"C:\\A\\README", "README"},     // no dot: the whole name
+      {"C:\\V1.0\\README", "README"},  // a dot of a directory is not the name's
       {"C:\\A\\", ""},
   };
   for (const auto& [path, base] : cases) EXPECT_EQ(FileBaseName(path), base) << path;

@@ -37,9 +37,8 @@ TEST_F(ParentCheck, ASelectedPartWhoseAssemblyIsNotSelectedNamesTheAssembly) {
   EXPECT_FALSE(form.IsSimulationValid());
   EXPECT_EQ(form.PBarText.Caption(), "Changing file references ..... ");
   // The component rows stay; the drawing rows are never added.
-  EXPECT_EQ(RowLines(form.ListViewSel),
-            (Lines{"C:\\S\\TOP_Rev1.SLDASM | 1000 | AB | TOP | C:\\S\\ | TOP.SLDASM | 1000",
-                   "C:\\S\\B_Rev1.SLDPRT | 1003 | PB | B | C:\\S\\ | B.SLDPRT | 1003"}));
+  EXPECT_EQ(RowLines(form.ListViewSel), (Lines{"C:\\S\\TOP_Rev1.SLDASM | 1000 | AB | TOP | C:\\S\\ | TOP.SLDASM | 1000",
+                                               "C:\\S\\B_Rev1.SLDPRT | 1003 | PB | B | C:\\S\\ | B.SLDPRT | 1003"}));
   // Only the root shows its new name; the missing parent is marked "R".
   EXPECT_EQ(NodeLines(form.AsmTree1), (Lines{"TOP_Rev1.SLDASM (AB)", "  SUB.SLDASM (AR)", "    B.SLDPRT (PB)",
                                              "    X.SLDPRT (P)", "  SUB2.SLDASM (A)", "    X.SLDPRT (P)"}));

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "NamingWizard.h"
-#include "wizard/ComponentTable.h"
 #include "naming/NewNames.h"
+#include "wizard/ComponentTable.h"
 
 namespace velmora {
 namespace {
@@ -84,8 +84,7 @@ TEST_F(PlanComponentCopyTest, EachCheckFailsWithItsMessageAndAppendsNothing) {
       {"replacement text not in the name", "1001", 3, "ZZZ", std::string(kNoNewFileName)},
       // E_Rev1 is both a file and an ID: the disk is asked first.
       {"a file at the new path", "1006", 1, "", "C:\\P\\E_Rev1.SLDPRT already exists "},
-      {"the new ID is taken by a document elsewhere", "1003", 1, "",
-       "The ID  B_Rev1  already exists in the database "},
+      {"the new ID is taken by a document elsewhere", "1003", 1, "", "The ID  B_Rev1  already exists in the database "},
       {"no source file", "1005", 1, "", "The file :  C:\\P\\M.SLDPRT  does not exist "},
   };
   NamingWizard wizard(Installation(), "1000");
@@ -172,8 +171,7 @@ TEST_F(PlanComponentCopyTest, TargetsNoWindowsFileCanHaveAreRefusedNamingWhy) {
        "The new path  \\\\srv\\other\\A_Rev1.SLDPRT  is on the share \\\\srv\\other, which is not mapped "},
       {"a host folder", 1, "_Rev1", "/tmp/x",
        "The new path  /tmp/x\\A_Rev1.SLDPRT  is not a path on a drive or share "},
-      {"a relative folder", 1, "_Rev1", "NEW",
-       "The new path  NEW\\A_Rev1.SLDPRT  is not a path on a drive or share "},
+      {"a relative folder", 1, "_Rev1", "NEW", "The new path  NEW\\A_Rev1.SLDPRT  is not a path on a drive or share "},
       {"a root with a forbidden character", 1, "_Rev1", "C:\\NE|W",
        "The new path  C:\\NE|W\\A_Rev1.SLDPRT  holds \"|\" in the name  NE|W , which no file name may hold "},
   };
@@ -194,8 +192,9 @@ TEST_F(PlanComponentCopyTest, TargetsNoWindowsFileCanHaveAreRefusedNamingWhy) {
   settings.GLOBALREPLACEWITHTEXT = "k?";
   settings.STARTDIRROOT = "C:\\NEW\\";
   settings.CREATEINNEWDIRECTORY = 2;
-  EXPECT_EQ(wizard.Plan("1015"), "The new file name  k?-sheet.SLDDRW  holds \"?\", which no file name may hold .\r\n"
-                                 "Please check the replacement string");
+  EXPECT_EQ(wizard.Plan("1015"),
+            "The new file name  k?-sheet.SLDDRW  holds \"?\", which no file name may hold .\r\n"
+            "Please check the replacement string");
   EXPECT_EQ(wizard.table().NewPaths.Elements(), std::vector<std::string>{"C:\\NEW\\K.SLDPRT"});
   EXPECT_TRUE(wizard.table().DrawingNewPaths.empty());
 }

@@ -39,11 +39,10 @@ TEST_F(PlannedOnce, ADrawingOfTwoDuplicatedDocumentsIsListedAndCountedOnce) {
   w.Simulate();
   const WizardForm& form = w.form();
   EXPECT_EQ(form.ErrorBox.Text(), "Duplcation info  :\r\n3 components and 1 drawings will be duplicated ");
-  EXPECT_EQ(RowLines(form.ListViewSel),
-            (Lines{"C:\\M\\MM_Rev1.SLDASM | 1000 | AB | MM | C:\\M\\ | MM.SLDASM | 1000",
-                   "C:\\M\\B_Rev1.SLDPRT | 1001 | PB | B | C:\\M\\ | B.SLDPRT | 1001",
-                   "C:\\M\\C_Rev1.SLDPRT | 1002 | PB | C | C:\\M\\ | C.SLDPRT | 1002",
-                   "C:\\M\\GH_Rev1.SLDDRW | 1003 | D | GH | C:\\M\\ | GH.SLDDRW | 1003"}));
+  EXPECT_EQ(RowLines(form.ListViewSel), (Lines{"C:\\M\\MM_Rev1.SLDASM | 1000 | AB | MM | C:\\M\\ | MM.SLDASM | 1000",
+                                               "C:\\M\\B_Rev1.SLDPRT | 1001 | PB | B | C:\\M\\ | B.SLDPRT | 1001",
+                                               "C:\\M\\C_Rev1.SLDPRT | 1002 | PB | C | C:\\M\\ | C.SLDPRT | 1002",
+                                               "C:\\M\\GH_Rev1.SLDDRW | 1003 | D | GH | C:\\M\\ | GH.SLDDRW | 1003"}));
 }
 
 TEST_F(PlannedOnce, AComponentClickedInTwiceIsPlannedOnce) {
@@ -97,7 +96,8 @@ TEST_F(PlannedOnce, OnlyTheInContextChildNotYetKeptIsAddedAndListed) {
   EXPECT_EQ(table.InContextUids.Elements(), (Lines{"3002", "3003"}));
   EXPECT_EQ(table.KeptUids.Elements(), (Lines{"3000", "3001", "3002", "3003"}));
   EXPECT_EQ(RowLines(form.ListViewCld), Lines{"PIN | 3003 | P | C:\\I\\ | PIN.SLDPRT"});
-  EXPECT_EQ(RowLines(form.ListViewSel).back(), "C:\\I\\PIN_Rev1.SLDPRT | 3003 | PB | PIN | C:\\I\\ | PIN.SLDPRT | 3003");
+  EXPECT_EQ(RowLines(form.ListViewSel).back(),
+            "C:\\I\\PIN_Rev1.SLDPRT | 3003 | PB | PIN | C:\\I\\ | PIN.SLDPRT | 3003");
 }
 
 }  // namespace

@@ -92,15 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                          "2001) and C:\\NEW\\R\\D2\\W_Rev1.SLDPRT (unique ID 2002) ");
                w.form().FilterEditBox.SetText("^W-2$");
              }},
-        Case{"unregistered_in_context_child", "3000,3001",
-             [](SimulationWizard& w) { w.form().CopySelected.Click(); },
+        Case{"unregistered_in_context_child", "3000,3001", [](SimulationWizard& w) { w.form().CopySelected.Click(); },
              "The file :  C:\\I\\Loose Parts\\GHOST.SLDPRT  is referenced in context but is not registered in the "
              "database ",
              nullptr},
         Case{"database_error", "4000", [](SimulationWizard& w) { w.database().failOn = "IN ('D')"; },
              // The drawings of a component are asked for in the middle of the naming.
-             "The connection to the database was lost",
-             [](SimulationWizard& w) { w.database().failOn.clear(); }},
+             "The connection to the database was lost", [](SimulationWizard& w) { w.database().failOn.clear(); }},
         Case{"database_error_reading_the_structure", "4000",
              [](SimulationWizard& w) {
                // The rows of an earlier plan do not outlive a run that fails.

@@ -67,10 +67,9 @@ TEST_F(SimulationRun, ASuccessfulRunShowsThePlanAndEnablesTheDuplication) {
   EXPECT_GE(w.database().opened, 1);
   EXPECT_EQ(w.database().open, 0);
 
-  EXPECT_EQ(RowLines(form.ListViewSel),
-            (Lines{"C:\\P\\TOP_Rev1.SLDASM | 1000 | AB | TOP | C:\\P\\ | TOP.SLDASM | 1000",
-                   "C:\\P\\A_Rev1.SLDPRT | 1001 | PB | A | C:\\P\\ | A.SLDPRT | 1001",
-                   "C:\\P\\A_Rev1.SLDDRW | 1002 | D | A-DRW | C:\\P\\ | A.SLDDRW | 1002"}));
+  EXPECT_EQ(RowLines(form.ListViewSel), (Lines{"C:\\P\\TOP_Rev1.SLDASM | 1000 | AB | TOP | C:\\P\\ | TOP.SLDASM | 1000",
+                                               "C:\\P\\A_Rev1.SLDPRT | 1001 | PB | A | C:\\P\\ | A.SLDPRT | 1001",
+                                               "C:\\P\\A_Rev1.SLDDRW | 1002 | D | A-DRW | C:\\P\\ | A.SLDDRW | 1002"}));
   EXPECT_EQ(form.ListViewRem.RowCount(), 0u);
   EXPECT_EQ(form.ListViewCld.RowCount(), 0u);
   EXPECT_EQ(NodeLines(form.AsmTree1), (Lines{"TOP_Rev1.SLDASM (AB)", "  A_Rev1.SLDPRT (PB)"}));
@@ -95,20 +94,18 @@ TEST(SimulationRunReuse, AReusedSubAssemblyIsPlannedOnceAndRenamedUnderEveryPare
 
   const WizardForm& form = w.form();
   ASSERT_TRUE(form.IsSimulationValid()) << form.ErrorBox.Text();
-  EXPECT_EQ(RowLines(form.ListViewSel),
-            (Lines{"C:\\R\\TOP_Rev1.SLDASM | 1000 | AB | TOP | C:\\R\\ | TOP.SLDASM | 1000",
-                   "C:\\R\\A_Rev1.SLDASM | 1001 | AB | A | C:\\R\\ | A.SLDASM | 1001",
-                   "C:\\R\\P_Rev1.SLDPRT | 1003 | PB | P | C:\\R\\ | P.SLDPRT | 1003",
-                   "C:\\R\\S_Rev1.SLDASM | 1002 | AB | S | C:\\R\\ | S.SLDASM | 1002",
-                   "C:\\R\\S_Rev1.SLDDRW | 1005 | D | S-DRW | C:\\R\\ | S.SLDDRW | 1005"}));
+  EXPECT_EQ(RowLines(form.ListViewSel), (Lines{"C:\\R\\TOP_Rev1.SLDASM | 1000 | AB | TOP | C:\\R\\ | TOP.SLDASM | 1000",
+                                               "C:\\R\\A_Rev1.SLDASM | 1001 | AB | A | C:\\R\\ | A.SLDASM | 1001",
+                                               "C:\\R\\P_Rev1.SLDPRT | 1003 | PB | P | C:\\R\\ | P.SLDPRT | 1003",
+                                               "C:\\R\\S_Rev1.SLDASM | 1002 | AB | S | C:\\R\\ | S.SLDASM | 1002",
+                                               "C:\\R\\S_Rev1.SLDDRW | 1005 | D | S-DRW | C:\\R\\ | S.SLDDRW | 1005"}));
   EXPECT_EQ(RowLines(form.ListViewRem), Lines{"Q | 1004 | P | C:\\R\\ | Q.SLDPRT"});
   EXPECT_EQ(NodeLines(form.AsmTree1), (Lines{"TOP_Rev1.SLDASM (AB)", "  A_Rev1.SLDASM (AB)", "    P_Rev1.SLDPRT (PB)",
-                                             "    S_Rev1.SLDASM (AB)", "      P_Rev1.SLDPRT (PB)",
-                                             "      Q.SLDPRT (P)", "  S_Rev1.SLDASM (AB)", "    P_Rev1.SLDPRT (PB)",
-                                             "    Q.SLDPRT (P)"}));
-  EXPECT_EQ(NodeLines(form.AsmTree), (Lines{"TOP.SLDASM ()", "  A.SLDASM ()", "    P.SLDPRT ()", "    S.SLDASM ()",
-                                            "      P.SLDPRT ()", "      Q.SLDPRT ()", "  S.SLDASM ()",
-                                            "    P.SLDPRT ()", "    Q.SLDPRT ()"}));
+                                             "    S_Rev1.SLDASM (AB)", "      P_Rev1.SLDPRT (PB)", "      Q.SLDPRT (P)",
+                                             "  S_Rev1.SLDASM (AB)", "    P_Rev1.SLDPRT (PB)", "    Q.SLDPRT (P)"}));
+  EXPECT_EQ(NodeLines(form.AsmTree),
+            (Lines{"TOP.SLDASM ()", "  A.SLDASM ()", "    P.SLDPRT ()", "    S.SLDASM ()", "      P.SLDPRT ()",
+                   "      Q.SLDPRT ()", "  S.SLDASM ()", "    P.SLDPRT ()", "    Q.SLDPRT ()"}));
   for (std::size_t i = 1; i <= form.AsmTree1.NodeCount(); ++i) {
     EXPECT_EQ(form.AsmTree1.Node(i).parent, form.AsmTree.Node(i).parent) << i;
     EXPECT_EQ(form.AsmTree1.Node(i).tag, form.AsmTree.Node(i).tag.empty() ? "1000" : form.AsmTree.Node(i).tag) << i;
@@ -120,7 +117,8 @@ TEST_F(SimulationRun, TableNamesWithTheirSchemaFromTheMessageFilesAreUsed) {
   const std::filesystem::path mainFile = installation_.folder() / "velmora.msg";
   const std::string text = fs::ReadHostFile(mainFile);
   std::ofstream(mainFile, std::ios::binary)
-      << "NAME_DOCUMENT_TABLE\t\"main.DOCUMENTS\"\r\nNAME_PARENT_CHILD_TABLE\t\"main.PARENT_CHILD\"\r\n" << text;
+      << "NAME_DOCUMENT_TABLE\t\"main.DOCUMENTS\"\r\nNAME_PARENT_CHILD_TABLE\t\"main.PARENT_CHILD\"\r\n"
+      << text;
 
   SimulationWizard w(installation_.folder(), "1000");
   ASSERT_EQ(w.ctx().physicalNames.documentTable, "main.DOCUMENTS");
@@ -160,7 +158,11 @@ TEST_F(SimulationRun, ADamagedSourceFileFailsTheRunNamingIt) {
       {"garbage", [](std::string) { return std::string("garbage"); }},
       {"bad signature", [](std::string bytes) { return bytes.replace(0, 1, "X"); }},
       {"truncated", [](std::string bytes) { return bytes.substr(0, bytes.size() - 3); }},
-      {"bad checksum", [](std::string bytes) { bytes.back() ^= 0x20; return bytes; }},
+      {"bad checksum",
+       [](std::string bytes) {
+         bytes.back() ^= 0x20;
+         return bytes;
+       }},
   };
   for (const char* path : {"C:\\P\\TOP.SLDASM", "C:\\P\\A.SLDPRT", "C:\\P\\A.SLDDRW"}) {
     const std::filesystem::path host = *w.platform().Drives().ToHost(path);

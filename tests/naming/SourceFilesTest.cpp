@@ -50,7 +50,7 @@ TEST_F(CopyFromSourceTest, UnderLocalCheckOutTheStateChoosesTheFile) {
   const Case cases[] = {
       {"1001", "S.SLDPRT", "shared"},  // although its logical file is there too
       {"1002", "L.SLDPRT", "local"},
-      {"1003", "O.SLDPRT", "vault"},   // another user's check-out
+      {"1003", "O.SLDPRT", "vault"},  // another user's check-out
   };
   for (const Case& c : cases) {
     const std::string target = "C:\\COPY\\" + std::string(c.name);

@@ -46,8 +46,8 @@ TEST_F(CommandChannelTest, AnyNonZeroResultIsSuccessAndFailuresAreShownOnlyWhenA
     bool shown;
   };
   const Case cases[] = {
-      {1, true, true, false},   {-1, true, true, false}, {42, true, true, false},
-      {0, true, false, true},   {0, false, false, false},
+      {1, true, true, false}, {-1, true, true, false},  {42, true, true, false},
+      {0, true, false, true}, {0, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "result " << c.result << " show " << c.showErrors);
@@ -65,22 +65,17 @@ TEST_F(CommandChannelTest, AnyNonZeroResultIsSuccessAndFailuresAreShownOnlyWhenA
 }
 
 TEST_F(CommandChannelTest, AnswerLinesFollowTheFileRules) {
-  folder.Write("vlmreslt.in",
-               "A=1\r\nB=x=y\r\nb=lower\r\n\r\nnoequals\r\nA=2\r\n C= spaced \r\n=no key\r\nE=\r\n");
+  folder.Write("vlmreslt.in", "A=1\r\nB=x=y\r\nb=lower\r\n\r\nnoequals\r\nA=2\r\n C= spaced \r\n=no key\r\nE=\r\n");
   struct Case {
     const char* key;
     std::optional<std::string> value;
   };
   const Case cases[] = {
-      {"A", "1"},                // the first matching line wins
-      {"B", "x=y"},              // the value runs past further "="
-      {"b", "lower"},            // keys keep their case
-      {"a", std::nullopt},
-      {" C", " spaced "},        // nothing is trimmed
-      {"C", std::nullopt},
-      {"noequals", std::nullopt},
-      {"", "no key"},
-      {"E", ""},                 // present but empty is not absent
+      {"A", "1"},                                                                  // the first matching line wins
+      {"B", "x=y"},                                                                // the value runs past further "="
+      {"b", "lower"},                                                              // keys keep their case
+      {"a", std::nullopt}, {" C", " spaced "},                                     // nothing is trimmed
+      {"C", std::nullopt}, {"noequals", std::nullopt}, {"", "no key"}, {"E", ""},  // present but empty is not absent
       {"Z", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -112,8 +107,8 @@ TEST_F(CommandChannelTest, GetOptionReadsTheAnswerOnlyAfterASuccessfulCommand) {
   };
   EXPECT_EQ(channel.GetOption("USER_NAME"), "Jane Doe");
   EXPECT_EQ(channel.GetOption("PROJECT_ID"), std::nullopt) << "the host wrote no value";
-  EXPECT_EQ(cad.Commands(), (std::vector<std::string>{"GetOption USER_NAME", "GetOption USER_NAME",
-                                                      "GetOption PROJECT_ID"}));
+  EXPECT_EQ(cad.Commands(),
+            (std::vector<std::string>{"GetOption USER_NAME", "GetOption USER_NAME", "GetOption PROJECT_ID"}));
 }
 
 TEST_F(CommandChannelTest, FetchByUidReadsTheFieldLineOfTheQueryFile) {

@@ -26,8 +26,8 @@ class DocumentQueriesTest : public ::testing::TestWithParam<test::DatabaseKind> 
       setup->Execute("INSERT INTO DOCS VALUES (?, ?, ?)", {std::int64_t{uid}, std::string(id), std::string(kind)});
     }
     // The assembly uses the bracket twice; DISTINCT makes one parent of it.
-    for (const auto& [parent, child, pos] : {std::tuple{1000, 1001, 1}, std::tuple{1000, 1001, 2},
-                                             std::tuple{1002, 1001, 1}}) {
+    for (const auto& [parent, child, pos] :
+         {std::tuple{1000, 1001, 1}, std::tuple{1000, 1001, 2}, std::tuple{1002, 1001, 1}}) {
       setup->Execute("INSERT INTO LINKS VALUES (?, ?, ?)",
                      {std::int64_t{parent}, std::int64_t{child}, std::int64_t{pos}});
     }
@@ -58,10 +58,10 @@ TEST_P(DocumentQueriesTest, LookupComparesTextAndNumbersByTheKeyColumn) {
       {"DOC_ID", "DOC_ID", "PUMP-100", true, "PUMP-100"},
       {"DOC_ID", "DOC_ID", "pump-100", false, ""},
       {"DOC_ID", "DOC_ID", "' OR '1'='1", false, ""},
-      {"DOC_ID", "UID", "1002", true, "PUMP-100-DRW"},     // a numeric key
+      {"DOC_ID", "UID", "1002", true, "PUMP-100-DRW"},  // a numeric key
       {"DOC_ID", "UID", " +1002 ", true, "PUMP-100-DRW"},
       {"DOC_ID", "UID", "1003.0", true, "FRAME"},
-      {"DOC_ID", "UID", "1002 OR 1=1", false, ""},         // not a number: no row
+      {"DOC_ID", "UID", "1002 OR 1=1", false, ""},  // not a number: no row
       {"DOC_ID", "UID", "abc", false, ""},
       {"DOC_ID", "UID", "", false, ""},
       {"DOC_ID", "UID", "4711", false, ""},
@@ -145,8 +145,8 @@ TEST_P(DocumentQueriesTest, TableNamesMayNameTheirSchema) {
   EXPECT_TRUE(Connect()->TableColumns("nosuchschema.DOCS").empty());
 
   std::string value;
-  EXPECT_TRUE(LookupFieldValue(*backend->database, backend->values, qualified.documentTable, "DOC_ID", "UID", "1002",
-                               value));
+  EXPECT_TRUE(
+      LookupFieldValue(*backend->database, backend->values, qualified.documentTable, "DOC_ID", "UID", "1002", value));
   EXPECT_EQ(value, "PUMP-100-DRW");
 
   auto run = Connect();

@@ -43,8 +43,8 @@ TEST_F(LocalizationTest, TheOptionChoosesTheLanguageFile) {
     std::optional<std::string> option;
     const char* language;
   };
-  const Case cases[] = {{"3", "German"}, {"0", "English"}, {"7", "English"}, {"GERMAN", "English"},
-                        {"", ""},        {std::nullopt, ""}};
+  const Case cases[] = {{"3", "German"},       {"0", "English"}, {"7", "English"},
+                        {"GERMAN", "English"}, {"", ""},         {std::nullopt, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option.value_or("(failing query)"));
     language_ = c.option;
@@ -115,8 +115,8 @@ TEST_F(LocalizationTest, LeavesCommandErrorsShownAndTheApplicationCreated) {
     EXPECT_TRUE(channel.LastCommandOk()) << "the closing empty command succeeds";
   }
   EXPECT_EQ(cad.attachCount, 1);
-  EXPECT_EQ(cad.Commands(), (std::vector<std::string>{"GetOption DATABASE_LOCALIZATION",
-                                                      "GetOption DATABASE_LOCALIZATION"}));
+  EXPECT_EQ(cad.Commands(),
+            (std::vector<std::string>{"GetOption DATABASE_LOCALIZATION", "GetOption DATABASE_LOCALIZATION"}));
 }
 
 }  // namespace

@@ -12,9 +12,9 @@ TEST(SqlIdentifierTest, OnlyPlainIdentifiersPass) {
     bool plain;
   };
   const Case cases[] = {
-      {"DOCUMENTS", true}, {"_x1", true},           {"Field_2", true},  {"", false},
-      {"1ST", false},      {"DOC TABLE", false},    {"A.B", false},     {"ID;DROP", false},
-      {"\"ID\"", false},   {"N\xC3\xA4me", false},  {"ID--", false},    {"T'", false},
+      {"DOCUMENTS", true}, {"_x1", true},          {"Field_2", true}, {"", false},
+      {"1ST", false},      {"DOC TABLE", false},   {"A.B", false},    {"ID;DROP", false},
+      {"\"ID\"", false},   {"N\xC3\xA4me", false}, {"ID--", false},   {"T'", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsPlainIdentifier(c.name), c.plain) << c.name;
 }
@@ -25,9 +25,9 @@ TEST(SqlIdentifierTest, TableNamesMayNameTheirSchema) {
     bool table;
   };
   const Case cases[] = {
-      {"DOCUMENTS", true},  {"main.DOCUMENTS", true}, {"dbo.Doc_2", true}, {"A.B.C", false},  {".DOCUMENTS", false},
-      {"main.", false},     {"main..DOCUMENTS", false}, {"main. DOCS", false}, {"1x.DOCS", false},
-      {"main.DOCS;DROP", false}, {"\"main\".DOCS", false}, {"", false},
+      {"DOCUMENTS", true},   {"main.DOCUMENTS", true},  {"dbo.Doc_2", true},        {"A.B.C", false},
+      {".DOCUMENTS", false}, {"main.", false},          {"main..DOCUMENTS", false}, {"main. DOCS", false},
+      {"1x.DOCS", false},    {"main.DOCS;DROP", false}, {"\"main\".DOCS", false},   {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsTableName(c.name), c.table) << c.name;
 
@@ -59,10 +59,10 @@ TEST(SqlIdentifierTest, UniqueIdsAreSigned32BitDecimals) {
     bool number;
   };
   const Case cases[] = {
-      {"0", true},           {"1000", true},         {"-5", true},   {"+5", true},       {"2147483647", true},
-      {"-2147483648", true}, {"2147483648", false},  {"", false},    {"-", false},       {"+", false},
-      {" 5", true},          {"5 ", true},           {" +5 ", true}, {"1.0", false},     {"1 OR 1=1", false},
-      {"0x10", false},       {"\t5", false},         {" ", false},   {"5 5", false},     {"+ 5", false},
+      {"0", true},           {"1000", true},        {"-5", true},   {"+5", true},   {"2147483647", true},
+      {"-2147483648", true}, {"2147483648", false}, {"", false},    {"-", false},   {"+", false},
+      {" 5", true},          {"5 ", true},          {" +5 ", true}, {"1.0", false}, {"1 OR 1=1", false},
+      {"0x10", false},       {"\t5", false},        {" ", false},   {"5 5", false}, {"+ 5", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsUniqueIdNumber(c.text), c.number) << c.text;
 }

@@ -141,8 +141,7 @@ TEST_F(OptionHandlersTest, EachOptionSetsItsSettingShowsItsControlsAndInvalidate
          EXPECT_TRUE(c.form.SelProject.Visible());
        },
        false},
-      {"Register cleared again", [](WizardForm& f) { f.Register.Click(); },
-       [](WizardForm& f) { f.Register.Click(); },
+      {"Register cleared again", [](WizardForm& f) { f.Register.Click(); }, [](WizardForm& f) { f.Register.Click(); },
        [](const WizardContext& c) {
          EXPECT_FALSE(c.form.ProjectBox.Enabled());
          EXPECT_FALSE(c.form.SelProject.Visible());

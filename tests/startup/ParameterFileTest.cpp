@@ -13,8 +13,8 @@
 
 #include "files/ForwardingFileServices.h"
 
-#include "WizardFixture.h"
 #include "TempDir.h"
+#include "WizardFixture.h"
 #include "startup/HandlerWiring.h"
 
 namespace velmora {
@@ -221,7 +221,10 @@ TEST_F(ParameterFileTest, AValueWithALineBreakIsRefusedAndTheFileStaysAsItWas) {
       {[](WizardSettings& s) { s.STARTDIRROOT = "C:\\NEW\r\nFILTER=.*\\"; }, "STARTDIRROOT"},
       {[](WizardSettings& s) { s.GLOBALPREFIXTEXT = "_B\nGLOBALPREFIX=3"; }, "GLOBALPREFIXTEXT"},
       {[](WizardSettings& s) { s.GLOBALUSEDBFILTERFIELDVALUE = "x\r"; }, "GLOBALUSEDBFILTERFIELDVALUE"},
-      {[](WizardSettings& s) { s.FILTER = {"^A", "^B\rC"}; }, "FILTER"},
+      {[](WizardSettings& s) {
+         s.FILTER = {"^A", "^B\rC"};
+       },
+       "FILTER"},
       {[](WizardSettings& s) { s.FIELDTOREAD = {"DESCRIPTION\r\nSTARTDIRROOT=D:\\"}; }, "FIELDTOREAD"},
   };
   for (const Case& c : cases) {
@@ -233,8 +236,8 @@ TEST_F(ParameterFileTest, AValueWithALineBreakIsRefusedAndTheFileStaysAsItWas) {
       SaveSettings(wizard.ctx);
       FAIL() << "the save reported success";
     } catch (const FileError& error) {
-      EXPECT_EQ(std::string(error.what()), std::string("The parameters were not saved: the value of ") + c.key +
-                                               " holds a line break (CR or LF)");
+      EXPECT_EQ(std::string(error.what()),
+                std::string("The parameters were not saved: the value of ") + c.key + " holds a line break (CR or LF)");
     }
     EXPECT_EQ(ReadBytes(UserFile("designer")), old);
   }

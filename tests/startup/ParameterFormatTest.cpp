@@ -102,18 +102,14 @@ TEST(ParameterFormat, LineRules) {
     std::string prefixText;
   };
   const Case cases[] = {
-      {"GLOBALPREFIX=2.9", 2, "_Rev1"},
-      {"GLOBALPREFIX=-1.5", -2, "_Rev1"},
-      {"GLOBALPREFIX=3", 3, "_Rev1"},
-      {"GLOBALPREFIX=", 1, "_Rev1"},         // empty: unchanged
-      {"GLOBALPREFIX=two", 1, "_Rev1"},      // not a number: skipped
-      {"GLOBALPREFIX=2x", 1, "_Rev1"},
-      {"GLOBALPREFIX=99999999999", 1, "_Rev1"},
-      {"globalprefix=2", 1, "_Rev1"},        // keys are exact
-      {" GLOBALPREFIX=2", 1, "_Rev1"},
-      {"GLOBALPREFIX =2", 1, "_Rev1"},
-      {";GLOBALPREFIX=2", 1, "_Rev1"},       // comment
-      {"GLOBALPREFIX", 1, "_Rev1"},          // no "="
+      {"GLOBALPREFIX=2.9", 2, "_Rev1"},       {"GLOBALPREFIX=-1.5", -2, "_Rev1"},
+      {"GLOBALPREFIX=3", 3, "_Rev1"},         {"GLOBALPREFIX=", 1, "_Rev1"},  // empty: unchanged
+      {"GLOBALPREFIX=two", 1, "_Rev1"},                                       // not a number: skipped
+      {"GLOBALPREFIX=2x", 1, "_Rev1"},        {"GLOBALPREFIX=99999999999", 1, "_Rev1"},
+      {"globalprefix=2", 1, "_Rev1"},  // keys are exact
+      {" GLOBALPREFIX=2", 1, "_Rev1"},        {"GLOBALPREFIX =2", 1, "_Rev1"},
+      {";GLOBALPREFIX=2", 1, "_Rev1"},         // comment
+      {"GLOBALPREFIX", 1, "_Rev1"},            // no "="
       {"GLOBALPREFIXTEXT= a=b ", 1, " a=b "},  // nothing trimmed, first "=" splits
       {"GLOBALPREFIXTEXT=", 1, "_Rev1"},
   };

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "WizardFixture.h"
 #include "startup/ParameterFile.h"
-#include "TempDir.h"
 
 namespace velmora {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "WizardFixture.h"
 #include "pdm/Database.h"
-#include "structure/FilterText.h"
 #include "startup/ParameterFormat.h"
 #include "structure/FieldListHandlers.h"
+#include "structure/FilterText.h"
 
 namespace velmora {
 namespace {
@@ -113,9 +113,9 @@ TEST_F(FillFormTest, DefaultsOpenOnTheFirstPagesInTheSimulationNeededState) {
   EXPECT_TRUE(form.Suffix.Value());
   EXPECT_TRUE(form.RemoveComponents.Value());
   EXPECT_FALSE(form.DBFilterCkeckBox.Value());
-  for (const Control* hidden : std::vector<const Control*>{&form.DBFilterList, &form.DBFilterField,
-                                                           &form.DBFilterFieldValue, &form.ReplaceText,
-                                                           &form.ReplaceWithText, &form.WithLabel, &form.SelProject}) {
+  for (const Control* hidden :
+       std::vector<const Control*>{&form.DBFilterList, &form.DBFilterField, &form.DBFilterFieldValue, &form.ReplaceText,
+                                   &form.ReplaceWithText, &form.WithLabel, &form.SelProject}) {
     EXPECT_FALSE(hidden->Visible()) << hidden->Name();
   }
   EXPECT_FALSE(form.ProjectBox.Enabled());
@@ -227,8 +227,8 @@ TEST_F(FillFormTest, ProjectsAreListedOnceInAscendingOrderWithTheCurrentOneShown
 TEST_F(FillFormTest, FieldListsOfferTheDescriptiveAndAddedColumnsInCatalogueOrder) {
   LocalWizard wizard(installation_.folder(), "1000");
   ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
-  const Items offered = {"DESCRIPTION", "MATERIAL",  "CATEGORY", "SUPPLIER_ID", "CLIENT_ID",
-                         "COST",        "MAKE_BUY",  "NOTES",    "PROJECT",     "ADDED_FIELD"};
+  const Items offered = {"DESCRIPTION", "MATERIAL", "CATEGORY", "SUPPLIER_ID", "CLIENT_ID",
+                         "COST",        "MAKE_BUY", "NOTES",    "PROJECT",     "ADDED_FIELD"};
   EXPECT_EQ(wizard.ctx.form.DBFieldList.Items(), offered);
   EXPECT_EQ(wizard.ctx.form.DBFilterList.Items(), offered);
 }
@@ -236,8 +236,8 @@ TEST_F(FillFormTest, FieldListsOfferTheDescriptiveAndAddedColumnsInCatalogueOrde
 TEST_F(FillFormTest, AColumnDifferingFromASystemColumnOnlyInCaseIsOffered) {
   {
     LocalWizard setup(installation_.folder(), "");
-    OpenConnection(setup.platform.SqlDatabase(), setup.platform.Connection())->Execute(
-        "ALTER TABLE DOCUMENTS RENAME COLUMN STATE TO State");
+    OpenConnection(setup.platform.SqlDatabase(), setup.platform.Connection())
+        ->Execute("ALTER TABLE DOCUMENTS RENAME COLUMN STATE TO State");
   }
   LocalWizard wizard(installation_.folder(), "1000");
   ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
@@ -250,11 +250,13 @@ TEST_F(FillFormTest, SelectableFieldsLeaveOutTheSystemColumnsComparedWithCase) {
   LocalWizard wizard(installation_.folder(), "1000");
   ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
   const PhysicalNames& names = wizard.ctx.physicalNames;
-  for (const char* system :
-       {"UNIQUE_ID", "FROZEN_BY", "FROZEN_DATE", "CHECK_OUT_DATE", "CHECK_OUT_BY", "ACTIVE_REVISION", "REVISION",
-        "STATE", "NUMBER_OF_SHEETS", "SHEET_FORMAT", "SCALE", "WEIGHT", "VOLUME", "SURFACE", "LENGTH",
-        "LAST_MODIFIED_DATE", "LAST_MODIFIED_BY", "CREATION_DATE", "CREATED_BY", "FILE_DIRECTORY", "FILE_NAME",
-        "CONFIGURATION", "T", "ID", "UPDATE_STAMP"}) {
+  for (const char* system : {"UNIQUE_ID",        "FROZEN_BY",       "FROZEN_DATE", "CHECK_OUT_DATE",
+                             "CHECK_OUT_BY",     "ACTIVE_REVISION", "REVISION",    "STATE",
+                             "NUMBER_OF_SHEETS", "SHEET_FORMAT",    "SCALE",       "WEIGHT",
+                             "VOLUME",           "SURFACE",         "LENGTH",      "LAST_MODIFIED_DATE",
+                             "LAST_MODIFIED_BY", "CREATION_DATE",   "CREATED_BY",  "FILE_DIRECTORY",
+                             "FILE_NAME",        "CONFIGURATION",   "T",           "ID",
+                             "UPDATE_STAMP"}) {
     EXPECT_FALSE(IsSelectableField(names, system)) << system;
   }
   for (const char* offered : {"DESCRIPTION", "NOTES", "PROJECT", "update_stamp", "Id", "t", "", "ID "}) {
@@ -265,8 +267,7 @@ TEST_F(FillFormTest, SelectableFieldsLeaveOutTheSystemColumnsComparedWithCase) {
 // A client whose every open fails, as with a database that is down.
 class UnreachableDatabase : public Database {
  public:
-  std::unique_ptr<DatabaseConnection> Open(const std::string& source, const std::string&,
-                                           const std::string&) override {
+  std::unique_ptr<DatabaseConnection> Open(const std::string& source, const std::string&, const std::string&) override {
     throw DatabaseError("cannot open the data source " + source + ": the server does not answer");
   }
 };

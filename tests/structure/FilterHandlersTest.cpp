@@ -30,8 +30,8 @@ TEST(FilterEditBox, EveryChangeSetsTheLinesOfTheBoxAndInvalidatesTheSimulation) 
       {"abc\r\n", {"abc", ""}, true},  // a text ending with a line end has an empty last line
       {"abc", {"abc"}, true},          // two lines cut down to the first
       {"", {}, false},
-      {"\r\n", {"", ""}, true},        // empty lines only: still in force
-      {"zed", {"zed"}, true},          // typed again after emptying
+      {"\r\n", {"", ""}, true},  // empty lines only: still in force
+      {"zed", {"zed"}, true},    // typed again after emptying
   };
   for (const Step& step : steps) {
     MarkSimulationValid(form);

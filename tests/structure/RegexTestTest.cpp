@@ -20,11 +20,11 @@ TEST(RegexTest, MatchesAnywhereWithoutRegardToCaseInTheJavaScriptSyntax) {
       {"^abc$", "ABC", true},
       {"^abc$", "ABC-1", false},
       {"-\\d+$", "PUMP-1200", true},
-      {"\\u0041", "a", true},        // \u with four hex digits
-      {"\\u{42}", "b", true},        // and with braces
-      {"[]", "anything", false},     // an empty class matches nothing
-      {"[^]", "x", true},            // its negation any character
-      {"(a)|\\1b", "b", true},       // a reference to an unset group matches empty
+      {"\\u0041", "a", true},     // \u with four hex digits
+      {"\\u{42}", "b", true},     // and with braces
+      {"[]", "anything", false},  // an empty class matches nothing
+      {"[^]", "x", true},         // its negation any character
+      {"(a)|\\1b", "b", true},    // a reference to an unset group matches empty
       {"", "", true},
   };
   for (const Case& c : cases) {

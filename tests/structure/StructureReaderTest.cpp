@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "StructureFixture.h"
 #include "HostCommandRecorder.h"
+#include "StructureFixture.h"
 #include "WalkManifest.h"
 #include "pdm/CommandChannel.h"
 #include "structure/StructureCycle.h"
@@ -66,12 +66,15 @@ TEST(StructureReader, ReadsEachDocumentsRowAndChildrenOnceAndReplaysAReusedSubAs
   ReadStructure(w.ctx(), recording, "1002");
 
   const auto row = [](const char* uid) {
-    return std::string("SELECT ID,DESCRIPTION,MATERIAL,T,CONFIGURATION,FILE_NAME,FILE_DIRECTORY FROM DOCUMENTS "
-                       "WHERE UNIQUE_ID=? [") + uid + "]";
+    return std::string(
+               "SELECT ID,DESCRIPTION,MATERIAL,T,CONFIGURATION,FILE_NAME,FILE_DIRECTORY FROM DOCUMENTS "
+               "WHERE UNIQUE_ID=? [") +
+           uid + "]";
   };
   const auto children = [](const char* uid) {
-    return std::string("SELECT CHILD_UNIQUE_ID,LINK_INDEX,COUNT(CHILD_UNIQUE_ID) AS QTY,ID FROM PARENT_CHILD,"
-                       "DOCUMENTS WHERE PARENT_CHILD.CHILD_UNIQUE_ID=DOCUMENTS.UNIQUE_ID AND PARENT_UNIQUE_ID=?") +
+    return std::string(
+               "SELECT CHILD_UNIQUE_ID,LINK_INDEX,COUNT(CHILD_UNIQUE_ID) AS QTY,ID FROM PARENT_CHILD,"
+               "DOCUMENTS WHERE PARENT_CHILD.CHILD_UNIQUE_ID=DOCUMENTS.UNIQUE_ID AND PARENT_UNIQUE_ID=?") +
            " GROUP BY CHILD_UNIQUE_ID,LINK_INDEX,ID ORDER BY ID [" + uid + "]";
   };
   // PIN's second occurrence is its first one replayed.
@@ -107,7 +110,7 @@ Lines SubtreeOfS(std::size_t n, std::size_t p) {
   const auto line = [](std::size_t i, std::size_t parent, const char* rest) {
     return fmt::format("{} {} {}", i, parent, rest);
   };
-  return {line(n, p, "S.SLDASM 1004 A"),         line(n + 1, n, "P1.SLDPRT 1005 P"),
+  return {line(n, p, "S.SLDASM 1004 A"),          line(n + 1, n, "P1.SLDPRT 1005 P"),
           line(n + 2, n, "P2.SLDPRT 1006 P"),     line(n + 3, n, "T.SLDASM 1007 A"),
           line(n + 4, n + 3, "P1.SLDPRT 1005 P"), line(n + 5, n + 3, "P1.SLDPRT 1005 P")};
 }
@@ -146,8 +149,7 @@ TEST(StructureReader, AHostAnswerThatFailedIsAskedAgainAtEveryOccurrence) {
   // without the replay; what succeeded is asked once.
   EXPECT_EQ(host.CommandsStartingWith("FetchByUid 1006 T"), Lines(3, "FetchByUid 1006 T"));
   EXPECT_EQ(host.CommandsStartingWith("FetchByUid 1005 T"), Lines{"FetchByUid 1005 T"});
-  EXPECT_EQ(std::count(w.wizard.ui.messages.begin(), w.wizard.ui.messages.end(),
-                       "Error in command: FetchByUid 1006 T"),
+  EXPECT_EQ(std::count(w.wizard.ui.messages.begin(), w.wizard.ui.messages.end(), "Error in command: FetchByUid 1006 T"),
             3);
   const TreeView& tree1 = w.ctx().form.AsmTree1;
   ASSERT_EQ(tree1.NodeCount(), 22u);
@@ -212,7 +214,8 @@ TEST(StructureReader, ACycleFailsTheReadNamingItsDocuments) {
         {"uid": 1000, "id": "TOP", "path": "C:\\W\\TOP.SLDASM", "components": ["C:\\W\\A.SLDASM"]},
         {"uid": 1001, "id": "A", "path": "C:\\W\\A.SLDASM", "components": ["C:\\W\\B.SLDASM"]},
         {"uid": 1002, "id": "B", "path": "C:\\W\\B.SLDASM"}],
-      "links": [)json") + c.links + "]}";
+      "links": [)json") + c.links +
+                                 "]}";
     ExpectCycle(manifest, c.chain);
   }
 }
@@ -241,7 +244,8 @@ TEST(StructureReader, ACycleThroughAReusedSubAssemblyIsFound) {
         {"uid": 1003, "id": "S", "path": "C:\\W\\S.SLDASM", "components": ["C:\\W\\P.SLDPRT"]},
         {"uid": 1004, "id": "Z", "path": "C:\\W\\Z.SLDASM"},
         {"uid": 1005, "id": "P", "path": "C:\\W\\P.SLDPRT"}],
-      "links": [)json") + c.links + "]}";
+      "links": [)json") + c.links +
+                                 "]}";
     ExpectCycle(manifest, c.chain);
   }
 }

@@ -8,7 +8,8 @@ namespace {
 
 TEST(StructureUids, HoldOnlyNumbersOnceEachComparedAsText) {
   StructureUidList uids;
-  for (const char* text : {"1000", "", "12a", "1 2", "99999999999", "1001", "1000", "01000"}) AddStructureUid(uids, text);
+  for (const char* text : {"1000", "", "12a", "1 2", "99999999999", "1001", "1000", "01000"})
+    AddStructureUid(uids, text);
   EXPECT_EQ(uids.Items(), (std::vector<std::string>{"1000", "1001", "01000"}));
   EXPECT_TRUE(ContainsStructureUid(uids, "01000"));
   EXPECT_FALSE(ContainsStructureUid(uids, "+1001"));

@@ -25,8 +25,8 @@ inline constexpr const char* kWalkManifest = R"json({
 // AsmTree1 after reading TOP: depth first, siblings by ID (ALPHA, BETA, ZED),
 // SUB with its whole subtree under both parents, PIN once per occurrence.
 inline const char* const kWalkTree1[] = {
-    "1 0 TOP.SLDASM 1000 A",  "2 1 SUB2.SLDASM 1005 A", "3 2 SUB.SLDASM 1002 A", "4 3 PIN.SLDPRT 1007 P",
-    "5 3 PIN.SLDPRT 1007 P",  "6 2 BOLT.SLDPRT 1008 P", "7 1 SUB.SLDASM 1002 A", "8 7 PIN.SLDPRT 1007 P",
+    "1 0 TOP.SLDASM 1000 A", "2 1 SUB2.SLDASM 1005 A", "3 2 SUB.SLDASM 1002 A", "4 3 PIN.SLDPRT 1007 P",
+    "5 3 PIN.SLDPRT 1007 P", "6 2 BOLT.SLDPRT 1008 P", "7 1 SUB.SLDASM 1002 A", "8 7 PIN.SLDPRT 1007 P",
     "9 7 PIN.SLDPRT 1007 P", "10 1 Z.SLDPRT 1001 P",
 };
 

@@ -78,7 +78,8 @@ inline void MoveDatabaseToPostgres(const std::filesystem::path& folder, const Po
     std::ofstream out(config.passwordFile);
     out << login.password << "\n";
   }
-  std::filesystem::permissions(config.passwordFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::permissions(config.passwordFile,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   install::WriteInstallationConfig(config);
 }
 

@@ -5,6 +5,7 @@
 // that no odbcinst.ini is needed and the drivers of /etc stay out of it; DSN
 // names are unique, because unixODBC keeps what it read of odbc.ini for a while.
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 
 namespace velmora::test {
 
-inline constexpr std::string_view kPostgresOdbcDriver = "psqlodbcw.so";      // Debian's odbc-postgresql
+inline constexpr std::string_view kPostgresOdbcDriver = "psqlodbcw.so";     // Debian's odbc-postgresql
 inline constexpr std::string_view kSqliteOdbcDriver = "libsqlite3odbc.so";  // Debian's libsqliteodbc
 
 // The driver library of that name where Debian and others install ODBC drivers.

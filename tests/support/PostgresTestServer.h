@@ -11,6 +11,7 @@
 //   sql::QtSqlDatabase database({{"VELMORA", scratch.Login().source}});
 //   auto connection = database.Open("VELMORA", scratch.Login().user, scratch.Login().password);
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -18,7 +19,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 

@@ -31,18 +31,16 @@ void ExpectStateMatchesTheSchema(const std::string& json, const std::filesystem:
   const std::filesystem::path document = scratch / "state-for-the-schema.json";
   std::ofstream(document, std::ios::binary) << json;
   const std::filesystem::path root(source);
-  const ProcessResult check =
-      RunProcess("/usr/bin/python3",
-                 {(root / "tests/support/validate-json.py").string(), (root / "docs/dupwiz-state.schema.json").string(),
-                  document.string()},
-                 {{"PATH", "/usr/bin:/bin"}, {"LC_ALL", "C.UTF-8"}}, scratch);
+  const ProcessResult check = RunProcess("/usr/bin/python3",
+                                         {(root / "tests/support/validate-json.py").string(),
+                                          (root / "docs/dupwiz-state.schema.json").string(), document.string()},
+                                         {{"PATH", "/usr/bin:/bin"}, {"LC_ALL", "C.UTF-8"}}, scratch);
   EXPECT_EQ(check.status, 0) << "the JSON does not follow docs/dupwiz-state.schema.json:\n" << check.err;
   std::filesystem::remove(document);
 }
 
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                         const std::map<std::string, std::string>& environment,
-                         const std::filesystem::path& scratch) {
+                         const std::map<std::string, std::string>& environment, const std::filesystem::path& scratch) {
   const std::filesystem::path outFile = scratch / "stdout.txt";
   const std::filesystem::path errFile = scratch / "stderr.txt";
 

@@ -17,8 +17,7 @@ struct ProcessResult {
 // with standard input empty; standard output and error are captured through
 // files in scratch.
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                         const std::map<std::string, std::string>& environment,
-                         const std::filesystem::path& scratch);
+                         const std::map<std::string, std::string>& environment, const std::filesystem::path& scratch);
 
 // Every state that dupwiz prints as JSON for a test, in a process or in this
 // one, is checked against the documented schema, so that the schema is what

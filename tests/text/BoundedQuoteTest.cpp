@@ -22,9 +22,15 @@ TEST(BoundedQuoteTest, AShortTextIsQuotedWholeALongOneCutWithItsLength) {
       {"abcdef", 5, std::string("abcde") + kEllipsis + " (6 bytes)"},
       {"abc", 0, std::string(kEllipsis) + " (3 bytes)"},
       // The euro sign is E2 82 AC: a cut inside it moves before it.
-      {"abcd\xE2\x82\xAC" "x", 5, std::string("abcd") + kEllipsis + " (8 bytes)"},
-      {"abcd\xE2\x82\xAC" "x", 6, std::string("abcd") + kEllipsis + " (8 bytes)"},
-      {"abcd\xE2\x82\xAC" "x", 7, std::string("abcd\xE2\x82\xAC") + kEllipsis + " (8 bytes)"},
+      {"abcd\xE2\x82\xAC"
+       "x",
+       5, std::string("abcd") + kEllipsis + " (8 bytes)"},
+      {"abcd\xE2\x82\xAC"
+       "x",
+       6, std::string("abcd") + kEllipsis + " (8 bytes)"},
+      {"abcd\xE2\x82\xAC"
+       "x",
+       7, std::string("abcd\xE2\x82\xAC") + kEllipsis + " (8 bytes)"},
       {"abcde\xE2\x82\xAC", 5, std::string("abcde") + kEllipsis + " (8 bytes)"},
       // A whole character at the limit stays whole.
       {"\xE2\x82\xAC", 3, "\xE2\x82\xAC"},

@@ -27,7 +27,7 @@ TEST(TrimBlanksTest, RemovesSpacesAtBothEndsOnly) {
       {" \t a \t ", "\t a \t"},
       {"\r\nX\r\n", "\r\nX\r\n"},
       {"\v\fX", "\v\fX"},
-      {"\xA0X\xA0", "\xA0X\xA0"},  // a Latin-1 no-break space
+      {"\xA0X\xA0", "\xA0X\xA0"},          // a Latin-1 no-break space
       {" \xE2\x82\xAC ", "\xE2\x82\xAC"},  // the euro sign in UTF-8
   };
   for (const Case& c : cases) EXPECT_EQ(TrimBlanks(c.text), c.trimmed) << '"' << c.text << '"';

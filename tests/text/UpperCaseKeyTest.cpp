@@ -60,7 +60,7 @@ TEST(UpperCaseKeyTest, EqualsIgnoreCaseFoldsOnlyAsciiLetters) {
       {"[", "{", false},
       {"]", "}", false},
       {"^", "~", false},
-      {"\xE9", "\xC9", false},  // Latin-1 e-acute and E-acute
+      {"\xE9", "\xC9", false},          // Latin-1 e-acute and E-acute
       {"\xC3\xA9", "\xC3\x89", false},  // the same in UTF-8
       {"\xC3\xA9", "\xC3\xA9", true},
       {"abc", "ABCD", false},

@@ -32,15 +32,15 @@ TEST(Utf8Test, ReadsEachWellFormedCharacterAndStepsOverEachStrayByte) {
       {"A\0"s, {0x41, 0}},
       {"\u00e4\u20ac\u03a9\u8ef8\U0001F600", {0xE4, 0x20AC, 0x3A9, 0x8EF8, 0x1F600}},
       {"\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF4\x8F\xBF\xBF", {0x7F, 0x80, 0x7FF, 0x800, 0xFFFF, 0x10FFFF}},
-      {"\x80", {-1}},                        // a continuation byte alone
-      {"\xC0\xAF", {-1, -1}},                // an overlong "/"
-      {"\xE0\x9F\xBF", {-1, -1, -1}},        // an overlong U+07FF
+      {"\x80", {-1}},                          // a continuation byte alone
+      {"\xC0\xAF", {-1, -1}},                  // an overlong "/"
+      {"\xE0\x9F\xBF", {-1, -1, -1}},          // an overlong U+07FF
       {"\xF0\x8F\xBF\xBF", {-1, -1, -1, -1}},  // an overlong U+FFFF
-      {"\xED\xA0\x80", {-1, -1, -1}},        // a surrogate
+      {"\xED\xA0\x80", {-1, -1, -1}},          // a surrogate
       {"\xF4\x90\x80\x80", {-1, -1, -1, -1}},  // beyond U+10FFFF
-      {"\xE2\x82", {-1, -1}},                // cut at the end
-      {"\xE2(\xAC", {-1, 0x28, -1}},         // cut by an ASCII character
-      {"caf\xE9", {0x63, 0x61, 0x66, -1}},   // Latin-1
+      {"\xE2\x82", {-1, -1}},                  // cut at the end
+      {"\xE2(\xAC", {-1, 0x28, -1}},           // cut by an ASCII character
+      {"caf\xE9", {0x63, 0x61, 0x66, -1}},     // Latin-1
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CodePoints(c.text), c.read) << c.text;

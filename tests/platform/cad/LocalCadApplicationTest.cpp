@@ -85,10 +85,8 @@ TEST_F(LocalCadApplicationTest, CallBackRoutesToTheModulesAddInOrGivesTheDefault
     host.calls.clear();
     host.answer = c.answer;
     EXPECT_EQ(app_.CallBack(c.target, 42, "GetOption USER_NAME"), c.expected);
-    if (*c.call)
-      EXPECT_THAT(host.calls, ElementsAre(c.call));
-    else
-      EXPECT_THAT(host.calls, IsEmpty());
+    if (*c.call) EXPECT_THAT(host.calls, ElementsAre(c.call));
+    else EXPECT_THAT(host.calls, IsEmpty());
   }
   EXPECT_THAT(messages_, IsEmpty());
 
@@ -170,7 +168,8 @@ TEST_F(LocalCadApplicationTest, Save2WritesTheOpenedContentThenTellsEveryAddIn) 
   host.saveError = "The document C:\\Vault\\bolt.sldprt is not registered";
   EXPECT_FALSE(app_.ActivateDoc("C:\\Vault\\top.sldasm")->Save2(true));
   EXPECT_EQ(other.saves.size(), 2u);
-  EXPECT_THAT(messages_, ElementsAre("Saving C:\\Vault\\top.sldasm: The document C:\\Vault\\bolt.sldprt is not registered"));
+  EXPECT_THAT(messages_,
+              ElementsAre("Saving C:\\Vault\\top.sldasm: The document C:\\Vault\\bolt.sldprt is not registered"));
   EXPECT_EQ(app_.LastFailure(), messages_.back());
 
   // A file that cannot be written fails the save before any add-in hears of it.
@@ -320,7 +319,8 @@ TEST_F(LocalCadApplicationTest, ReplaceReferencedDocumentRefusesWhatItCannotChan
 TEST_F(LocalCadApplicationTest, ADocumentBeyondASymlinkLeadingOutsideTheDriveIsNeverWritten) {
   const fsys::path outside = dir_ / "outside";
   fsys::create_directories(outside);
-  WriteDocumentFile(outside / "top.sldasm", {"assembly", {{ReferenceKind::Component, "C:\\Vault\\bolt.sldprt", 1, ""}}});
+  WriteDocumentFile(outside / "top.sldasm",
+                    {"assembly", {{ReferenceKind::Component, "C:\\Vault\\bolt.sldprt", 1, ""}}});
   fsys::create_directory_symlink(outside, drive_ / "OUT");
   fsys::create_directory_symlink(drive_ / "Vault", drive_ / "IN");
 

@@ -48,7 +48,8 @@ inline std::string InChildProcess(const std::function<std::string()>& body) {
   ::close(channel[1]);
   std::string text;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
   ::close(channel[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -93,8 +94,8 @@ inline bool FailSystemCalls(std::initializer_list<int> calls, int error) {
   // Each match jumps over the matches after it and the allowing return.
   unsigned remaining = static_cast<unsigned>(calls.size());
   for (const int call : calls)
-    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call),
-                               static_cast<unsigned char>(remaining--), 0));
+    program.push_back(
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), static_cast<unsigned char>(remaining--), 0));
   program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
   program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)));
   const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};

@@ -77,10 +77,8 @@ TEST(CodePage, WhatTheCodePageCannotHoldOrReadIsRefusedWithItsNameLineAndFile) {
     SCOPED_TRACE(c.text);
     const CodePage page(c.page);
     const std::string message = Refusal([&] {
-      if (c.writing)
-        page.Encode(c.text, "F.out");
-      else
-        page.Decode(c.text, "F.out");
+      if (c.writing) page.Encode(c.text, "F.out");
+      else page.Decode(c.text, "F.out");
     });
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
   }

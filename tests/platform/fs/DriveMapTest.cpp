@@ -36,7 +36,7 @@ TEST(DriveMapTest, MapsWindowsPathsToHostPaths) {
       {R"(\\server\)", std::nullopt},
       {R"(E:\A\B)", std::nullopt},
       {std::string("C:\\..\0x", 7), std::nullopt},  // a NUL would cut the name to ".."
-      {std::string("C:\\A\r\nB"), std::nullopt},  // no host name holds a line break
+      {std::string("C:\\A\r\nB"), std::nullopt},    // no host name holds a line break
       {std::string("C:\\A\nB"), std::nullopt},
       // No host path comes in as a document's path, as it is or relative.
       {"/srv/installation/velmora.msg", std::nullopt},

@@ -152,13 +152,16 @@ TEST_F(FileCopyTest, AFailedCopyLeavesNoFileAndSaysWhy) {
       {true, R"(C:\none.txt)", R"(C:\new.txt)", R"(Cannot copy C:\none.txt to C:\new.txt: No such file or directory)"},
       {false, R"(C:\none.txt)", R"(C:\dst.txt)", R"(Cannot copy C:\none.txt to C:\dst.txt: No such file or directory)"},
       {true, R"(C:\folder)", R"(C:\new.txt)", R"(Cannot copy C:\folder to C:\new.txt: Is a directory)"},
-      {true, R"(C:\src.txt)", R"(C:\No\new.txt)", R"(Cannot copy C:\src.txt to C:\No\new.txt: No such file or directory)"},
+      {true, R"(C:\src.txt)", R"(C:\No\new.txt)",
+       R"(Cannot copy C:\src.txt to C:\No\new.txt: No such file or directory)"},
       {false, R"(C:\src.txt)", R"(C:\folder)", R"(Cannot copy C:\src.txt to C:\folder: Is a directory)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    EXPECT_EQ(ErrorOf([&] { c.exclusive ? (void)files_.CopyNewFile(c.source, c.destination, {})
-                                        : files_.CopyFile(c.source, c.destination); }),
+    EXPECT_EQ(ErrorOf([&] {
+                c.exclusive ? (void)files_.CopyNewFile(c.source, c.destination, {})
+                            : files_.CopyFile(c.source, c.destination);
+              }),
               c.message);
   }
   EXPECT_EQ(dir_.Read("C/dst.txt"), "old");
@@ -232,7 +235,8 @@ TEST_F(FileCopyTest, MakeDurableNamesAPathThatNamesNoFile) {
   const Case cases[] = {
       {{R"(C:\NEW\copy.txt)", R"(C:\NEW\gone.txt)"},
        R"(Cannot write C:\NEW\gone.txt through to the disk: No such file or directory)"},
-      {{R"(C:\GONE\)", R"(C:\NEW\copy.txt)"}, R"(Cannot write C:\GONE\ through to the disk: No such file or directory)"},
+      {{R"(C:\GONE\)", R"(C:\NEW\copy.txt)"},
+       R"(Cannot write C:\GONE\ through to the disk: No such file or directory)"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { files_.MakeDurable(c.paths); }), c.message);
 }
@@ -270,10 +274,8 @@ TEST_F(FileCopyTest, RemoveDirectoryRemovesOnlyAnEmptyDirectory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     const std::string message = ErrorOf([&] { files_.RemoveDirectory(c.path); });
-    if (*c.reason)
-      EXPECT_EQ(message, std::string("Cannot remove the directory ") + c.path + ": " + c.reason);
-    else
-      EXPECT_EQ(message, "");
+    if (*c.reason) EXPECT_EQ(message, std::string("Cannot remove the directory ") + c.path + ": " + c.reason);
+    else EXPECT_EQ(message, "");
   }
   EXPECT_THAT(Entries("C"), ElementsAre("full", "link"));
   EXPECT_EQ(dir_.Read("C/full/f.txt"), "x");

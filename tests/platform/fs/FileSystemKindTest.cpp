@@ -19,11 +19,11 @@ TEST(FileSystemKindTest, NetworkFileSystemsAreKnownByTheirStatfsType) {
       {static_cast<long>(static_cast<int>(0xFF534D42U)), "CIFS"},  // where f_type is a signed 32-bit word
       {0x65735546, "FUSE"},
       {0x01021997, "9P"},
-      {0xEF53, std::nullopt},        // ext4
-      {0x01021994, std::nullopt},    // tmpfs
-      {0x58465342, std::nullopt},    // XFS
-      {0x9123683E, std::nullopt},    // Btrfs
-      {0x794C7630, std::nullopt},    // overlayfs
+      {0xEF53, std::nullopt},      // ext4
+      {0x01021994, std::nullopt},  // tmpfs
+      {0x58465342, std::nullopt},  // XFS
+      {0x9123683E, std::nullopt},  // Btrfs
+      {0x794C7630, std::nullopt},  // overlayfs
       {0, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(fs::NetworkFileSystemOfType(c.type), c.kind) << std::hex << c.type;

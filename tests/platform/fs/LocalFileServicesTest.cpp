@@ -16,10 +16,10 @@ TEST_F(LocalFileServicesTest, AnUnmappedDriveNamesNoFileAndRefusesChanges) {
   EXPECT_FALSE(files_.DirectoryExists(R"(E:\A\)"));
   const std::string path = R"(E:\A\x.txt)";
   for (const std::string& message :
-       {ErrorOf([&] { files_.WriteText(path, "x", TextMode::Write); }), ErrorOf([&] { files_.CreateDirectory(R"(E:\A\)"); }),
-        ErrorOf([&] { files_.CopyFile(R"(E:\A\x.txt)", R"(C:\x.txt)"); }),
-        ErrorOf([&] { files_.ReadTextLines(path); }), ErrorOf([&] { files_.GetAttributes(path); }),
-        ErrorOf([&] { files_.MakeDurable({path}); })}) {
+       {ErrorOf([&] { files_.WriteText(path, "x", TextMode::Write); }),
+        ErrorOf([&] { files_.CreateDirectory(R"(E:\A\)"); }),
+        ErrorOf([&] { files_.CopyFile(R"(E:\A\x.txt)", R"(C:\x.txt)"); }), ErrorOf([&] { files_.ReadTextLines(path); }),
+        ErrorOf([&] { files_.GetAttributes(path); }), ErrorOf([&] { files_.MakeDurable({path}); })}) {
     EXPECT_NE(message.find(R"(E:\A\)"), std::string::npos) << message;
     EXPECT_NE(message.find("not mapped"), std::string::npos) << message;
   }
@@ -36,7 +36,9 @@ TEST_F(LocalFileServicesTest, ReadsLinesInTheCodePageWithEitherLineEnd) {
       {"A=1\nB=2", {"A=1", "B=2"}},
       {"\r\n\n", {"", ""}},
       {"a\rb\r\n", {"a\rb"}},
-      {"Gr\xfc\xdf" "e \x80 \x96 \x99\n", {"Gr\u00fc\u00dfe \u20ac \u2013 \u2122"}},  // Windows-1252 by default
+      {"Gr\xfc\xdf"
+       "e \x80 \x96 \x99\n",
+       {"Gr\u00fc\u00dfe \u20ac \u2013 \u2122"}},  // Windows-1252 by default
   };
   for (const Case& c : cases) {
     dir_.Write("C/lines.txt", c.bytes);
@@ -73,11 +75,10 @@ TEST_F(LocalFileServicesTest, ReadOnlyIsTheWritePermissionAndBindsEveryChange) {
             fsys::perms::none);
   EXPECT_EQ(files_.GetAttributes(R"(C:\ro.txt)"), FileAttribute::ReadOnly);
 
-  for (const std::string& message :
-       {ErrorOf([&] { files_.WriteText(R"(C:\ro.txt)", "x", TextMode::Append); }),
-        ErrorOf([&] { files_.CopyFile(R"(C:\src.txt)", R"(C:\ro.txt)"); }),
-        ErrorOf([&] { files_.ReplaceFile(R"(C:\src.txt)", R"(C:\ro.txt)"); }),
-        ErrorOf([&] { files_.DeleteFile(R"(C:\ro.txt)"); })}) {
+  for (const std::string& message : {ErrorOf([&] { files_.WriteText(R"(C:\ro.txt)", "x", TextMode::Append); }),
+                                     ErrorOf([&] { files_.CopyFile(R"(C:\src.txt)", R"(C:\ro.txt)"); }),
+                                     ErrorOf([&] { files_.ReplaceFile(R"(C:\src.txt)", R"(C:\ro.txt)"); }),
+                                     ErrorOf([&] { files_.DeleteFile(R"(C:\ro.txt)"); })}) {
     EXPECT_NE(message.find(R"(C:\ro.txt is read-only)"), std::string::npos) << message;
   }
   EXPECT_EQ(dir_.Read("C/ro.txt"), "kept");
@@ -92,9 +93,9 @@ TEST_F(LocalFileServicesTest, HiddenAndArchiveAreKeptBesideTheWriteBits) {
   dir_.Write("C/f.txt", "x");
   const std::string path = R"(C:\f.txt)";
   EXPECT_EQ(files_.GetAttributes(path), 0);
-  for (int attributes : {FileAttribute::Hidden, FileAttribute::Archive | FileAttribute::ReadOnly,
-                         FileAttribute::ReadOnly | FileAttribute::Hidden | FileAttribute::Archive,
-                         FileAttribute::Hidden, 0}) {
+  for (int attributes :
+       {FileAttribute::Hidden, FileAttribute::Archive | FileAttribute::ReadOnly,
+        FileAttribute::ReadOnly | FileAttribute::Hidden | FileAttribute::Archive, FileAttribute::Hidden, 0}) {
     files_.SetAttributes(path, attributes);
     EXPECT_EQ(files_.GetAttributes(path), attributes);
   }
@@ -169,11 +170,10 @@ TEST_F(LocalFileServicesTest, AHostPathGivenAsADocumentPathNamesNoFileAndRefuses
          {ErrorOf([&] { files_.WriteText(c.path, "x", TextMode::Write); }),
           ErrorOf([&] { files_.CopyFile(R"(C:\A\x.txt)", c.path); }),
           ErrorOf([&] { files_.CopyNewFile(c.path, R"(C:\A\y.txt)", {}); }),
-          ErrorOf([&] { files_.ReplaceFile(c.path, R"(C:\A\x.txt)"); }),
-          ErrorOf([&] { files_.DeleteFile(c.path); }), ErrorOf([&] { files_.CreateDirectory(c.path); }),
-          ErrorOf([&] { files_.RemoveDirectory(c.path); }), ErrorOf([&] { files_.SetAttributes(c.path, 0); }),
-          ErrorOf([&] { files_.GetAttributes(c.path); }), ErrorOf([&] { files_.ReadTextLines(c.path); }),
-          ErrorOf([&] { files_.MakeDurable({c.path}); })}) {
+          ErrorOf([&] { files_.ReplaceFile(c.path, R"(C:\A\x.txt)"); }), ErrorOf([&] { files_.DeleteFile(c.path); }),
+          ErrorOf([&] { files_.CreateDirectory(c.path); }), ErrorOf([&] { files_.RemoveDirectory(c.path); }),
+          ErrorOf([&] { files_.SetAttributes(c.path, 0); }), ErrorOf([&] { files_.GetAttributes(c.path); }),
+          ErrorOf([&] { files_.ReadTextLines(c.path); }), ErrorOf([&] { files_.MakeDurable({c.path}); })}) {
       EXPECT_NE(message.find(c.path), std::string::npos) << message;
       EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     }

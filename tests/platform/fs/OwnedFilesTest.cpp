@@ -46,9 +46,9 @@ TEST_F(OwnedFilesTest, ACopyIsWitnessedBeforeItsNameCanBeSeen) {
   EXPECT_TRUE(files_.IdentityOf(R"(C:\copy.bin)")->Unchanged(made));
 
   // A witness that fails leaves no copy.
-  EXPECT_THROW(files_.CopyNewFile(R"(C:\src.bin)", R"(C:\other.bin)",
-                                  [](const FileIdentity&) { throw FileError("no record"); }),
-               FileError);
+  EXPECT_THROW(
+      files_.CopyNewFile(R"(C:\src.bin)", R"(C:\other.bin)", [](const FileIdentity&) { throw FileError("no record"); }),
+      FileError);
   EXPECT_FALSE(fsys::exists(dir_ / "C/other.bin"));
 }
 

@@ -99,9 +99,9 @@ TEST_F(HostCommands, RefuseWhatTheyCannotCarryOut) {
       "Wait 100001",
       "FetchByUid 1001",
       "FetchByUid 1001 ",
-      "FetchByUid 9999 ID",           // no such row
-      "FetchByUid 1001 COLOUR",       // no such column
-      "FetchByUid 4294968297 ID",     // beyond 32 bits
+      "FetchByUid 9999 ID",        // no such row
+      "FetchByUid 1001 COLOUR",    // no such column
+      "FetchByUid 4294968297 ID",  // beyond 32 bits
       "FetchByUid x ID",
       "GetInContextChildren ",
       "GetInContextChildren C:\\VAULT\\Pump|Assembly\\MISSING.SLDPRT",
@@ -193,9 +193,8 @@ TEST_F(HostCommands, TheCommandChannelReadsTheAnswers) {
   channel.SendCommand("GetSelection");
   EXPECT_EQ(channel.ReadResult("@SELECTION"), "1000,1001");
   channel.SendCommand("GetInContextChildren C:\\VAULT\\Pump|Assembly\\PUMP.SLDASM");
-  EXPECT_EQ(channel.ReadResultValues("CHILD"),
-            (std::vector<std::string>{"C:\\VAULT\\Pump Assembly\\HOUSING.SLDPRT",
-                                      "C:\\VAULT\\Pump Assembly\\SEAL A.SLDPRT"}));
+  EXPECT_EQ(channel.ReadResultValues("CHILD"), (std::vector<std::string>{"C:\\VAULT\\Pump Assembly\\HOUSING.SLDPRT",
+                                                                         "C:\\VAULT\\Pump Assembly\\SEAL A.SLDPRT"}));
   EXPECT_EQ(channel.FetchByUid("9999", "ID"), "");
   EXPECT_FALSE(channel.LastCommandOk());
   EXPECT_EQ(vault.Messages(), std::vector<std::string>{"Error in command: FetchByUid 9999 ID"});

@@ -38,9 +38,9 @@ class RegisteredCopies : public ::testing::TestWithParam<Backend> {
     }
     installation.emplace(GetParam(), install::SampleManifestJson(), "1000");
     cad = installation->Platform().Connector().Attach();
-    for (const std::string& row : installation->Rows(
-             "SELECT T, FILE_DIRECTORY, FILE_NAME, CONFIGURATION FROM DOCUMENTS WHERE T <> '0' "
-             "ORDER BY UNIQUE_ID")) {
+    for (const std::string& row :
+         installation->Rows("SELECT T, FILE_DIRECTORY, FILE_NAME, CONFIGURATION FROM DOCUMENTS WHERE T <> '0' "
+                            "ORDER BY UNIQUE_ID")) {
       std::vector<std::string> v;
       std::stringstream fields(row + "|");
       for (std::string field; std::getline(fields, field, '|');) v.push_back(field);

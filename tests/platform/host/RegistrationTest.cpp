@@ -44,11 +44,12 @@ class Registration : public ::testing::TestWithParam<Backend> {
   std::vector<std::string> Links(const std::string& fileName) {
     return vault().Rows(
         "SELECT C.ID, L.LINK_INDEX FROM PARENT_CHILD L JOIN DOCUMENTS P ON P.UNIQUE_ID = L.PARENT_UNIQUE_ID "
-        "JOIN DOCUMENTS C ON C.UNIQUE_ID = L.CHILD_UNIQUE_ID WHERE P.FILE_NAME = '" + fileName +
-        "' ORDER BY C.ID, L.LINK_INDEX");
+        "JOIN DOCUMENTS C ON C.UNIQUE_ID = L.CHILD_UNIQUE_ID WHERE P.FILE_NAME = '" +
+        fileName + "' ORDER BY C.ID, L.LINK_INDEX");
   }
   std::vector<std::string> Counts() {
-    return {vault().Rows("SELECT COUNT(*) FROM DOCUMENTS").at(0), vault().Rows("SELECT COUNT(*) FROM PARENT_CHILD").at(0)};
+    return {vault().Rows("SELECT COUNT(*) FROM DOCUMENTS").at(0),
+            vault().Rows("SELECT COUNT(*) FROM PARENT_CHILD").at(0)};
   }
 
   HostInstallation& vault() { return *installation; }
@@ -64,7 +65,7 @@ TEST_P(Registration, APartGetsItsRowFromTheScriptFile) {
   ASSERT_TRUE(Save(kCopies + "SHAFT_Rev1.SLDPRT", 1)) << ::testing::PrintToString(vault().Messages());
 
   EXPECT_EQ(vault().Rows("SELECT UNIQUE_ID, ID, T, CONFIGURATION, FILE_NAME, FILE_DIRECTORY, STATE, CREATED_BY, "
-                       "PROJECT, DESCRIPTION, COST, NOTES FROM DOCUMENTS WHERE ID = 'SHAFT_Rev1'"),
+                         "PROJECT, DESCRIPTION, COST, NOTES FROM DOCUMENTS WHERE ID = 'SHAFT_Rev1'"),
             std::vector<std::string>{std::to_string(std::stoll(highest) + 1) +
                                      "|SHAFT_Rev1|P|Long|SHAFT_Rev1.SLDPRT|C:\\VAULT\\Copies\\|Checked in|designer|"
                                      "PRJ-2|Drive shaft = main|12.5|"});
@@ -98,7 +99,9 @@ TEST_P(Registration, AnAssemblyAndADrawingGetTheirParentChildRows) {
 // ASCII letters, and on every back end alike only of those.
 TEST_P(Registration, NamesBeyondAsciiAreRegisteredAndFoundAlikeOnEveryBackEnd) {
   WriteDocument(kCopies + "Gr\u00f6\u00dfe 5 \u20ac.SLDPRT", {});
-  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=Gr\xf6\xdf" "e 5 \x80\r\nDESCRIPTION=Relay \x96 chipKIT\x99\r\n");
+  WriteScript(
+      "@CURRENT_PROJECT=PRJ-1\r\nID=Gr\xf6\xdf"
+      "e 5 \x80\r\nDESCRIPTION=Relay \x96 chipKIT\x99\r\n");
   ASSERT_TRUE(Save(kCopies + "Gr\u00f6\u00dfe 5 \u20ac.SLDPRT", 1)) << ::testing::PrintToString(vault().Messages());
   EXPECT_EQ(vault().Rows("SELECT ID, DESCRIPTION FROM DOCUMENTS WHERE FILE_NAME LIKE 'Gr%'"),
             std::vector<std::string>{"Gr\u00f6\u00dfe 5 \u20ac|Relay \u2013 chipKIT\u2122"});
@@ -113,7 +116,9 @@ TEST_P(Registration, NamesBeyondAsciiAreRegisteredAndFoundAlikeOnEveryBackEnd) {
   // The same file under a name that differs only in case (a twin another
   // session copied at once) is registered once.
   WriteDocument(kCopies + "gr\u00f6\u00dfe 5 \u20ac.sldprt", {});
-  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=gr\xf6\xdf" "e 5 \x80\r\n");
+  WriteScript(
+      "@CURRENT_PROJECT=PRJ-1\r\nID=gr\xf6\xdf"
+      "e 5 \x80\r\n");
   EXPECT_FALSE(Save(kCopies + "gr\u00f6\u00dfe 5 \u20ac.sldprt", 1));
   ASSERT_FALSE(vault().Messages().empty());
   EXPECT_NE(vault().Messages().back().find("gr\u00f6\u00dfe 5 \u20ac.sldprt is already registered, as unique ID"),
@@ -139,8 +144,8 @@ TEST_P(Registration, NamesBeyondAsciiAreRegisteredAndFoundAlikeOnEveryBackEnd) {
 // it waits until it is registered, and is written with it.
 TEST_P(Registration, AReferenceToADocumentRegisteredLaterGetsItsRowThen) {
   WriteDocument(kCopies + "FRAME_B.SLDASM", {{cad::ReferenceKind::Component, kCopies + "SUB_B.SLDASM", 1, ""},
-                                            {cad::ReferenceKind::Component, kFolder + "SHAFT.SLDPRT", 1, ""},
-                                            {cad::ReferenceKind::Component, kCopies + "sub_b.sldasm", 2, ""}});
+                                             {cad::ReferenceKind::Component, kFolder + "SHAFT.SLDPRT", 1, ""},
+                                             {cad::ReferenceKind::Component, kCopies + "sub_b.sldasm", 2, ""}});
   WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=FRAME_B\r\n");
   ASSERT_TRUE(Save(kCopies + "FRAME_B.SLDASM", 2)) << ::testing::PrintToString(vault().Messages());
   EXPECT_EQ(Links("FRAME_B.SLDASM"), (std::vector<std::string>{"SHAFT|1"}));
@@ -159,13 +164,13 @@ TEST_P(Registration, AnIdIsUniqueAmongDocumentsOfOneKind) {
     std::string refusal;  // "" when registered
   };
   const Case cases[] = {
-      {"SHAFT.SLDASM", "SHAFT", ""},           // a part has the ID
-      {"SHAFT.SLDDRW", "SHAFT", ""},           // a part and an assembly have it
+      {"SHAFT.SLDASM", "SHAFT", ""},  // a part has the ID
+      {"SHAFT.SLDDRW", "SHAFT", ""},  // a part and an assembly have it
       {"PUMP 2.SLDASM", "PUMP", "the ID PUMP is already registered for an assembly"},
       {"SHAFT 2.SLDPRT", "SHAFT", "the ID SHAFT is already registered for a part"},
       {"SHAFT 2.SLDDRW", "SHAFT", "the ID SHAFT is already registered for a drawing"},
       {"OTHER.SLDDRW", "PRJ-2", "the ID PRJ-2 is already registered for a project"},
-      {"shaft.sldprt", "shaft", ""},           // IDs compare exactly
+      {"shaft.sldprt", "shaft", ""},  // IDs compare exactly
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -209,7 +214,9 @@ TEST_P(Registration, RefusalsWriteNothingAndSayWhy) {
   };
   const Case cases[] = {
       {"unknown field", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\nCOLOUR=red\r\n", "\"COLOUR\""},
-      {"field that is no name", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\nID) VALUES (1); --=x\r\n",
+      {"field that is no name",
+       {},
+       "@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\nID) VALUES (1); --=x\r\n",
        "\"ID) VALUES (1); --\""},
       {"ID of an assembly", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=PUMP\r\n", "ID PUMP is already registered"},
       {"ID of a project", {}, "@CURRENT_PROJECT=PRJ-1\r\nID=PRJ-2\r\n", "already registered"},
@@ -245,8 +252,9 @@ TEST_P(Registration, ADatabaseFailureAfterTheDocumentRowRollsItBack) {
   EXPECT_TRUE(vault().Rows("SELECT UNIQUE_ID FROM DOCUMENTS WHERE ID = 'NEW'").empty());
 
   // Once the table is back, the same save registers the document once.
-  vault().Rows("CREATE TABLE PARENT_CHILD (PARENT_UNIQUE_ID INTEGER NOT NULL, CHILD_UNIQUE_ID INTEGER NOT NULL, "
-               "LINK_INDEX INTEGER NOT NULL)");
+  vault().Rows(
+      "CREATE TABLE PARENT_CHILD (PARENT_UNIQUE_ID INTEGER NOT NULL, CHILD_UNIQUE_ID INTEGER NOT NULL, "
+      "LINK_INDEX INTEGER NOT NULL)");
   vault().ClearMessages();
   EXPECT_TRUE(Save(kCopies + "NEW.SLDASM", 2)) << ::testing::PrintToString(vault().Messages());
   EXPECT_EQ(vault().Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE ID = 'NEW'"), std::vector<std::string>{"1"});

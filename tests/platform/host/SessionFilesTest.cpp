@@ -44,7 +44,9 @@ TEST_F(SessionFiles, TheScriptHoldsExactlyTheLinesWrittenSoFar) {
 TEST_F(SessionFiles, TheKeptScriptIsInTheCodePageAndRefusesWhatItCannotHold) {
   Line("@CURRENT_PROJECT", "Gr\u00f6\u00dfe", TextMode::Write);
   Line("DESCRIPTION", "Relay \u2013 chipKIT\u2122, 5 \u20ac", TextMode::Append);
-  const std::string written = "@CURRENT_PROJECT=Gr\xf6\xdf" "e\r\nDESCRIPTION=Relay \x96 chipKIT\x99, 5 \x80\r\n";
+  const std::string written =
+      "@CURRENT_PROJECT=Gr\xf6\xdf"
+      "e\r\nDESCRIPTION=Relay \x96 chipKIT\x99, 5 \x80\r\n";
   EXPECT_EQ(Script(), written);
   for (const TextMode mode : {TextMode::Append, TextMode::Write}) {
     try {

@@ -62,9 +62,9 @@ TEST(SessionFolderTest, OnlyThisMachinesDeadSessionsAreRemoved) {
     place.Write(name + "/vlmreslt.in", "ID=A\r\n");
   };
   dead("velmora-session-here01", host + "\n");
-  dead("velmora-session-older1", "");                // made before folders recorded their machine
+  dead("velmora-session-older1", "");  // made before folders recorded their machine
   dead("velmora-session-other1", "workstation-7\n");
-  dead("velmora-session-partly", "workstation-7");   // its line not yet whole: judged by its lock
+  dead("velmora-session-partly", "workstation-7");  // its line not yet whole: judged by its lock
 
   EXPECT_EQ(SessionFolder::RemoveDead({place.path()}),
             std::vector<std::string>{"The temporary folder " + (place / "velmora-session-other1").string() +

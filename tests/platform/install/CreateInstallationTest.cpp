@@ -12,9 +12,9 @@
 namespace velmora::install {
 namespace {
 
-using testing::SmallProduct;
 using testing::Query;
 using testing::ReadBytes;
+using testing::SmallProduct;
 
 class CreateInstallationTest : public ::testing::Test {
  protected:
@@ -28,9 +28,9 @@ class CreateInstallationTest : public ::testing::Test {
 
 TEST_F(CreateInstallationTest, BuildsFoldersConfigurationAndMessageFiles) {
   const auto folder = Install(SmallProduct());
-  for (const char* path : {"tmp", "users/designer", "users/Anna_Rossi", "vault/C/VAULT/SHARED",
-                           "vault/C/VAULT/LOCAL/designer", "LANG/ENGLISH", "LANG/ITALIAN", "LANG/FRENCH",
-                           "LANG/GERMAN", "LANG/SPANISH"})
+  for (const char* path :
+       {"tmp", "users/designer", "users/Anna_Rossi", "vault/C/VAULT/SHARED", "vault/C/VAULT/LOCAL/designer",
+        "LANG/ENGLISH", "LANG/ITALIAN", "LANG/FRENCH", "LANG/GERMAN", "LANG/SPANISH"})
     EXPECT_TRUE(std::filesystem::is_directory(folder / path)) << path;
 
   const InstallationConfig config = LoadInstallationConfig(folder);
@@ -61,14 +61,19 @@ TEST_F(CreateInstallationTest, WritesDocumentFilesWithTheirReferencesAndCopies) 
   EXPECT_EQ(cad::ReadReferences(folder / "vault/C/P/B.PRT")[0].kind, cad::ReferenceKind::InContext);
 
   // The shared copy and the user's checked-out copy differ from the vault file.
-  EXPECT_EQ(cad::ReadDocumentFile(folder / "vault/C/VAULT/SHARED/SUB.SLDASM").payload.rfind("VELMORA FIXTURE 1002 shared", 0), 0u);
-  EXPECT_EQ(cad::ReadDocumentFile(folder / "vault/C/VAULT/LOCAL/designer/B.PRT").payload.rfind("VELMORA FIXTURE 1003 local", 0), 0u);
+  EXPECT_EQ(
+      cad::ReadDocumentFile(folder / "vault/C/VAULT/SHARED/SUB.SLDASM").payload.rfind("VELMORA FIXTURE 1002 shared", 0),
+      0u);
+  EXPECT_EQ(cad::ReadDocumentFile(folder / "vault/C/VAULT/LOCAL/designer/B.PRT")
+                .payload.rfind("VELMORA FIXTURE 1003 local", 0),
+            0u);
 }
 
 TEST_F(CreateInstallationTest, WritesDocumentProjectAndParentChildRows) {
   const auto folder = Install(SmallProduct());
-  const auto documents = Query(folder, "SELECT UNIQUE_ID, ID, T, FILE_NAME, FILE_DIRECTORY, STATE, CHECK_OUT_BY, "
-                                       "PROJECT, COST, DESCRIPTION FROM DOCUMENTS ORDER BY UNIQUE_ID");
+  const auto documents = Query(folder,
+                               "SELECT UNIQUE_ID, ID, T, FILE_NAME, FILE_DIRECTORY, STATE, CHECK_OUT_BY, "
+                               "PROJECT, COST, DESCRIPTION FROM DOCUMENTS ORDER BY UNIQUE_ID");
   ASSERT_EQ(documents.size(), 7u);
   EXPECT_EQ(documents[0].at("FILE_DIRECTORY"), "C:\\P\\Top Dir\\");
   EXPECT_EQ(documents[0].at("FILE_NAME"), "TOP.SLDASM");
@@ -86,12 +91,14 @@ TEST_F(CreateInstallationTest, WritesDocumentProjectAndParentChildRows) {
   EXPECT_EQ(documents[5].at("T"), "0");
   EXPECT_EQ(documents[6].at("ID"), "TWO");
 
-  const auto links = Query(folder, "SELECT PARENT_UNIQUE_ID, CHILD_UNIQUE_ID, LINK_INDEX FROM PARENT_CHILD "
-                                   "ORDER BY PARENT_UNIQUE_ID, CHILD_UNIQUE_ID, LINK_INDEX");
+  const auto links = Query(folder,
+                           "SELECT PARENT_UNIQUE_ID, CHILD_UNIQUE_ID, LINK_INDEX FROM PARENT_CHILD "
+                           "ORDER BY PARENT_UNIQUE_ID, CHILD_UNIQUE_ID, LINK_INDEX");
   std::vector<std::string> seen;
   for (const auto& link : links)
     seen.push_back(link.at("PARENT_UNIQUE_ID") + ">" + link.at("CHILD_UNIQUE_ID") + "#" + link.at("LINK_INDEX"));
-  EXPECT_EQ(seen, (std::vector<std::string>{"1000>1001#1", "1000>1001#2", "1000>1002#1", "1002>1003#1", "1004>1001#0"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"1000>1001#1", "1000>1001#2", "1000>1002#1", "1002>1003#1", "1004>1001#0"}));
 }
 
 TEST_F(CreateInstallationTest, TheDocumentTableHasEveryFieldColumn) {
@@ -125,10 +132,10 @@ TEST_F(CreateInstallationTest, ANonEmptyFolderIsRefusedAndKept) {
 
 TEST_F(CreateInstallationTest, ManifestErrorsCreateNothing) {
   const char* manifests[] = {
-      R"({"documents": [{"uid": 1, "id": "A", "path": "Q:\\A.SLDPRT"}]})",                       // unmapped drive
-      R"({"drives": {"D": "../outside"}})",                                                     // outside the folder
+      R"({"documents": [{"uid": 1, "id": "A", "path": "Q:\\A.SLDPRT"}]})",  // unmapped drive
+      R"({"drives": {"D": "../outside"}})",                                 // outside the folder
       R"({"documents": [{"uid": 1, "id": "A", "path": "C:\\VAULT\\SHARED\\A.SLDPRT", "shared_copy": true}]})",
-      R"({"added_columns": ["COLOUR", "COLOUR"]})",                                             // fails in the database
+      R"({"added_columns": ["COLOUR", "COLOUR"]})",  // fails in the database
   };
   for (const char* json : manifests) {
     const auto folder = dir_ / "new parent" / "install";

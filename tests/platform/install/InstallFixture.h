@@ -29,7 +29,8 @@ inline std::string ReadBytes(const std::filesystem::path& file);
 // with blanks.
 inline std::string SmallProduct() { return ReadBytes(ExampleManifest("small-product.json")); }
 
-inline std::vector<std::map<std::string, std::string>> Query(const std::filesystem::path& folder, const std::string& sql) {
+inline std::vector<std::map<std::string, std::string>> Query(const std::filesystem::path& folder,
+                                                             const std::string& sql) {
   const InstallationConfig config = LoadInstallationConfig(folder);
   InstallationDatabase database(config);
   auto rows = database.Connection().Execute(sql);

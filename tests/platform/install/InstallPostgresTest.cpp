@@ -45,8 +45,9 @@ TEST(InstallPostgresTest, TheSampleRowsServeTheWizardsQueries) {
   while (projects->Next()) names.push_back(projects->Value(0));
   EXPECT_EQ(names, (std::vector<std::string>{"PUMP STATION", "TEST RIG"}));
 
-  auto found = connection->Execute("SELECT UNIQUE_ID FROM DOCUMENTS WHERE FILE_NAME = ? AND FILE_DIRECTORY = ?",
-                                   {std::string("SHAFT-1210.SLDPRT"), std::string("C:\\VAULT\\SHARED\\Pump Station\\Motor Unit\\")});
+  auto found = connection->Execute(
+      "SELECT UNIQUE_ID FROM DOCUMENTS WHERE FILE_NAME = ? AND FILE_DIRECTORY = ?",
+      {std::string("SHAFT-1210.SLDPRT"), std::string("C:\\VAULT\\SHARED\\Pump Station\\Motor Unit\\")});
   ASSERT_TRUE(found->Next());
   EXPECT_EQ(found->Value(0), "1210");
 

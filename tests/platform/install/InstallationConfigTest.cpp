@@ -47,7 +47,8 @@ TEST(InstallationConfigTest, BadFilesNameTheFileAndTheKey) {
       {"[installation]\ncode_page = 'ASCII//TRANSLIT'\n",
        "installation.code_page: \"ASCII//TRANSLIT\" is no code page"},
       {"[installation]\nlibrary_folders = 'C:\\\\LIB\\\\'\n", "installation.library_folders: expected a list of texts"},
-      {"[installation]\nlibrary_folders = ['/srv/lib']\n", "installation.library_folders: \"/srv/lib\" is not a folder"},
+      {"[installation]\nlibrary_folders = ['/srv/lib']\n",
+       "installation.library_folders: \"/srv/lib\" is not a folder"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;

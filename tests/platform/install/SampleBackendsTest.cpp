@@ -25,8 +25,8 @@ using Lines = std::vector<std::string>;
 
 void AddTree(Lines& lines, const std::string& name, const TreeView& tree) {
   for (const TreeNode& node : tree.Nodes())
-    lines.push_back(name + " " + std::to_string(node.parent) + " " + node.text + " [" + node.tag + "] (" +
-                    node.image + ")");
+    lines.push_back(name + " " + std::to_string(node.parent) + " " + node.text + " [" + node.tag + "] (" + node.image +
+                    ")");
 }
 
 void AddList(Lines& lines, const std::string& name, const ListView& list) {
@@ -123,10 +123,11 @@ Lines StartSimulateAndDuplicate(const std::filesystem::path& installation) {
   // The registered rows and what checks them.
   AddRows(lines, "document", *connection,
           "SELECT UNIQUE_ID, ID, T, CONFIGURATION, FILE_NAME, FILE_DIRECTORY, DESCRIPTION, STATE, REVISION,"
-          " CHECK_OUT_BY, PROJECT, COST FROM DOCUMENTS WHERE UNIQUE_ID > " + lastUid + " ORDER BY UNIQUE_ID");
+          " CHECK_OUT_BY, PROJECT, COST FROM DOCUMENTS WHERE UNIQUE_ID > " +
+              lastUid + " ORDER BY UNIQUE_ID");
   AddRows(lines, "link", *connection,
-          "SELECT PARENT_UNIQUE_ID, CHILD_UNIQUE_ID, LINK_INDEX FROM PARENT_CHILD WHERE PARENT_UNIQUE_ID > " +
-              lastUid + " ORDER BY PARENT_UNIQUE_ID, LINK_INDEX, CHILD_UNIQUE_ID");
+          "SELECT PARENT_UNIQUE_ID, CHILD_UNIQUE_ID, LINK_INDEX FROM PARENT_CHILD WHERE PARENT_UNIQUE_ID > " + lastUid +
+              " ORDER BY PARENT_UNIQUE_ID, LINK_INDEX, CHILD_UNIQUE_ID");
   const install::VerifyReport verified = install::VerifyInstallation(wizard.platform.Config(), *connection);
   AddItems(lines, "problem", verified.problems);
   lines.push_back(verified.Summary());
@@ -180,18 +181,20 @@ TEST_P(SampleOnEveryBackend, VerifyReadsOneSnapshotAndFindsIdentitiesHeldTwice) 
   for (const char* sql :
        {"UPDATE DOCUMENTS SET ID = 'BASE-1300' WHERE UNIQUE_ID = 1400",
         "UPDATE DOCUMENTS SET ID = 'base-1300' WHERE UNIQUE_ID = 1210",
-        "UPDATE DOCUMENTS SET ID = 'HUB-1120' WHERE UNIQUE_ID = 2212", "CREATE TABLE KEYLESS AS SELECT * FROM DOCUMENTS",
-        "DROP TABLE DOCUMENTS", "ALTER TABLE KEYLESS RENAME TO DOCUMENTS",
+        "UPDATE DOCUMENTS SET ID = 'HUB-1120' WHERE UNIQUE_ID = 2212",
+        "CREATE TABLE KEYLESS AS SELECT * FROM DOCUMENTS", "DROP TABLE DOCUMENTS",
+        "ALTER TABLE KEYLESS RENAME TO DOCUMENTS",
         "INSERT INTO DOCUMENTS (UNIQUE_ID, ID, T, FILE_NAME, FILE_DIRECTORY) VALUES (1110, 'NUT', 'P', 'NUT.SLDPRT', "
         "'C:\\VAULT\\')"})
     database.Connection().Execute(sql);
-  EXPECT_EQ(install::VerifyInstallation(config, database.Connection()).problems,
-            (Lines{"unique ID 1110 is held twice: C:\\VAULT\\NUT.SLDPRT and C:\\VAULT\\SHARED\\Pump Station\\Impeller\\"
-                   "BLADE-1110.SLDPRT",
-                   "ID BASE-1300 is held twice among parts: unique IDs 1300 (C:\\VAULT\\SHARED\\Pump Station\\"
-                   "BASE-1300.SLDPRT) and 1400 (C:\\VAULT\\SHARED\\Standard Parts\\BOLT-M8-1400.SLDPRT)",
-                   "ID HUB-1120 of a project is held by other rows too: unique IDs 2212 (the project HUB-1120) and 1120 "
-                   "(C:\\VAULT\\SHARED\\Pump Station\\Impeller\\HUB-1120.SLDPRT)"}));
+  EXPECT_EQ(
+      install::VerifyInstallation(config, database.Connection()).problems,
+      (Lines{"unique ID 1110 is held twice: C:\\VAULT\\NUT.SLDPRT and C:\\VAULT\\SHARED\\Pump Station\\Impeller\\"
+             "BLADE-1110.SLDPRT",
+             "ID BASE-1300 is held twice among parts: unique IDs 1300 (C:\\VAULT\\SHARED\\Pump Station\\"
+             "BASE-1300.SLDPRT) and 1400 (C:\\VAULT\\SHARED\\Standard Parts\\BOLT-M8-1400.SLDPRT)",
+             "ID HUB-1120 of a project is held by other rows too: unique IDs 2212 (the project HUB-1120) and 1120 "
+             "(C:\\VAULT\\SHARED\\Pump Station\\Impeller\\HUB-1120.SLDPRT)"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SampleOnEveryBackend, ::testing::ValuesIn(kAllBackends), BackendTestName);

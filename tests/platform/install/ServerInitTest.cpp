@@ -92,9 +92,9 @@ TEST_F(ServerInit, TheSampleThroughAnOdbcDsnOfTheInstallation) {
   const std::filesystem::path installation = Folder("through odbc");
   std::filesystem::create_directories(installation);
   std::ofstream(installation / "odbcinst.ini") << "[Velmora PostgreSQL]\nDriver = " << driver->string() << "\n";
-  std::ofstream(installation / "odbc.ini") << "[PDM]\nDriver = Velmora PostgreSQL\nServername = "
-                                           << Login().source.host << "\nPort = " << Login().source.port
-                                           << "\nDatabase = " << Login().source.database << "\n";
+  std::ofstream(installation / "odbc.ini")
+      << "[PDM]\nDriver = Velmora PostgreSQL\nServername = " << Login().source.host
+      << "\nPort = " << Login().source.port << "\nDatabase = " << Login().source.database << "\n";
 
   const ProcessResult init = Vault({"init", installation.string(), "--sample", "--database-driver", "QODBC",
                                     "--database-name", "PDM", "--database-user", Login().user});
@@ -113,11 +113,10 @@ TEST_F(ServerInit, TheSampleThroughAnOdbcDsnOfTheInstallation) {
   std::filesystem::create_directories(second);
   std::filesystem::copy_file(installation / "odbcinst.ini", second / "odbcinst.ini");
   std::filesystem::copy_file(installation / "odbc.ini", second / "odbc.ini");
-  const ProcessResult refused =
-      Run(VaultExecutable(),
-          {"init", second.string(), "--sample", "--database-driver", "QODBC", "--database-name", "PDM",
-           "--database-user", Login().user},
-          "Wr0ng;secret");
+  const ProcessResult refused = Run(VaultExecutable(),
+                                    {"init", second.string(), "--sample", "--database-driver", "QODBC",
+                                     "--database-name", "PDM", "--database-user", Login().user},
+                                    "Wr0ng;secret");
   EXPECT_EQ(refused.status, 2);
   EXPECT_THAT(refused.err, HasSubstr("Cannot connect to data source 'VELMORA' (ODBC data source PDM of "));
   EXPECT_THAT(refused.err, Not(HasSubstr("Wr0ng;secret")));

@@ -58,28 +58,39 @@ TEST(VerifyInstallationTest, ReportsEachDisagreementOnALineOfItsOwn) {
       "INSERT INTO DOCUMENTS (UNIQUE_ID, ID, T, FILE_NAME, FILE_DIRECTORY) VALUES (1003, 'C', 'P', 'C.PRT', 'C:\\P\\')",
       "INSERT INTO DOCUMENTS (UNIQUE_ID, ID, T) VALUES (1003, 'THREE', '0')"};
   const std::vector<Case> cases = {
-      {[](json& m) { m["documents"][1]["file"] = false; }, {},
+      {[](json& m) { m["documents"][1]["file"] = false; },
+       {},
        {"C:\\P\\A.SLDDRW: view reference to C:\\P\\Top Dir\\A.SLDPRT: no such file",
         "C:\\P\\B.PRT: in-context reference to C:\\P\\Top Dir\\A.SLDPRT: no such file",
         "C:\\P\\Top Dir\\TOP.SLDASM: component reference to C:\\P\\Top Dir\\A.SLDPRT (occurrence 1): no such file",
         "C:\\P\\Top Dir\\TOP.SLDASM: component reference to C:\\P\\Top Dir\\A.SLDPRT (occurrence 2): no such file",
         "C:\\VAULT\\LOCAL\\designer\\B.PRT: in-context reference to C:\\P\\Top Dir\\A.SLDPRT: no such file"}},
-      {[](json& m) { m["links"] = json::array({{{"parent", 1000}, {"child", 1003}, {"index", 1}}}); }, {},
+      {[](json& m) {
+         m["links"] = json::array({{{"parent", 1000}, {"child", 1003}, {"index", 1}}});
+       },
+       {},
        {"parent-child row 1000 -> 1003 (index 1): C:\\P\\Top Dir\\TOP.SLDASM has no component or view reference to "
         "C:\\P\\B.PRT with that index"}},
-      {[](json& m) { m["links"] = json::array({{{"parent", 1000}, {"child", 4242}}}); }, {},
+      {[](json& m) {
+         m["links"] = json::array({{{"parent", 1000}, {"child", 4242}}});
+       },
+       {},
        {"parent-child row 1000 -> 4242 (index 1): no document row for the child"}},
-      {[](json& m) { m["documents"][0]["file"] = false; }, {},
+      {[](json& m) { m["documents"][0]["file"] = false; },
+       {},
        {"parent-child row 1000 -> 1001 (index 1): the parent's file C:\\P\\Top Dir\\TOP.SLDASM does not exist",
         "parent-child row 1000 -> 1001 (index 2): the parent's file C:\\P\\Top Dir\\TOP.SLDASM does not exist",
         "parent-child row 1000 -> 1002 (index 1): the parent's file C:\\P\\Top Dir\\TOP.SLDASM does not exist"}},
-      {[](json&) {}, {"DELETE FROM PARENT_CHILD WHERE CHILD_UNIQUE_ID = 1002"},
+      {[](json&) {},
+       {"DELETE FROM PARENT_CHILD WHERE CHILD_UNIQUE_ID = 1002"},
        {"C:\\P\\Top Dir\\TOP.SLDASM: component reference to C:\\P\\SUB.SLDASM (occurrence 1) has no parent-child row "
         "1000 -> 1002"}},
       // Two parts with one ID; a project named like a document.
-      {[](json& m) { m["documents"][3]["id"] = "A"; }, {},
+      {[](json& m) { m["documents"][3]["id"] = "A"; },
+       {},
        {"ID A is held twice among parts: unique IDs 1001 (C:\\P\\Top Dir\\A.SLDPRT) and 1003 (C:\\P\\B.PRT)"}},
-      {[](json& m) { m["projects"].push_back("SUB"); }, {},
+      {[](json& m) { m["projects"].push_back("SUB"); },
+       {},
        {"ID SUB of a project is held by other rows too: unique IDs 1007 (the project SUB) and 1002 "
         "(C:\\P\\SUB.SLDASM)"}},
       // A drawing carries its model's ID, and an assembly may share it too.
@@ -197,7 +208,8 @@ TEST(VerifyInstallationTest, AShareIsLeftThroughASymlinkAsADriveIs) {
   ASSERT_EQ(out.state, SymlinkEscapes::State::Outside);
   EXPECT_EQ(DescribeEscape("\\\\srv\\docs\\X\\A.SLDPRT", out.escape),
             "\\\\srv\\docs\\X\\A.SLDPRT: reached through the symlink \\\\srv\\docs\\X, which leads outside the "
-            "share \\\\SRV\\DOCS (to " + std::filesystem::canonical(dir / "outside").string() + ")");
+            "share \\\\SRV\\DOCS (to " +
+                std::filesystem::canonical(dir / "outside").string() + ")");
   EXPECT_EQ(escapes.Resolve("\\\\SRV\\DOCS\\X\\B.SLDPRT").state, SymlinkEscapes::State::Missing);
   EXPECT_EQ(escapes.Resolve("D:\\X\\A.SLDPRT").state, SymlinkEscapes::State::Missing);
   EXPECT_EQ(escapes.Resolve("\\\\SRV\\DOCS\\X").state, SymlinkEscapes::State::Outside);
@@ -249,7 +261,8 @@ TEST(VerifyInstallationTest, ReportsADamagedSqliteDatabase) {
   CreateInstallation(dir / "vault", ParseManifest(testing::SmallProduct()));
   const std::string page = testing::Query(dir / "vault", "PRAGMA page_size").front().begin()->second;
   const std::string root =
-      testing::Query(dir / "vault", "SELECT rootpage FROM sqlite_master WHERE name = 'PARENT_CHILD'").front()["rootpage"];
+      testing::Query(dir / "vault", "SELECT rootpage FROM sqlite_master WHERE name = 'PARENT_CHILD'")
+          .front()["rootpage"];
   {
     std::fstream db(dir / "vault/velmora.db", std::ios::binary | std::ios::in | std::ios::out);
     db.seekp(static_cast<std::streamoff>((std::stoll(root) - 1) * std::stoll(page)));
@@ -303,7 +316,8 @@ TEST(VerifyInstallationTest, GeneratorRefusesWhatCannotFit) {
     GenerateManifest(options);
     FAIL() << "13 places held 50 documents";
   } catch (const InstallationError& error) {
-    EXPECT_NE(std::string(error.what()).find("do not fit into depth 2 and fanout 3"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("do not fit into depth 2 and fanout 3"), std::string::npos)
+        << error.what();
   }
   options.documents = 13;
   EXPECT_EQ(GenerateManifest(options).documents.size(), 13u);

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "QtWizard.h"
 #include "TempDir.h"
@@ -29,9 +29,7 @@ class DuplicateButton : public test::QtWindowTest {
   }
 
   std::filesystem::path Sample() const { return scratch_ / "sample installation"; }
-  std::filesystem::path Host(const std::string& windowsPath) {
-    return *wizard_->platform.Drives().ToHost(windowsPath);
-  }
+  std::filesystem::path Host(const std::string& windowsPath) { return *wizard_->platform.Drives().ToHost(windowsPath); }
 
   test::TempDir scratch_;
 };

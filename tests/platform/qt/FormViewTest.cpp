@@ -2,6 +2,7 @@
 // actions in the widgets reach the model as its own calls would.
 #include <stdexcept>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -15,7 +16,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include "qt/FormView.h"
 #include "qt/Icons.h"

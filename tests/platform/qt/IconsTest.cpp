@@ -4,10 +4,10 @@
 #include <set>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 
 namespace velmora {
 namespace {
@@ -38,16 +38,11 @@ struct IconCase {
 
 TEST(Icons, EachImageShowsWhatItsKeyStandsFor) {
   const IconCase cases[] = {
-      {"AB", {kBlue}, {kYellow, kGreen, kRed}},
-      {"GB", {kBlue, qRgb(255, 255, 255)}, {kYellow, kSheet}},
-      {"A", {kYellow, kGreen}, {kBlue, kRed}},
-      {"PB", {kBlue}, {kYellow, kGreen}},
-      {"P", {kYellow}, {kGreen, kBlue, kRed}},
-      {"D", {kSheet}, {kBlue, kYellow}},
-      {"PP", {kBlack}, {kYellow, kBlue, kSheet}},
-      {"DS", {kSheet, kBlack, qRgb(255, 255, 255)}, {kBlue}},
-      {"AR", {kRed, kGreen}, {kYellow, kBlue}},
-      {"DB", {kSheet, kBlue}, {kYellow}},
+      {"AB", {kBlue}, {kYellow, kGreen, kRed}},   {"GB", {kBlue, qRgb(255, 255, 255)}, {kYellow, kSheet}},
+      {"A", {kYellow, kGreen}, {kBlue, kRed}},    {"PB", {kBlue}, {kYellow, kGreen}},
+      {"P", {kYellow}, {kGreen, kBlue, kRed}},    {"D", {kSheet}, {kBlue, kYellow}},
+      {"PP", {kBlack}, {kYellow, kBlue, kSheet}}, {"DS", {kSheet, kBlack, qRgb(255, 255, 255)}, {kBlue}},
+      {"AR", {kRed, kGreen}, {kYellow, kBlue}},   {"DB", {kSheet, kBlue}, {kYellow}},
       {"PR", {kRed}, {kYellow, kGreen}},
   };
   const ImageList list("ImageList");
@@ -59,8 +54,10 @@ TEST(Icons, EachImageShowsWhatItsKeyStandsFor) {
     ASSERT_EQ(entry.key, expected.key);
     const QImage image = qt::DrawImage(entry, list.MaskColour()).toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(image.size(), QSize(entry.width, entry.height)) << entry.key;
-    for (QRgb colour : expected.shown) EXPECT_GT(Count(image, colour), 0) << entry.key << " lacks " << std::hex << colour;
-    for (QRgb colour : expected.absent) EXPECT_EQ(Count(image, colour), 0) << entry.key << " holds " << std::hex << colour;
+    for (QRgb colour : expected.shown)
+      EXPECT_GT(Count(image, colour), 0) << entry.key << " lacks " << std::hex << colour;
+    for (QRgb colour : expected.absent)
+      EXPECT_EQ(Count(image, colour), 0) << entry.key << " holds " << std::hex << colour;
     // The mask colour is see-through: none of it is left, and the corners show
     // the background (but for the drawing on blue, which fills its square).
     EXPECT_EQ(Count(image, qRgb(192, 192, 192)), 0) << entry.key;
@@ -82,7 +79,8 @@ TEST(Icons, SavesASheetOfThePictures) {
   QPainter painter(&sheet);
   int x = 0;
   for (const ImageEntry& entry : list.Images()) {
-    painter.drawPixmap(QRect(x, 0, entry.width * kScale, entry.height * kScale), qt::DrawImage(entry, list.MaskColour()));
+    painter.drawPixmap(QRect(x, 0, entry.width * kScale, entry.height * kScale),
+                       qt::DrawImage(entry, list.MaskColour()));
     x += 24 * kScale;
   }
   painter.drawPixmap(QRect(x, 0, 21 * kScale, 19 * kScale), qt::DrawPlainDocument(list.MaskColour()));

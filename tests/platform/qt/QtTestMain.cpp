@@ -1,7 +1,7 @@
 // The tests of the window share one QApplication. They run offscreen unless
 // QT_QPA_PLATFORM says otherwise (the run under Xvfb sets "xcb").
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

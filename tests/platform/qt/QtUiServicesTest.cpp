@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <fmt/format.h>
-#include <gtest/gtest.h>
 
 #include "ModalAnswer.h"
 #include "TempDir.h"

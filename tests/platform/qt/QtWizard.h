@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include <QTest>
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include "WizardFixture.h"
 #include "host/LocalPlatform.h"

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -22,7 +23,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include "QtWizard.h"
 #include "TempDir.h"
@@ -150,9 +150,15 @@ TEST_F(SampleWindow, ShowsTheTextsAndToolTipsOfTheLayout) {
   };
   for (const Text& caption : captions) EXPECT_EQ(Widget<QLabel>(caption.control)->text(), caption.text);
   const Text buttons[] = {
-      {"testcopy", "Simulate Duplication"}, {"DupAssembly", "Duplicate Document"}, {"SaveParameters", "Save Parameters"},
-      {"ExitForm", "Exit"}, {"CopyComplete", "Complete Document"}, {"Register", "Register in Velmora"},
-      {"replace", "Replace"}, {"SetDir", "Set Directory"}, {"Flat_Structure", "Create original directory structure"},
+      {"testcopy", "Simulate Duplication"},
+      {"DupAssembly", "Duplicate Document"},
+      {"SaveParameters", "Save Parameters"},
+      {"ExitForm", "Exit"},
+      {"CopyComplete", "Complete Document"},
+      {"Register", "Register in Velmora"},
+      {"replace", "Replace"},
+      {"SetDir", "Set Directory"},
+      {"Flat_Structure", "Create original directory structure"},
   };
   for (const Text& button : buttons) EXPECT_EQ(Widget<QAbstractButton>(button.control)->text(), button.text);
   const Text toolTips[] = {

@@ -37,9 +37,12 @@ TEST(OdbcTest, AttributeValuesAreBracedWhenTheyCouldEndTheAttribute) {
     const char* expected;
   };
   const Case cases[] = {
-      {"s3cret", "s3cret"},       {"", ""},
-      {"a;PWD=b", "{a;PWD=b}"},   {"x}y", "{x}}y}"},
-      {"{x}", "{{x}}}"},          {" padded ", "{ padded }"},
+      {"s3cret", "s3cret"},
+      {"", ""},
+      {"a;PWD=b", "{a;PWD=b}"},
+      {"x}y", "{x}}y}"},
+      {"{x}", "{{x}}}"},
+      {" padded ", "{ padded }"},
       {"in between", "in between"},
   };
   for (const Case& c : cases) EXPECT_EQ(sql::OdbcAttributeValue(c.value), c.expected) << c.value;
@@ -79,8 +82,8 @@ TEST_F(OdbcPostgresTest, APasswordCannotAddAttributesToTheConnectionString) {
   sql::QtSqlDatabase database({{"VELMORA", AddPostgresOdbcDsn(dir.path(), *server, *driver)}});
   // Unbraced, the text after ";" would be an attribute of its own and the
   // right password before it would log in.
-  for (const std::string& wrong : {server->password + ";UID=" + server->user, server->password + "}x",
-                                   "{" + server->password + "}"}) {
+  for (const std::string& wrong :
+       {server->password + ";UID=" + server->user, server->password + "}x", "{" + server->password + "}"}) {
     SCOPED_TRACE(wrong);
     const std::string message = OpenError(database, server->user, wrong);
     EXPECT_THAT(message, HasSubstr("'VELMORA'"));

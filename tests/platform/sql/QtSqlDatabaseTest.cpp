@@ -133,7 +133,8 @@ TEST(QtSqlDatabaseTest, ALoginTheServerDroppedIsNotHandedOutAgain) {
     auto killer = open();
     const auto pid = victim->Execute("SELECT pg_backend_pid()");
     ASSERT_TRUE(pid->Next());
-    const auto killed = killer->Execute("SELECT pg_terminate_backend(?::int)", {std::int64_t{std::stoll(pid->Value(0))}});
+    const auto killed =
+        killer->Execute("SELECT pg_terminate_backend(?::int)", {std::int64_t{std::stoll(pid->Value(0))}});
     ASSERT_TRUE(killed->Next());
     ASSERT_EQ(killed->Value(0), "true");
     EXPECT_THROW(victim->Execute("SELECT 1"), DatabaseError);

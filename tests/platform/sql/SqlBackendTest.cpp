@@ -18,9 +18,9 @@ struct KindCase {
   ColumnKind kind;
 };
 constexpr KindCase kKinds[] = {
-    {"I", ColumnKind::Numeric},  {"B", ColumnKind::Numeric},  {"R", ColumnKind::Numeric}, {"D", ColumnKind::Numeric},
-    {"N", ColumnKind::Numeric},  {"DE", ColumnKind::Numeric}, {"BO", ColumnKind::Numeric}, {"TX", ColumnKind::Text},
-    {"V", ColumnKind::Text},     {"DA", ColumnKind::Text},
+    {"I", ColumnKind::Numeric}, {"B", ColumnKind::Numeric},  {"R", ColumnKind::Numeric},  {"D", ColumnKind::Numeric},
+    {"N", ColumnKind::Numeric}, {"DE", ColumnKind::Numeric}, {"BO", ColumnKind::Numeric}, {"TX", ColumnKind::Text},
+    {"V", ColumnKind::Text},    {"DA", ColumnKind::Text},
 };
 
 void ExpectKinds(const std::vector<Column>& columns, Backend backend) {
@@ -170,10 +170,8 @@ TEST_P(SqlBackendTest, TextIsUnicodeWhoeverWroteItAndABoundTextMustBeUtf8) {
   // The SQLite ODBC driver takes a statement's text as single bytes (U+03A9
   // arrives as 0xA9), so there that row is bound as the wizard binds values.
   const std::string id = "220 \u03a9 Resistor \u2013 5 \u20ac \u2122 Gr\u00f6\u00dfe \u8ef8\u53d7";
-  if (GetParam() == Backend::OdbcSqlite)
-    connection->Execute("INSERT INTO DOCS VALUES (1, ?)", {id});
-  else
-    connection->Execute("INSERT INTO DOCS VALUES (1, '" + id + "')");
+  if (GetParam() == Backend::OdbcSqlite) connection->Execute("INSERT INTO DOCS VALUES (1, ?)", {id});
+  else connection->Execute("INSERT INTO DOCS VALUES (1, '" + id + "')");
   connection->Execute("INSERT INTO DOCS VALUES (?, ?)", {std::int64_t{2}, id + " copy"});
   const auto rows =
       connection->Execute("SELECT UID, ID, LENGTH(ID) FROM DOCS WHERE ID LIKE ? ORDER BY UID", {id + "%"});
@@ -182,9 +180,9 @@ TEST_P(SqlBackendTest, TextIsUnicodeWhoeverWroteItAndABoundTextMustBeUtf8) {
   // The database counts characters, not bytes: each is one character to it.
   EXPECT_EQ(found, (std::vector<std::vector<std::string>>{{"1", id, "31"}, {"2", id + " copy", "36"}}));
   // The host's lookup without regard to case folds both sides in the database.
-  const auto folded = connection->Execute(
-      "SELECT UID FROM DOCS WHERE UPPER(ID) = UPPER(?)",
-      {std::string("220 \u03a9 rESISTOR \u2013 5 \u20ac \u2122 gR\u00f6\u00dfE \u8ef8\u53d7")});
+  const auto folded =
+      connection->Execute("SELECT UID FROM DOCS WHERE UPPER(ID) = UPPER(?)",
+                          {std::string("220 \u03a9 rESISTOR \u2013 5 \u20ac \u2122 gR\u00f6\u00dfE \u8ef8\u53d7")});
   ASSERT_TRUE(folded->Next());
   EXPECT_EQ(folded->Value(0), "1");
 
@@ -208,7 +206,10 @@ TEST_P(SqlBackendTest, LongTextsAndByteStringsReadWhole) {
   std::string text;
   const char* const pieces[] = {"a", "\u00e9", "\u20ac", "\u03a9", "\u8ef8", "\U0001F600", " "};
   for (int i = 0; text.size() < 70000; ++i) text += pieces[i % std::size(pieces)];
-  const std::string bytes("\x00\xff" "A\x01\x7f", 5);
+  const std::string bytes(
+      "\x00\xff"
+      "A\x01\x7f",
+      5);
   connection->Execute(std::string("INSERT INTO LONGS VALUES (?, ?, ") +
                           (IsPostgres() ? "'\\x00ff41017f'::bytea" : "X'00FF41017F'") + ")",
                       {std::int64_t{1}, text});
@@ -274,8 +275,9 @@ TEST_P(SqlBackendTest, AFailingStatementNamesTheDataSourceAndTheStatement) {
   for (const char* sql : {"SELECT NOPE FROM NOWHERE", "SELECT * FROM NOWHERE WHERE A = ?"}) {
     SCOPED_TRACE(sql);
     try {
-      connection->Execute(sql, std::string(sql).find('?') == std::string::npos ? std::vector<SqlValue>{}
-                                                                                : std::vector<SqlValue>{std::int64_t{1}});
+      connection->Execute(sql, std::string(sql).find('?') == std::string::npos
+                                   ? std::vector<SqlValue>{}
+                                   : std::vector<SqlValue>{std::int64_t{1}});
       ADD_FAILURE() << "no error";
     } catch (const DatabaseError& error) {
       EXPECT_THAT(error.what(), HasSubstr("'VELMORA'"));
