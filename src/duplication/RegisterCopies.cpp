@@ -151,7 +151,7 @@ namespace {
 
 // The fields a copy takes from its source: first, then every field to read.
 std::vector<std::string> CarriedFields(const WizardContext& ctx, std::vector<std::string> first) {
-  for (const std::string& field : ctx.Settings.FIELDTOREAD)
+  for (const std::string& field : ctx.Settings.fieldsToRead)
     if (!field.empty()) first.push_back(field);
   return first;
 }
@@ -214,7 +214,7 @@ std::string CheckRegistration(WizardContext& ctx, DatabaseConnection& run) {
 }
 
 void WriteCarriedFields(WizardContext& ctx, const std::string& sourceUid, const std::string& newPath) {
-  for (const std::string& field : ctx.Settings.FIELDTOREAD) {
+  for (const std::string& field : ctx.Settings.fieldsToRead) {
     if (field.empty()) continue;
     ctx.channel.WriteScriptLine(field, SourceValue(ctx, sourceUid, field, newPath), TextMode::Append);
   }

@@ -27,7 +27,7 @@ void RegisterCopies(WizardContext& ctx);
 std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::string& newPath, int cadType,
                                             const std::string& project, const std::string& sourceUid);
 
-// Appends to vlmscrpt.out one line for each non-empty FIELDTOREAD entry, in
+// Appends to vlmscrpt.out one line for each non-empty fieldsToRead entry, in
 // list order: the field's value in the source document. A value the PDM does
 // not give throws std::runtime_error naming the field and the copy at newPath.
 void WriteCarriedFields(WizardContext& ctx, const std::string& sourceUid, const std::string& newPath);

@@ -66,7 +66,7 @@ class Registration : public ::testing::Test {
     form.Register.SetValue(true);
     form.ProjectBox.SetText("BETA");
     form.OpenAsm.SetValue(true);
-    w.ctx().Settings.FIELDTOREAD = fields;
+    w.ctx().Settings.fieldsToRead = fields;
     w.platform().Cad().SetUserPreferenceToggle(14, true);
     w.Simulate();
     ASSERT_EQ(form.ListViewSel.RowCount(), 5u);
@@ -312,7 +312,7 @@ TEST_F(Registration, ARegistrationThatCouldNotWriteStopsTheRunBeforeTheFirstCopy
     form.CopySelected.Click();
     form.Register.SetValue(true);
     form.OpenAsm.SetValue(false);
-    w.ctx().Settings.FIELDTOREAD = c.fields;
+    w.ctx().Settings.fieldsToRead = c.fields;
     w.Simulate();
     w.Duplicate();
     if (holder) holder->Rollback();
