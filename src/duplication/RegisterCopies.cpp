@@ -23,7 +23,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int kRegistrationToggle = 14;
 constexpr const char* kSaveMode = "NO_INPUT_SAVE_MODE";
 
 // Why the CAD application's call failed: its LastFailure when the call left
@@ -95,12 +94,12 @@ void FindLinksNotWritten(DuplicationReport& report) {
 void RegisterCopies(WizardContext& ctx) {
   if (!ctx.CadApplication) throw std::logic_error("The CAD application is not attached");
   CadApplication& cad = *ctx.CadApplication;
-  const bool saved = cad.GetUserPreferenceToggle(kRegistrationToggle);
-  cad.SetUserPreferenceToggle(kRegistrationToggle, false);
+  const bool saved = cad.GetUserPreferenceToggle(UserPreferenceToggle::Registration);
+  cad.SetUserPreferenceToggle(UserPreferenceToggle::Registration, false);
   // Restored in the reverse order of setting, however the passes end.
   const auto restore = [&] {
     ctx.channel.SetOption(kSaveMode, "0");
-    cad.SetUserPreferenceToggle(kRegistrationToggle, saved);
+    cad.SetUserPreferenceToggle(UserPreferenceToggle::Registration, saved);
   };
   try {
     ctx.channel.SetOption(kSaveMode, "1");
@@ -115,7 +114,7 @@ void RegisterCopies(WizardContext& ctx) {
   FindLinksNotWritten(ctx.Duplication);
 }
 
-std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::string& newPath, int cadType,
+std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::string& newPath, CadDocumentType cadType,
                                             const std::string& project, const std::string& sourceUid) {
   CadApplication& cad = *ctx.CadApplication;
   CommandChannel& channel = ctx.channel;

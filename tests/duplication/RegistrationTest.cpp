@@ -59,7 +59,7 @@ void SetDataSourceOptions(const std::filesystem::path& folder, const std::string
 class Registration : public ::testing::Test {
  protected:
   // The four components selected, registration into BETA and opening on;
-  // toggle 14 on before the duplication.
+  // the registration toggle on before the duplication.
   void Duplicate(DuplicationWizard& w, const std::vector<std::string>& fields = {}) {
     WizardForm& form = w.form();
     form.CopySelected.Click();
@@ -67,7 +67,7 @@ class Registration : public ::testing::Test {
     form.ProjectBox.SetText("BETA");
     form.OpenAsm.SetValue(true);
     w.ctx().Settings.fieldsToRead = fields;
-    w.platform().Cad().SetUserPreferenceToggle(14, true);
+    w.platform().Cad().SetUserPreferenceToggle(UserPreferenceToggle::Registration, true);
     w.Simulate();
     ASSERT_EQ(form.ListViewSel.RowCount(), 5u);
     w.Duplicate();
@@ -83,7 +83,7 @@ class Registration : public ::testing::Test {
 
   // What the host is left with, however the registration went.
   static void ExpectRestored(DuplicationWizard& w) {
-    EXPECT_TRUE(w.platform().Cad().GetUserPreferenceToggle(14));
+    EXPECT_TRUE(w.platform().Cad().GetUserPreferenceToggle(UserPreferenceToggle::Registration));
     EXPECT_EQ(w.platform().Host().Option("NO_INPUT_SAVE_MODE"), "0");
     EXPECT_EQ(w.host().CommandsStartingWith("Option ").back(), "Option NO_INPUT_SAVE_MODE 0");
     EXPECT_TRUE(w.ctx().Duplication.finished);
