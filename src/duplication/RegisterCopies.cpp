@@ -14,6 +14,7 @@
 #include "naming/NewNames.h"
 #include "pdm/Database.h"
 #include "pdm/DocumentQueries.h"
+#include "pdm/HostProtocol.h"
 #include "pdm/SqlIdentifier.h"
 #include "text/BoundedQuote.h"
 #include "text/UpperCaseKey.h"
@@ -22,8 +23,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr const char* kSaveMode = "NO_INPUT_SAVE_MODE";
 
 // Why the CAD application's call failed: its LastFailure when the call left
 // one (before is the text it held before the call), else what failed.
@@ -98,11 +97,11 @@ void RegisterCopies(WizardContext& ctx) {
   cad.SetUserPreferenceToggle(UserPreferenceToggle::Registration, false);
   // Restored in the reverse order of setting, however the passes end.
   const auto restore = [&] {
-    ctx.channel.SetOption(kSaveMode, "0");
+    ctx.channel.SetOption(hostprotocol::kNoInputSaveMode, hostprotocol::kSaveModeOff);
     cad.SetUserPreferenceToggle(UserPreferenceToggle::Registration, saved);
   };
   try {
-    ctx.channel.SetOption(kSaveMode, "1");
+    ctx.channel.SetOption(hostprotocol::kNoInputSaveMode, hostprotocol::kSaveModeOn);
     RegisterPass(ctx, DocumentTypes::Part.code, false);
     RegisterPass(ctx, DocumentTypes::Assembly.code, true);
     RegisterPass(ctx, DocumentTypes::Drawing.code, false);

@@ -97,8 +97,8 @@ class RegisteredCopies : public ::testing::TestWithParam<Backend> {
     const CadDocumentType type = document.kind == "P"   ? CadDocumentType::Part
                                  : document.kind == "A" ? CadDocumentType::Assembly
                                                         : CadDocumentType::Drawing;
-    installation->WriteTempFile(PdmHost::kScriptFile, "@CURRENT_PROJECT=PUMP STATION\r\nID=" + document.copyId +
-                                                          "\r\nCONFIGURATION=" + document.configuration + "\r\n");
+    installation->WriteTempFile(hostprotocol::kScriptFile, "@CURRENT_PROJECT=PUMP STATION\r\nID=" + document.copyId +
+                                                               "\r\nCONFIGURATION=" + document.configuration + "\r\n");
     if (!cad->OpenDoc(document.copy, type)) return cad->LastFailure();
     CadDocument* opened = cad->ActivateDoc(document.copy);
     if (opened == nullptr) return cad->LastFailure();

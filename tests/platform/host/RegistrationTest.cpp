@@ -28,7 +28,7 @@ class Registration : public ::testing::TestWithParam<Backend> {
     cad::WriteDocumentFile(vault().HostPath(path), {"payload of " + path, std::move(references)});
   }
 
-  void WriteScript(const std::string& lines) { vault().WriteTempFile(PdmHost::kScriptFile, lines); }
+  void WriteScript(const std::string& lines) { vault().WriteTempFile(hostprotocol::kScriptFile, lines); }
 
   // Opens, saves and closes the document through the CAD application.
   bool Save(const std::string& path, CadDocumentType type) {
@@ -272,7 +272,7 @@ TEST_P(Registration, ADatabaseFailureAfterTheDocumentRowRollsItBack) {
 
 TEST_P(Registration, AMissingScriptFileIsRefused) {
   WriteDocument(kCopies + "NEW.SLDPRT", {});
-  std::filesystem::remove(vault().TempFile(PdmHost::kScriptFile));
+  std::filesystem::remove(vault().TempFile(hostprotocol::kScriptFile));
   EXPECT_FALSE(Save(kCopies + "NEW.SLDPRT", CadDocumentType::Part));
   ASSERT_EQ(vault().Messages().size(), 1u);
   EXPECT_NE(vault().Messages()[0].find("vlmscrpt.out does not exist"), std::string::npos) << vault().Messages()[0];
