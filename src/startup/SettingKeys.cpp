@@ -1,5 +1,7 @@
 #include "startup/SettingKeys.h"
 
+#include <type_traits>
+
 #include <fmt/format.h>
 
 namespace velmora {
