@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cad/LocalCadApplication.h"
+#include "form/WizardForm.h"
 #include "naming/SourceFiles.h"
 #include "pdm/DocumentQueries.h"
 #include "pdm/RunSnapshot.h"

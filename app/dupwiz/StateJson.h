@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "form/Control.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora::dupwiz {

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <string>
 
+#include "form/UiServices.h"
+#include "form/WizardForm.h"
 #include "host/LocalPlatform.h"
 #include "qt/FormView.h"
 #include "startup/Startup.h"

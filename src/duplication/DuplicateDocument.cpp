@@ -13,7 +13,10 @@
 #include "duplication/StopRequest.h"
 #include "files/DocumentType.h"
 #include "files/FileServices.h"
+#include "form/UiServices.h"
+#include "form/WizardForm.h"
 #include "naming/SourceFiles.h"
+#include "pdm/Database.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {

@@ -1,5 +1,6 @@
 #include "files/PathParts.h"
 #include "naming/SourceFiles.h"
+#include "pdm/Database.h"
 #include "pdm/SqlIdentifier.h"
 #include "wizard/WizardContext.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files/PathParts.h"
+#include "form/WizardForm.h"
 #include "naming/CopyChecks.h"
 #include "naming/NewNames.h"
 #include "naming/ResultLists.h"

@@ -1,5 +1,6 @@
 #include "naming/ReferenceWalk.h"
 
+#include "form/WizardForm.h"
 #include "naming/NewStructureTree.h"
 #include "naming/ResultLists.h"
 #include "pdm/DocumentQueries.h"

@@ -1,6 +1,7 @@
 #include "naming/ResultLists.h"
 
 #include "files/DocumentType.h"
+#include "form/WizardForm.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "form/UiServices.h"
+#include "form/WizardForm.h"
 #include "naming/InContextChildren.h"
 #include "naming/NewNames.h"
 #include "naming/NewStructureTree.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/DocumentType.h"
+#include "form/WizardForm.h"
 #include "pdm/Database.h"
 #include "pdm/PhysicalNames.h"
 #include "pdm/SqlIdentifier.h"
