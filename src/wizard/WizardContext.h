@@ -4,17 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "files/FileServices.h"
-#include "form/UiServices.h"
-#include "form/WizardForm.h"
-#include "pdm/CadApplication.h"
+#include "form/ControlLayout.h"
 #include "pdm/CommandChannel.h"
 #include "pdm/ConnectionValues.h"
-#include "pdm/Database.h"
 #include "pdm/FieldNames.h"
 #include "pdm/PhysicalNames.h"
 #include "wizard/ComponentTable.h"
-#include "wizard/DuplicationJournal.h"
 #include "wizard/DuplicationReport.h"
 #include "wizard/StructureUidList.h"
 #include "wizard/WizardServices.h"
@@ -22,12 +17,15 @@
 
 namespace velmora {
 
+class CadApplication;
+class WizardForm;
+
 // The one process-wide record of a wizard: created by the entry point, passed
 // by reference to every operation, never rebuilt. Several contexts may live
 // side by side (tests do that); nothing here is global.
 struct WizardContext {
-  explicit WizardContext(WizardServices& wizardServices)
-      : services(wizardServices), channel(wizardServices.cadConnector, wizardServices.files) {}
+  explicit WizardContext(WizardServices& wizardServices);
+  ~WizardContext();
   WizardContext(const WizardContext&) = delete;
   WizardContext& operator=(const WizardContext&) = delete;
 
@@ -68,10 +66,17 @@ struct WizardContext {
   CommandChannel channel;
   FieldNames fieldNames;
   PhysicalNames physicalNames;
+
+ private:
+  // Held apart so that this header need not include the form's controls:
+  // most of the run never touches them.
+  std::unique_ptr<WizardForm> form_;
+
+ public:
   // The dialog UserForm1. It exists before the settings are loaded, since
   // loading writes into two of its controls; it is shown only when the start
   // accepts the selection.
-  WizardForm form;
+  WizardForm& form;
 };
 
 // Sets every start value of the context and the defaults of the settings.
