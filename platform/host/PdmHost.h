@@ -32,6 +32,11 @@ class PdmHost : public cad::CadAddIn {
   static constexpr std::string_view kQueryFile = "vlmquery.in";
   static constexpr std::string_view kScriptFile = "vlmscrpt.out";
   static constexpr std::string_view kNoInputSaveMode = "NO_INPUT_SAVE_MODE";
+  // "1": the registrations of saves wait uncommitted, in one transaction,
+  // until NO_INPUT_SAVE_MODE (or this option) is set again, which commits
+  // them and fails when the commit does; the session's end rolls back what
+  // still waits. Otherwise each save is committed as it is registered.
+  static constexpr std::string_view kDeferRegistrationCommit = "DEFER_REGISTRATION_COMMIT";
 
   // The host answers the options of the configuration and opens its own
   // database connection with the connection values. selection: the unique
@@ -94,6 +99,8 @@ class PdmHost : public cad::CadAddIn {
   DocumentStore store_;
   // Parent-child rows of registered documents whose children are not yet.
   std::vector<PendingLink> pendingLinks_;
+  // The registrations not yet committed while commits are deferred.
+  RegistrationBatch batch_;
   fs::DriveMap driveMap_;
   std::string selection_;
   std::filesystem::path statisticsFile_;

@@ -29,6 +29,9 @@ PdmHost::Outcome PdmHost::SetOption(std::string_view arguments) {
   const std::string value(arguments.substr(blank + 1));
   if (name == kNoInputSaveMode && value != "0" && value != "1") return {};
   sessionOptions_[name] = value;
+  // The registrations that waited are committed; a commit that fails is the
+  // command's failure, told with the database's reason.
+  if (name == kNoInputSaveMode || name == kDeferRegistrationCommit) batch_.Commit(pendingLinks_);
   return {true, {}};
 }
 

@@ -25,6 +25,44 @@ namespace {
 
 constexpr int kRegistrationToggle = 14;
 constexpr const char* kSaveMode = "NO_INPUT_SAVE_MODE";
+// The host keeps the registrations of several saves in one transaction until
+// the option is set again; a host that does not know the option commits each
+// save as it comes.
+constexpr const char* kDeferCommit = "DEFER_REGISTRATION_COMMIT";
+// How many saves the host holds uncommitted: the registration lock it holds
+// meanwhile keeps every other session's registration waiting.
+constexpr std::size_t kSavesPerCommit = 64;
+
+// The copies saved since the host last committed: registered only once the
+// commit is done.
+class SavedCopies {
+ public:
+  void Add(const std::string& newPath) { paths_.push_back(newPath); }
+  bool TimeToCommit() const { return paths_.size() >= kSavesPerCommit; }
+  // Sets the deferral to defer, which commits them: each is then registered,
+  // or not registered with the reason the commit failed.
+  void Commit(WizardContext& ctx, const char* defer) {
+    std::string reason;
+    try {
+      ctx.channel.SetOption(kDeferCommit, defer);
+      if (!ctx.channel.LastCommandOk()) reason = "the PDM could not commit its registration";
+    } catch (const std::exception& error) {
+      reason = error.what();
+    }
+    for (const std::string& path : paths_) {
+      if (reason.empty()) {
+        ctx.Duplication.registered.push_back(path);
+        MarkJournal(ctx, JournalStep::Registered, path);
+      } else {
+        ctx.Duplication.notRegistered.push_back({path, reason});
+      }
+    }
+    paths_.clear();
+  }
+
+ private:
+  std::vector<std::string> paths_;
+};
 
 // Why the CAD application's call failed: its LastFailure when the call left
 // one (before is the text it held before the call), else what failed.
@@ -47,7 +85,7 @@ std::string SourceValue(WizardContext& ctx, const std::string& sourceUid, const 
 }
 
 // One pass over the rows: those of kind code, in the order given.
-void RegisterPass(WizardContext& ctx, const std::string& code, bool reverse) {
+void RegisterPass(WizardContext& ctx, const std::string& code, bool reverse, SavedCopies& saved) {
   const ListView& list = ctx.form.ListViewSel;
   const std::string project = ctx.form.ProjectBox.Text();
   const std::size_t n = list.RowCount();
@@ -71,8 +109,8 @@ void RegisterPass(WizardContext& ctx, const std::string& code, bool reverse) {
     if (failure) {
       ctx.Duplication.notRegistered.push_back({newPath, *failure});
     } else {
-      ctx.Duplication.registered.push_back(newPath);
-      MarkJournal(ctx, JournalStep::Registered, newPath);
+      saved.Add(newPath);
+      if (saved.TimeToCommit()) saved.Commit(ctx, "1");
     }
   }
 }
@@ -97,16 +135,20 @@ void RegisterCopies(WizardContext& ctx) {
   CadApplication& cad = *ctx.CadApplication;
   const bool saved = cad.GetUserPreferenceToggle(kRegistrationToggle);
   cad.SetUserPreferenceToggle(kRegistrationToggle, false);
-  // Restored in the reverse order of setting, however the passes end.
+  SavedCopies copies;
+  // Restored in the reverse order of setting, however the passes end; the
+  // deferral's end commits what is left.
   const auto restore = [&] {
+    copies.Commit(ctx, "0");
     ctx.channel.SetOption(kSaveMode, "0");
     cad.SetUserPreferenceToggle(kRegistrationToggle, saved);
   };
   try {
     ctx.channel.SetOption(kSaveMode, "1");
-    RegisterPass(ctx, DocumentTypes::Part.code, false);
-    RegisterPass(ctx, DocumentTypes::Assembly.code, true);
-    RegisterPass(ctx, DocumentTypes::Drawing.code, false);
+    ctx.channel.SetOption(kDeferCommit, "1");
+    RegisterPass(ctx, DocumentTypes::Part.code, false, copies);
+    RegisterPass(ctx, DocumentTypes::Assembly.code, true, copies);
+    RegisterPass(ctx, DocumentTypes::Drawing.code, false, copies);
   } catch (...) {
     restore();
     throw;
