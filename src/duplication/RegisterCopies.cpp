@@ -14,6 +14,7 @@
 #include "naming/NewNames.h"
 #include "pdm/Database.h"
 #include "pdm/DocumentQueries.h"
+#include "pdm/HostProtocol.h"
 #include "pdm/SqlIdentifier.h"
 #include "text/BoundedQuote.h"
 #include "text/UpperCaseKey.h"
@@ -23,12 +24,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int kRegistrationToggle = 14;
-constexpr const char* kSaveMode = "NO_INPUT_SAVE_MODE";
-// The host keeps the registrations of several saves in one transaction until
-// the option is set again; a host that does not know the option commits each
-// save as it comes.
-constexpr const char* kDeferCommit = "DEFER_REGISTRATION_COMMIT";
 // How many saves the host holds uncommitted: the registration lock it holds
 // meanwhile keeps every other session's registration waiting.
 constexpr std::size_t kSavesPerCommit = 64;
@@ -41,10 +36,10 @@ class SavedCopies {
   bool TimeToCommit() const { return paths_.size() >= kSavesPerCommit; }
   // Sets the deferral to defer, which commits them: each is then registered,
   // or not registered with the reason the commit failed.
-  void Commit(WizardContext& ctx, const char* defer) {
+  void Commit(WizardContext& ctx, std::string_view defer) {
     std::string reason;
     try {
-      ctx.channel.SetOption(kDeferCommit, defer);
+      ctx.channel.SetOption(hostprotocol::kDeferRegistrationCommit, defer);
       if (!ctx.channel.LastCommandOk()) reason = "the PDM could not commit its registration";
     } catch (const std::exception& error) {
       reason = error.what();
@@ -110,7 +105,7 @@ void RegisterPass(WizardContext& ctx, const std::string& code, bool reverse, Sav
       ctx.Duplication.notRegistered.push_back({newPath, *failure});
     } else {
       saved.Add(newPath);
-      if (saved.TimeToCommit()) saved.Commit(ctx, "1");
+      if (saved.TimeToCommit()) saved.Commit(ctx, hostprotocol::kDeferOn);
     }
   }
 }
@@ -133,19 +128,19 @@ void FindLinksNotWritten(DuplicationReport& report) {
 void RegisterCopies(WizardContext& ctx) {
   if (!ctx.CadApplication) throw std::logic_error("The CAD application is not attached");
   CadApplication& cad = *ctx.CadApplication;
-  const bool saved = cad.GetUserPreferenceToggle(kRegistrationToggle);
-  cad.SetUserPreferenceToggle(kRegistrationToggle, false);
+  const bool saved = cad.GetUserPreferenceToggle(UserPreferenceToggle::Registration);
+  cad.SetUserPreferenceToggle(UserPreferenceToggle::Registration, false);
   SavedCopies copies;
   // Restored in the reverse order of setting, however the passes end; the
   // deferral's end commits what is left.
   const auto restore = [&] {
-    copies.Commit(ctx, "0");
-    ctx.channel.SetOption(kSaveMode, "0");
-    cad.SetUserPreferenceToggle(kRegistrationToggle, saved);
+    copies.Commit(ctx, hostprotocol::kDeferOff);
+    ctx.channel.SetOption(hostprotocol::kNoInputSaveMode, hostprotocol::kSaveModeOff);
+    cad.SetUserPreferenceToggle(UserPreferenceToggle::Registration, saved);
   };
   try {
-    ctx.channel.SetOption(kSaveMode, "1");
-    ctx.channel.SetOption(kDeferCommit, "1");
+    ctx.channel.SetOption(hostprotocol::kNoInputSaveMode, hostprotocol::kSaveModeOn);
+    ctx.channel.SetOption(hostprotocol::kDeferRegistrationCommit, hostprotocol::kDeferOn);
     RegisterPass(ctx, DocumentTypes::Part.code, false, copies);
     RegisterPass(ctx, DocumentTypes::Assembly.code, true, copies);
     RegisterPass(ctx, DocumentTypes::Drawing.code, false, copies);
@@ -157,7 +152,7 @@ void RegisterCopies(WizardContext& ctx) {
   FindLinksNotWritten(ctx.Duplication);
 }
 
-std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::string& newPath, int cadType,
+std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::string& newPath, CadDocumentType cadType,
                                             const std::string& project, const std::string& sourceUid) {
   CadApplication& cad = *ctx.CadApplication;
   CommandChannel& channel = ctx.channel;
@@ -193,7 +188,7 @@ namespace {
 
 // The fields a copy takes from its source: first, then every field to read.
 std::vector<std::string> CarriedFields(const WizardContext& ctx, std::vector<std::string> first) {
-  for (const std::string& field : ctx.Settings.FIELDTOREAD)
+  for (const std::string& field : ctx.Settings.fieldsToRead)
     if (!field.empty()) first.push_back(field);
   return first;
 }
@@ -256,7 +251,7 @@ std::string CheckRegistration(WizardContext& ctx, DatabaseConnection& run) {
 }
 
 void WriteCarriedFields(WizardContext& ctx, const std::string& sourceUid, const std::string& newPath) {
-  for (const std::string& field : ctx.Settings.FIELDTOREAD) {
+  for (const std::string& field : ctx.Settings.fieldsToRead) {
     if (field.empty()) continue;
     ctx.channel.WriteScriptLine(field, SourceValue(ctx, sourceUid, field, newPath), TextMode::Append);
   }
