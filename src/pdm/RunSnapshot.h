@@ -40,14 +40,21 @@ class RunSnapshot : public DatabaseConnection {
 
  private:
   struct Result {
-    std::vector<Column> columns;
+    std::shared_ptr<const std::vector<Column>> columns;
     std::vector<std::vector<std::string>> rows;
+  };
+  // One statement text: its columns, the same for every reading, and its
+  // results by parameters. The text is kept once, not once a reading: a
+  // large structure gives the same few statements for every document.
+  struct Statement {
+    std::shared_ptr<const std::vector<Column>> columns;
+    std::unordered_map<std::string, std::shared_ptr<const Result>> results;
   };
   class Rows;
 
   DatabaseConnection& run_;
   bool inTransaction_ = false;
-  std::unordered_map<std::string, std::shared_ptr<const Result>> results_;  // by text and parameters
+  std::unordered_map<std::string, Statement> statements_;  // by text
   std::unordered_map<std::string, std::vector<Column>> tables_;
 };
 
