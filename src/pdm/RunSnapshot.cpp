@@ -45,7 +45,7 @@ bool SameColumns(const std::vector<Column>& a, const std::vector<Column>& b) {
 
 class RunSnapshot::Rows : public RowSet {
  public:
-  explicit Rows(std::shared_ptr<const Result> result) : result_(std::move(result)) {}
+  explicit Rows(const Result& result) : result_(&result) {}
   bool Next() override {
     if (next_ >= result_->rows.size()) return false;
     current_ = &result_->rows[next_++];
@@ -63,7 +63,7 @@ class RunSnapshot::Rows : public RowSet {
   }
 
  private:
-  std::shared_ptr<const Result> result_;
+  const Result* result_;
   std::size_t next_ = 0;
   const std::vector<std::string>* current_ = nullptr;
 };
@@ -94,17 +94,16 @@ std::unique_ptr<RowSet> RunSnapshot::Execute(std::string_view sql, const std::ve
   const std::unique_ptr<RowSet> rows = run_.Execute(sql, params);
   if (!statement.columns || !SameColumns(*statement.columns, rows->Columns()))
     statement.columns = std::make_shared<const std::vector<Column>>(rows->Columns());
-  auto result = std::make_shared<Result>();
-  result->columns = statement.columns;
+  Result result{statement.columns, {}};
   const std::size_t width = statement.columns->size();
   while (rows->Next()) {
-    std::vector<std::string>& row = result->rows.emplace_back();
+    std::vector<std::string>& row = result.rows.emplace_back();
     row.reserve(width);
     for (std::size_t i = 0; i < width; ++i) row.push_back(rows->Value(i));
   }
-  std::shared_ptr<const Result> kept = std::move(result);
-  statement.results.emplace(std::move(key), kept);
-  return std::make_unique<Rows>(std::move(kept));
+  // A map's elements stay where they are as it grows: the rows handed out
+  // keep pointing at theirs.
+  return std::make_unique<Rows>(statement.results.emplace(std::move(key), std::move(result)).first->second);
 }
 
 std::vector<Column> RunSnapshot::TableColumns(std::string_view table) {

@@ -18,7 +18,8 @@ namespace velmora {
 // time (a sub-assembly used many times, the parents of a document asked for
 // by several steps). The rows are the same as the database's, in the same
 // order; the first reading of a statement reads all its rows at once. Column
-// names are compared without regard to ASCII case.
+// names are compared without regard to ASCII case. The rows it gives are
+// the snapshot's own: they are read while it lives.
 class RunSnapshot : public DatabaseConnection {
  public:
   // Begins the read transaction on run, which must outlive the snapshot. A
@@ -48,7 +49,7 @@ class RunSnapshot : public DatabaseConnection {
   // large structure gives the same few statements for every document.
   struct Statement {
     std::shared_ptr<const std::vector<Column>> columns;
-    std::unordered_map<std::string, std::shared_ptr<const Result>> results;
+    std::unordered_map<std::string, Result> results;
   };
   class Rows;
 
