@@ -4,7 +4,6 @@
 #include <string>
 
 #include "naming/NewNames.h"
-#include "wizard/SettingCodes.h"
 
 namespace velmora::dupwiz {
 namespace {
@@ -86,7 +85,7 @@ void WriteKept(const WizardContext& ctx, JsonWriter& json) {
     json.End();
     listed.insert(table.FilteredUids[i]);
   }
-  if (ctx.Settings.GLOBALCOPYCOMPLETE == copymode::kSelectedOnly && !table.KeptUids.empty()) {
+  if (ctx.Settings.copyScope == CopyScope::SelectedComponents && !table.KeptUids.empty()) {
     for (const std::string& uid : ctx.StructureUids.Items()) {
       if (uid.empty() || table.KeptUids.ContainsUid(uid) || !listed.insert(uid).second) continue;
       json.BeginObject();

@@ -119,15 +119,15 @@ void WriteControl(const Control& control, JsonWriter& json) {
 
 Json SettingsJson(const WizardSettings& settings) {
   Json json;
-  json["FILTER"] = settings.FILTER;
+  json["FILTER"] = settings.filterPatterns;
   for (const SettingKey& key : ScalarSettingKeys()) {
     if (key.number) {
-      json[std::string(key.key)] = settings.*(key.number);
+      json[std::string(key.key)] = key.number(settings);
     } else {
       json[std::string(key.key)] = settings.*(key.text);
     }
   }
-  json["FIELDTOREAD"] = settings.FIELDTOREAD;
+  json["FIELDTOREAD"] = settings.fieldsToRead;
   return json;
 }
 
