@@ -1,6 +1,7 @@
 #include "JsonWriter.h"
 
 #include <string>
+#include <string_view>
 
 namespace velmora::dupwiz {
 namespace {
@@ -9,6 +10,26 @@ using Json = nlohmann::ordered_json;
 
 std::string Dumped(const Json& value, int indent) {
   return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+// Whether text dumps as itself between quotes: printable ASCII without a
+// quote or a backslash, which the dump neither escapes nor replaces.
+bool Plain(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+// A text as the dump writes it; most texts of a plan need no escape.
+void WriteText(std::ostream& out, std::string_view text) {
+  if (!Plain(text)) {
+    out << Dumped(Json(text), -1);
+    return;
+  }
+  out << '"';
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out << '"';
 }
 
 }  // namespace
@@ -39,12 +60,17 @@ void JsonWriter::End() {
 
 void JsonWriter::Key(std::string_view key) {
   Separate();
-  out_ << Dumped(Json(key), -1) << ": ";
+  WriteText(out_, key);
+  out_ << ": ";
   afterKey_ = true;
 }
 
 void JsonWriter::Value(const Json& value) {
   Separate();
+  if (value.is_string()) {
+    WriteText(out_, value.get_ref<const std::string&>());
+    return;
+  }
   if (!value.is_structured()) {
     out_ << Dumped(value, -1);
     return;

@@ -61,8 +61,9 @@ const Json kNested = Json::parse(R"({
 INSTANTIATE_TEST_SUITE_P(Documents, JsonWriterBytes,
                          ::testing::Values(WriterCase{"Nested", kNested}, WriterCase{"EmptyObject", Json::object()},
                                            WriterCase{"EmptyArray", Json::array()}, WriterCase{"Leaf", Json(2.5)},
-                                           WriterCase{"LineBreaksAndControls",
-                                                      Json{{"a\nb", "C:\\x\r\n\t\x1b"}, {"list", {"x\ny", "z"}}}},
+                                           WriterCase{"LineBreaksAndControls", Json{{"a\nb", "C:\\x\r\n\t\x1b"},
+                                                                                    {"list", {"x\ny", "z"}},
+                                                                                    {"say \"so\"", "a/b \x7f ~"}}},
                                            WriterCase{"NoUtf8", Json{{"k\xff", {"bad \xc3 text", "€ Ω 漢"}}}}),
                          [](const ::testing::TestParamInfo<WriterCase>& param) { return param.param.name; });
 
