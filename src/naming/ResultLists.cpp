@@ -54,10 +54,10 @@ ListRow KeptOutRow(WizardContext& ctx, const std::string& uid) {
       attributes.id, uid, DocumentLetter(ctx, attributes.fileName), {attributes.directory, attributes.fileName}};
 }
 
-void ClearResultLists(WizardContext& ctx) {
-  ctx.form.ListViewSel.ClearRows();
-  ctx.form.ListViewRem.ClearRows();
-  ctx.form.ListViewCld.ClearRows();
+void ClearResultLists(WizardForm& form) {
+  form.ListViewSel.ClearRows();
+  form.ListViewRem.ClearRows();
+  form.ListViewCld.ClearRows();
 }
 
 void AddComponentAndFilteredRows(WizardContext& ctx) {

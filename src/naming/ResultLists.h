@@ -7,6 +7,7 @@
 
 namespace velmora {
 
+class WizardForm;
 struct WizardContext;
 
 // The document-type letter of a file name ("A", "P", "D" or "G"), which the
@@ -28,7 +29,7 @@ std::string SourcePathOfRow(const ListView& list, std::size_t k);
 ListRow KeptOutRow(WizardContext& ctx, const std::string& uid);
 
 // Removes every row of ListViewSel, ListViewRem and ListViewCld.
-void ClearResultLists(WizardContext& ctx);
+void ClearResultLists(WizardForm& form);
 // One ListViewSel row for every element of KeptUids, then one ListViewRem row
 // for every element of FilteredUids.
 void AddComponentAndFilteredRows(WizardContext& ctx);

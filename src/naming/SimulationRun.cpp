@@ -145,7 +145,7 @@ bool RunSimulation(WizardContext& ctx, DatabaseConnection& run) {
   form.SetProgress(0, kCopying);
   // The lists are emptied before the structure is read, not after: a read
   // that fails must not leave the rows of the last plan beside an empty table.
-  ClearResultLists(ctx);
+  ClearResultLists(ctx.form);
   ReadStructure(ctx, run, ctx.TopDocumentUid);
   SplitCandidates(ctx);
   if (!AddInContextChildren(ctx, run)) return false;
