@@ -7,12 +7,13 @@
 
 namespace velmora {
 
+class OptionSource;
 class WizardForm;
 struct WizardContext;
 
 // The document-type letter of a file name ("A", "P", "D" or "G"), which the
 // icon keys of the lists and trees are made of.
-std::string DocumentLetter(WizardContext& ctx, std::string_view fileName);
+std::string DocumentLetter(OptionSource& options, std::string_view fileName);
 
 // The ListViewSel row of a named component: its new path, the unique ID as
 // tag, the letter of its file name followed by "B", then ID, source
