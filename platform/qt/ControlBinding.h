@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPalette>
 #include <QWidget>
@@ -38,16 +39,17 @@ class ControlBinding {
   void Mirror(Aspect aspect, std::size_t index);
 
   // While a run goes, a list or a tree keeps its new rows back and shows
-  // them in one go when told to Flush (which the view does whenever the
-  // window gets to repaint), and work that a whole batch of changes needs
-  // once (fitting columns) waits until EndBatch.
+  // them a batch at a time when told to Flush (which the view does whenever
+  // the window gets to repaint), as many as it makes until the deadline;
+  // work that a whole batch of changes needs once (fitting columns) waits
+  // until EndBatch.
   void BeginBatch() { batching_ = true; }
   void EndBatch() {
     batching_ = false;
     Flush();
     BatchEnded();
   }
-  virtual void Flush() {}
+  virtual void Flush(QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever)) { (void)until; }
 
  protected:
   // The aspects of the kind (value, text, rows...); index as the change gives it.

@@ -187,7 +187,10 @@ void FormView::OnChange(const ControlChange& change) {
 void FormView::KeepLive() {
   if (handlingEvents_ || sinceEvents_.elapsed() < kEventsEveryMs) return;
   handlingEvents_ = true;
-  for (const auto& binding : bindings_) binding->Flush();
+  // What the run changed is shown as far as a share of the interval goes:
+  // the rest waits for the next time.
+  const QDeadlineTimer until(kEventsEveryMs / 2);
+  for (const auto& binding : bindings_) binding->Flush(until);
   QCoreApplication::processEvents();
   handlingEvents_ = false;
   sinceEvents_.restart();

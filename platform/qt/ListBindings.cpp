@@ -121,15 +121,15 @@ class ListViewBinding : public ControlBinding {
   }
   std::size_t Shown() const { return static_cast<std::size_t>(widget_->topLevelItemCount()); }
   // The rows not shown yet, in one go.
-  void Flush() override {
+  void Flush(QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever)) override {
     const std::size_t first = Shown() + 1;
     if (first > list_.RowCount()) return;
     MirrorScope scope(*this);
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (list_.LabelEdit()) flags |= Qt::ItemIsEditable;
     QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(list_.RowCount() - first + 1));
     for (std::size_t k = first; k <= list_.RowCount(); ++k) {
+      if (k % 256 == 0 && until.hasExpired()) break;
       auto* item = new QTreeWidgetItem();
       item->setFlags(flags);
       FillItem(*item, list_.Row(k));

@@ -11,10 +11,6 @@ namespace velmora::qt {
 
 namespace {
 
-// What an item was last given: the image key, and the icons it came from.
-constexpr int kImageRole = Qt::UserRole + 1;
-constexpr int kIconsRole = Qt::UserRole + 2;
-
 class TreeBinding : public ControlBinding {
  public:
   TreeBinding(TreeView& tree, QTreeWidget* widget, BindingSite site)
@@ -47,11 +43,17 @@ class TreeBinding : public ControlBinding {
         break;
       case Aspect::NodeChanged:
         if (index > items_.size()) return;  // kept back: shown as it is then
-        FillItem(*items_[index - 1], tree_.Node(index));
+        if (Batching()) {
+          changed_.push_back(index);
+          return;
+        }
+        FillItem(index, tree_.Node(index));
         break;
       case Aspect::NodesCleared:
         widget_->clear();
         items_.clear();
+        images_.clear();
+        changed_.clear();
         break;
       case Aspect::Selection: MirrorSelection(); return;
       case Aspect::ImageList: MirrorNodes(); break;
@@ -89,23 +91,30 @@ class TreeBinding : public ControlBinding {
   void MirrorNodes() {
     widget_->clear();
     items_.clear();
+    images_.clear();
+    changed_.clear();
     Flush();
     MirrorSelection();
   }
   // The nodes not shown yet, in one go: the children of a new node go into
   // its item before that is in the tree, and the new children of a node
   // shown already are added to it together.
-  void Flush() override {
+  void Flush(QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever)) override {
+    FlushChanges();
     const std::size_t first = items_.size() + 1;
     if (!tree_.Visible() || first > tree_.NodeCount()) return;
     MirrorScope scope(*this);
     QList<QTreeWidgetItem*> roots;
     std::vector<std::pair<std::size_t, QList<QTreeWidgetItem*>>> toShown;
     for (std::size_t i = first; i <= tree_.NodeCount(); ++i) {
+      if (i % 256 == 0 && until.hasExpired()) break;
       const TreeNode& node = tree_.Node(i);
       auto* item = new QTreeWidgetItem();
       item->setData(0, Qt::UserRole, static_cast<qulonglong>(node.index));
-      FillItem(*item, node);
+      item->setText(0, QString::fromStdString(node.text));
+      item->setIcon(0, IconOf(node));
+      items_.push_back(item);
+      images_.push_back(node.image);
       if (node.parent == 0) {
         roots.push_back(item);
       } else if (node.parent >= first) {
@@ -115,28 +124,50 @@ class TreeBinding : public ControlBinding {
           toShown.emplace_back(node.parent, QList<QTreeWidgetItem*>());
         toShown.back().second.push_back(item);
       }
-      items_.push_back(item);
     }
     widget_->addTopLevelItems(roots);
     for (auto& [parent, children] : toShown) items_[parent - 1]->addChildren(children);
     // An item takes its expansion only once it is in the tree.
     for (std::size_t i = first; i <= items_.size(); ++i)
       if (tree_.Node(i).expanded) items_[i - 1]->setExpanded(true);
+    FitColumnLater();
   }
-  // Only what differs is written: each write of an item shown makes the
-  // tree look the item up among its shown rows.
-  void FillItem(QTreeWidgetItem& item, const TreeNode& node) {
+  // The nodes shown already that changed while the run went, written with
+  // the tree's model silent and the tree then drawn again once: the tree
+  // would look for each item among its shown rows, one at a time.
+  void FlushChanges() {
+    if (changed_.empty()) return;
+    MirrorScope scope(*this);
+    QAbstractItemModel* model = widget_->model();
+    const bool wasBlocked = model->blockSignals(true);
+    std::vector<std::size_t> expanding;
+    for (std::size_t i : changed_) {
+      const TreeNode& node = tree_.Node(i);
+      // Expanding goes through the tree itself, not through its model.
+      if (items_[i - 1]->isExpanded() != node.expanded) expanding.push_back(i);
+      FillItem(i, node, false);
+    }
+    model->blockSignals(wasBlocked);
+    changed_.clear();
+    widget_->viewport()->update();
+    for (std::size_t i : expanding) items_[i - 1]->setExpanded(tree_.Node(i).expanded);
+    FitColumnLater();
+  }
+  // Only what differs is written: each write into an item that is shown
+  // makes the tree look for the item among its shown rows.
+  void FillItem(std::size_t i, const TreeNode& node, bool expansion = true) {
+    QTreeWidgetItem& item = *items_[i - 1];
     const QString text = QString::fromStdString(node.text);
     if (item.text(0) != text) item.setText(0, text);
-    const QString image = QString::fromStdString(node.image);
-    const IconSet* icons = iconsOf_ ? iconsOf_(tree_.ImageListName()) : nullptr;
-    const auto iconsId = static_cast<qulonglong>(reinterpret_cast<quintptr>(icons));
-    if (item.data(0, kImageRole).toString() != image || item.data(0, kIconsRole).toULongLong() != iconsId) {
-      item.setData(0, kImageRole, image);
-      item.setData(0, kIconsRole, iconsId);
-      item.setIcon(0, icons ? icons->ForKey(node.image) : QIcon());
+    if (images_[i - 1] != node.image) {
+      images_[i - 1] = node.image;
+      item.setIcon(0, IconOf(node));
     }
-    if (item.isExpanded() != node.expanded) item.setExpanded(node.expanded);
+    if (expansion && item.isExpanded() != node.expanded) item.setExpanded(node.expanded);
+  }
+  QIcon IconOf(const TreeNode& node) const {
+    const IconSet* icons = iconsOf_ ? iconsOf_(tree_.ImageListName()) : nullptr;
+    return icons ? icons->ForKey(node.image) : QIcon();
   }
   void MirrorSelection() {
     const std::size_t selected = tree_.SelectedIndex();
@@ -157,6 +188,10 @@ class TreeBinding : public ControlBinding {
   std::function<const IconSet*(const std::string&)> iconsOf_;
   // The item of node i is items_[i - 1]: nodes are numbered as they are added.
   std::vector<QTreeWidgetItem*> items_;
+  // The image key each item shows.
+  std::vector<std::string> images_;
+  // Nodes shown already that changed while a run goes (some more than once).
+  std::vector<std::size_t> changed_;
   bool fitPending_ = false;
   bool fitAfterBatch_ = false;
 };
