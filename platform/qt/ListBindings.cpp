@@ -120,7 +120,7 @@ class ListViewBinding : public ControlBinding {
     Flush();
   }
   std::size_t Shown() const { return static_cast<std::size_t>(widget_->topLevelItemCount()); }
-  // The rows not shown yet, in one go.
+  // The rows not shown yet, in one go (as many as the deadline lets).
   void Flush(QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever)) override {
     const std::size_t first = Shown() + 1;
     if (first > list_.RowCount()) return;
@@ -161,15 +161,15 @@ class ListViewBinding : public ControlBinding {
     });
   }
 
-  ListView& list_;
-  QTreeWidget* widget_;
-  std::function<const IconSet*(const std::string&)> iconsOf_;
   void BatchEnded() override {
     if (!fitAfterBatch_) return;
     fitAfterBatch_ = false;
     FitColumnsLater();
   }
 
+  ListView& list_;
+  QTreeWidget* widget_;
+  std::function<const IconSet*(const std::string&)> iconsOf_;
   LabelEditDelegate* delegate_ = nullptr;
   bool fitPending_ = false;
   bool fitAfterBatch_ = false;
