@@ -93,7 +93,7 @@ void WizardForm::Dispatch(const ControlChange& change) const {
   // A copy, so that an observer may add or remove observers while it runs.
   auto observers = observers_;
   for (const auto& [id, observer] : observers) observer(change);
-  if (running_ && runPulse_) runPulse_();
+  Pulse();
 }
 
 void WizardForm::SetGroupReportOrder(GroupReportOrder order) {
@@ -164,6 +164,7 @@ void WizardForm::SetProgress(int value, std::string caption) {
 
 void WizardForm::AdvanceProgress(int value) {
   if (value < PBar.Max()) PBar.SetValue(value);
+  Pulse();
 }
 
 void WizardForm::AdvanceProgress(std::size_t step, std::size_t steps) {

@@ -84,10 +84,16 @@ class WizardForm {
   // once every observer has heard of it: a window handles its events there
   // (at intervals of its own), so that it repaints while the run goes on.
   void SetRunPulse(std::function<void()> pulse) { runPulse_ = std::move(pulse); }
+  // Calls the pulse while a run goes, as after a change.
+  void Pulse() const {
+    if (running_ && runPulse_) runPulse_();
+  }
 
   // PBar to value and PBarText to caption.
   void SetProgress(int value, std::string caption);
-  // PBar to value, only when value is below the bar's maximum.
+  // PBar to value, only when value is below the bar's maximum. A run
+  // advances it for each document, so that it pulses here even where the
+  // bar keeps its value.
   void AdvanceProgress(int value);
   // AdvanceProgress with the whole part of step x (100 / steps), computed in
   // floating point; steps is above 0.
