@@ -182,6 +182,8 @@ void testcopy_Click(WizardContext& ctx) {
   }
 
   bool succeeded = false;
+  // No control takes a click while the run goes, though a window repaints.
+  form.BeginRun(RunKind::Simulation);
   try {
     const CommandChannel::RunAnswers answers(ctx.channel);  // the run writes nothing: ask each field once
     const std::unique_ptr<DatabaseConnection> run = OpenConnection(ctx.services.database, ctx.connection);
@@ -195,6 +197,7 @@ void testcopy_Click(WizardContext& ctx) {
     ctx.RunMessage = error.what();
     succeeded = false;
   }
+  form.EndRun();
   if (succeeded) {
     ShowSuccess(ctx);
   } else {
