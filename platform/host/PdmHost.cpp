@@ -104,6 +104,8 @@ bool PdmHost::OnSave(const std::string& documentPath, std::string& error) {
     document.script = ReadScriptFile(tempFolder_ / kScriptFile, codePage_);
     document.user = Option("USER_NAME");
     document.shortExtensionsOff = Option("DONT_ASSOCIATE_PRT_ASM_DRW_EXTENSIONS_TO_SW") == "-1";
+    // What a run read of the table is no longer what it holds.
+    if (DocumentRows* const rows = store_.SharedRows(); rows != nullptr) rows->Clear();
     RegisterDocument(store_, document, pendingLinks_);
     return true;
   } catch (const std::exception& failure) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,8 @@ void testcopy_Click(WizardContext& ctx) {
   bool succeeded = false;
   try {
     const CommandChannel::RunAnswers answers(ctx.channel);  // the run writes nothing: ask each field once
+    std::optional<DocumentRows::Run> rows;                  // and read each document's row once, the host's answers too
+    if (ctx.services.documentRows != nullptr) rows.emplace(*ctx.services.documentRows);
     const std::unique_ptr<DatabaseConnection> run = OpenConnection(ctx.services.database, ctx.connection);
     RunSnapshot snapshot(*run);  // one read transaction, each statement read once
     succeeded = RunSimulation(ctx, snapshot);

@@ -5,6 +5,8 @@
 #include "HostInstallation.h"
 #include "cad/DocumentFile.h"
 #include "pdm/CommandChannel.h"
+#include "pdm/ConnectionValues.h"
+#include "pdm/DocumentRows.h"
 
 namespace velmora::test {
 namespace {
@@ -198,6 +200,35 @@ TEST_F(HostCommands, TheCommandChannelReadsTheAnswers) {
   EXPECT_EQ(channel.FetchByUid("9999", "ID"), "");
   EXPECT_FALSE(channel.LastCommandOk());
   EXPECT_EQ(vault.Messages(), std::vector<std::string>{"Error in command: FetchByUid 9999 ID"});
+}
+
+// Within a run the host reads a document's row once and answers its fields
+// from there; a row another session changed meanwhile is seen by the next
+// run, and by a command outside a run, as it is then.
+TEST_F(HostCommands, ARunAnswersFromItsRowsAndTheNextRunSeesTheirChanges) {
+  DocumentRows rows;
+  vault.Platform().Host().ShareRunRows(rows);
+  auto other = OpenConnection(vault.Platform().SqlDatabase(), vault.Platform().Connection());
+  const auto answer = [&](const std::string& command) {
+    return vault.Call(command) == 1 ? vault.TempFileBytes(PdmHost::kQueryFile) : std::string("<failed>");
+  };
+  {
+    const DocumentRows::Run run(rows);
+    EXPECT_EQ(answer("FetchByUid 1001 ID"), "ID=SHAFT\r\n");
+    other->Execute("UPDATE DOCUMENTS SET ID = 'SHAFT-2', DESCRIPTION = NULL WHERE UNIQUE_ID = 1001");
+    other->Execute("DELETE FROM DOCUMENTS WHERE UNIQUE_ID = 1002");
+    // The row as the run first read it, every field of it.
+    EXPECT_EQ(answer("FetchByUid 1001 DESCRIPTION"), "DESCRIPTION=Drive shaft\r\n");
+    EXPECT_EQ(answer("FetchByUid 01001 id"), "id=SHAFT\r\n");
+    // Not read before the change: gone.
+    EXPECT_EQ(answer("FetchByUid 1002 ID"), "<failed>");
+    EXPECT_EQ(vault.TempFileBytes(PdmHost::kQueryFile), "");
+  }
+  EXPECT_EQ(answer("FetchByUid 1001 ID"), "ID=SHAFT-2\r\n");
+  const DocumentRows::Run next(rows);
+  EXPECT_EQ(answer("FetchByUid 1001 DESCRIPTION"), "DESCRIPTION=\r\n");
+  EXPECT_EQ(answer("FetchByUid 1001 ID"), "ID=SHAFT-2\r\n");
+  EXPECT_EQ(answer("FetchByUid 1001 NO_SUCH_FIELD"), "<failed>");
 }
 
 }  // namespace
