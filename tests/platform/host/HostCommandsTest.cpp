@@ -231,5 +231,28 @@ TEST_F(HostCommands, ARunAnswersFromItsRowsAndTheNextRunSeesTheirChanges) {
   EXPECT_EQ(answer("FetchByUid 1001 NO_SUCH_FIELD"), "<failed>");
 }
 
+// The wizard keeps the answer files open for reading too; one the host had
+// to write again by its name (removed or replaced meanwhile) is read anew.
+TEST_F(HostCommands, TheChannelReadsAnAnswerFileRemovedOrReplacedAnew) {
+  CommandChannel channel(vault.Platform().Connector(), vault.Platform().Files());
+  EXPECT_EQ(channel.FetchByUid("1001", "DESCRIPTION"), "Drive shaft");
+  EXPECT_EQ(channel.FetchByUid("1001", "ID"), "SHAFT");
+  std::filesystem::remove(vault.TempFile(PdmHost::kQueryFile));
+  EXPECT_EQ(channel.FetchByUid("1000", "ID"), "PUMP");
+  vault.WriteTempFile("other", "ID=FORGED\r\n");
+  std::filesystem::rename(vault.TempFile("other"), vault.TempFile(PdmHost::kQueryFile));
+  EXPECT_EQ(channel.FetchByUid("1002", "ID"), "HOUSING");
+  // A shorter answer after a longer one: nothing of the longer is read.
+  EXPECT_EQ(channel.FetchByUid("1001", "CONFIGURATION"), "Long");
+  EXPECT_EQ(channel.FetchByUid("1001", "NOTES"), "");
+  EXPECT_TRUE(channel.LastCommandOk());
+  channel.SendCommand("GetOption USER_NAME");
+  EXPECT_EQ(channel.ReadResult("@OPTION_VALUE"), "designer");
+  std::filesystem::remove(vault.TempFile(PdmHost::kResultFile));
+  EXPECT_EQ(channel.ReadResult("@OPTION_VALUE"), std::nullopt);
+  channel.SendCommand("GetSelection");
+  EXPECT_EQ(channel.ReadResult("@SELECTION"), "1000,1001");
+}
+
 }  // namespace
 }  // namespace velmora::test
