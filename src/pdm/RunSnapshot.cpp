@@ -95,6 +95,10 @@ std::unique_ptr<RowSet> RunSnapshot::Execute(std::string_view sql, const std::ve
   return std::make_unique<Rows>(std::move(kept));
 }
 
+std::unique_ptr<RowSet> RunSnapshot::ReadOnce(std::string_view sql, const std::vector<SqlValue>& params) {
+  return run_.Execute(sql, params);
+}
+
 std::vector<Column> RunSnapshot::TableColumns(std::string_view table) {
   const std::string name(table);
   if (const auto known = tables_.find(name); known != tables_.end()) return known->second;

@@ -31,6 +31,8 @@ class RunSnapshot : public DatabaseConnection {
   RunSnapshot& operator=(const RunSnapshot&) = delete;
 
   std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
+  // Read in the snapshot's transaction; its rows are not kept.
+  std::unique_ptr<RowSet> ReadOnce(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
   std::vector<Column> TableColumns(std::string_view table) override;
   // A run on a snapshot writes nothing: each throws DatabaseError.
   void Begin() override;
