@@ -11,6 +11,7 @@
 #include "naming/NewStructureTree.h"
 #include "naming/ReferenceWalk.h"
 #include "naming/ResultLists.h"
+#include "pdm/DocumentQueries.h"
 #include "pdm/RunSnapshot.h"
 #include "structure/ComponentFilter.h"
 #include "structure/StructureReader.h"
@@ -146,6 +147,9 @@ bool RunSimulation(WizardContext& ctx, DatabaseConnection& run) {
   ReadStructure(ctx, run, ctx.TopDocumentUid);
   SplitCandidates(ctx);
   if (!AddInContextChildren(ctx, run)) return false;
+  // Every kept document's parents, read at once for the naming and the
+  // reference walk that ask for them one document at a time.
+  ReadDocumentParents(run, ctx.physicalNames, std::vector<std::string>(table.KeptUids.begin(), table.KeptUids.end()));
   if (!table.KeptUids.empty() && !NameComponents(ctx, run)) return false;
   form.SetProgress(0, kCopyingEnd);
 

@@ -1,9 +1,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "pdm/BoundIdList.h"
 #include "pdm/DocumentQueries.h"
 #include "pdm/PhysicalNames.h"
+#include "pdm/RunSnapshot.h"
 #include "pdm/SqlIdentifier.h"
 
 namespace velmora {
@@ -67,6 +71,49 @@ std::string GetDocumentParents(DatabaseConnection& run, const PhysicalNames& nam
   }
   if (!any) counter = 0;
   return lastParentId;
+}
+
+void ReadDocumentParents(DatabaseConnection& run, const PhysicalNames& names,
+                         const std::vector<std::string>& uniqueIds) {
+  auto* const snapshot = dynamic_cast<RunSnapshot*>(&run);
+  if (snapshot == nullptr) return;
+  std::vector<std::int32_t> ids;
+  std::unordered_set<std::int32_t> asked;
+  for (const std::string& uniqueId : uniqueIds)
+    if (const auto number = UniqueIdValue(uniqueId); number && asked.insert(*number).second) ids.push_back(*number);
+  if (ids.empty()) return;
+  const std::string& d = RequireTableName(names.documentTable, "NAME_DOCUMENT_TABLE");
+  const std::string& pc = RequireTableName(names.parentChildTable, "NAME_PARENT_CHILD_TABLE");
+  const std::string uid = d + "." + RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
+  const std::string child = pc + "." + RequireIdentifier(names.fieldChildUniqueId, "NAME_FIELD_CHILD_UNIQUE_ID");
+  const std::string head =
+      "SELECT " + child + ", " + uid + ", " + d + "." + RequireIdentifier(names.fieldId, "NAME_FIELD_ID") + ", " + d +
+      "." + RequireIdentifier(names.fieldT, "NAME_FIELD_T") + " FROM " + d + " INNER JOIN " + pc + " ON (" + uid + "=" +
+      pc + "." + RequireIdentifier(names.fieldParentUniqueId, "NAME_FIELD_PARENT_UNIQUE_ID") + ") WHERE " + child +
+      " IN (";
+  // Each document's own statement, by its text and its one parameter.
+  const std::string single = ParentsQuery(names, std::to_string(ids.front()), true);
+  InIdBatches(ids, [&](const std::vector<std::int32_t>& batch) {
+    const std::vector<SqlValue> params = BoundIds(batch);
+    const auto rows = run.ReadOnce(head + IdListMarks(params.size()) + ")", params);
+    std::vector<Column> columns(rows->Columns().begin() + (rows->Columns().empty() ? 0 : 1), rows->Columns().end());
+    // A parent holding the document at several places is one parent, where
+    // it is first met, as DISTINCT gives it.
+    std::unordered_map<std::int32_t, std::vector<std::vector<std::string>>> parentsOf;
+    std::unordered_map<std::int32_t, std::unordered_set<std::string>> met;
+    while (rows->Next()) {
+      const std::optional<std::int32_t> number = UniqueIdValue(rows->Value(std::size_t{0}));
+      if (!number) continue;
+      std::string parent = rows->Value(1);
+      if (!met[*number].insert(parent).second) continue;
+      parentsOf[*number].push_back({std::move(parent), rows->Value(2), rows->Value(3)});
+    }
+    for (std::int32_t id : batch) {
+      auto found = parentsOf.find(id);
+      snapshot->Keep(single, {std::int64_t{id}}, columns,
+                     found == parentsOf.end() ? std::vector<std::vector<std::string>>{} : std::move(found->second));
+    }
+  });
 }
 
 }  // namespace velmora

@@ -99,6 +99,14 @@ std::unique_ptr<RowSet> RunSnapshot::ReadOnce(std::string_view sql, const std::v
   return run_.Execute(sql, params);
 }
 
+void RunSnapshot::Keep(std::string_view sql, const std::vector<SqlValue>& params, std::vector<Column> columns,
+                       std::vector<std::vector<std::string>> rows) {
+  auto result = std::make_shared<Result>();
+  result->columns = std::move(columns);
+  result->rows = std::move(rows);
+  results_.insert_or_assign(StatementKey(sql, params), std::move(result));
+}
+
 std::vector<Column> RunSnapshot::TableColumns(std::string_view table) {
   const std::string name(table);
   if (const auto known = tables_.find(name); known != tables_.end()) return known->second;

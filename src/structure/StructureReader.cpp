@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/DocumentType.h"
+#include "pdm/BoundIdList.h"
 #include "pdm/Database.h"
 #include "pdm/PhysicalNames.h"
 #include "pdm/SqlIdentifier.h"
@@ -21,12 +22,6 @@ namespace {
 
 // The kind of a document that is neither assembly, part nor drawing.
 constexpr const char* kOtherKind = "G";
-
-// The most unique IDs one statement binds: well below the fewest bound
-// parameters a back end takes (999 for SQLite builds before 3.32). A list is
-// padded to a power of two by repeating its last ID, so that a walk prepares
-// a handful of statement texts however its levels are sized.
-constexpr std::size_t kMostBoundIds = 512;
 
 // The two statements a walk reads a level of the structure with, the level's
 // unique IDs bound as one list: the rows of the documents (the columns the
@@ -64,26 +59,11 @@ class LevelStatements {
   const std::string& Children(std::size_t bound) { return Text(children_, childrenHead_, childrenTail_, bound); }
   const std::string& Records(std::size_t bound) { return Text(records_, recordHead_, recordTail_, bound); }
 
-  // The parameters for ids: a power of two of them, the last repeated.
-  static std::vector<SqlValue> Bound(const std::vector<std::int32_t>& ids) {
-    std::size_t bound = 1;
-    while (bound < ids.size()) bound *= 2;
-    std::vector<SqlValue> params;
-    params.reserve(bound);
-    for (std::int32_t id : ids) params.emplace_back(std::int64_t{id});
-    while (params.size() < bound) params.push_back(params.back());
-    return params;
-  }
-
  private:
   static const std::string& Text(std::unordered_map<std::size_t, std::string>& texts, const std::string& head,
                                  const std::string& tail, std::size_t bound) {
     auto& text = texts[bound];
-    if (text.empty()) {
-      text = head;
-      for (std::size_t k = 0; k < bound; ++k) text += k == 0 ? "?" : ",?";
-      text += tail;
-    }
+    if (text.empty()) text = head + IdListMarks(bound) + tail;
     return text;
   }
 
@@ -196,12 +176,7 @@ class StructureWalk {
       if (readings.empty()) ids.push_back(*pending.number);
       readings.push_back(pending.reading);
     }
-    for (std::size_t first = 0; first < ids.size(); first += kMostBoundIds) {
-      const std::vector<std::int32_t> batch(
-          ids.begin() + static_cast<std::ptrdiff_t>(first),
-          ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), first + kMostBoundIds)));
-      read(batch, byNumber);
-    }
+    InIdBatches(ids, [&](const std::vector<std::int32_t>& batch) { read(batch, byNumber); });
   }
 
   // The document rows of the level: whether each has one, and its kind. The
@@ -211,7 +186,7 @@ class StructureWalk {
     DocumentRows* const shared = ctx_.services.documentRows;
     const PhysicalNames& names = ctx_.physicalNames;
     InBatches(level, [&](const std::vector<std::int32_t>& ids, const auto& byNumber) {
-      const std::vector<SqlValue> params = LevelStatements::Bound(ids);
+      const std::vector<SqlValue> params = BoundIds(ids);
       const auto rows = run_.ReadOnce(statements_.Records(params.size()), params);
       std::unordered_set<std::int32_t> found;
       while (rows->Next()) {
@@ -237,7 +212,7 @@ class StructureWalk {
   void ReadChildren(const std::vector<Pending>& level) {
     for (const Pending& pending : level) pending.reading->childrenRead = true;
     InBatches(level, [&](const std::vector<std::int32_t>& ids, const auto& byNumber) {
-      const std::vector<SqlValue> params = LevelStatements::Bound(ids);
+      const std::vector<SqlValue> params = BoundIds(ids);
       const auto rows = run_.ReadOnce(statements_.Children(params.size()), params);
       while (rows->Next()) {
         const std::optional<std::int32_t> number = UniqueIdValue(rows->Value(std::size_t{0}));
