@@ -1,6 +1,5 @@
 #include "structure/StructureReader.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <unordered_map>
