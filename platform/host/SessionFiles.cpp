@@ -8,16 +8,17 @@
 
 #include "fs/HostTextFile.h"
 #include "host/PdmHost.h"
+#include "pdm/HostProtocol.h"
 
 namespace velmora::host {
 
 SessionFiles::SessionFiles(std::unique_ptr<FileServices> files, fs::CodePage codePage)
     : ForwardingFileServices(*files),
       files_(std::move(files)),
-      scriptFile_(files_->TempFolder().Join(PdmHost::kScriptFile)),
+      scriptFile_(files_->TempFolder().Join(hostprotocol::kScriptFile)),
       codePage_(std::move(codePage)),
-      resultFile_(files_->TempFolder().Join(PdmHost::kResultFile)),
-      queryFile_(files_->TempFolder().Join(PdmHost::kQueryFile)) {}
+      resultFile_(files_->TempFolder().Join(hostprotocol::kResultFile)),
+      queryFile_(files_->TempFolder().Join(hostprotocol::kQueryFile)) {}
 
 SessionFiles::~SessionFiles() = default;
 
