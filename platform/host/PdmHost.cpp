@@ -19,6 +19,7 @@ PdmHost::PdmHost(const install::InstallationConfig& config, Database& database, 
       configOptions_(config.pdmOptions),
       waitUnitMilliseconds_(config.waitUnitMilliseconds),
       store_(database, std::move(connection)),
+      batch_(store_),
       driveMap_(std::move(driveMap)),
       selection_(std::move(selection)) {}
 
@@ -106,7 +107,11 @@ bool PdmHost::OnSave(const std::string& documentPath, std::string& error) {
     document.shortExtensionsOff = Option("DONT_ASSOCIATE_PRT_ASM_DRW_EXTENSIONS_TO_SW") == "-1";
     // What a run read of the table is no longer what it holds.
     if (DocumentRows* const rows = store_.SharedRows(); rows != nullptr) rows->Clear();
-    RegisterDocument(store_, document, pendingLinks_);
+    if (Option(std::string(hostprotocol::kDeferRegistrationCommit)) == hostprotocol::kDeferOn) {
+      batch_.Register(document, pendingLinks_);
+    } else {
+      RegisterDocument(store_, document, pendingLinks_);
+    }
     return true;
   } catch (const std::exception& failure) {
     error = fmt::format("not registered in the PDM: {}", failure.what());

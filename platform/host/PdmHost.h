@@ -95,6 +95,8 @@ class PdmHost : public cad::CadAddIn {
   DocumentStore store_;
   // Parent-child rows of registered documents whose children are not yet.
   std::vector<PendingLink> pendingLinks_;
+  // The registrations not yet committed while commits are deferred.
+  RegistrationBatch batch_;
   fs::DriveMap driveMap_;
   std::string selection_;
   std::filesystem::path statisticsFile_;

@@ -75,6 +75,9 @@ bool NameComponents(WizardContext& ctx, DatabaseConnection& run) {
   const std::size_t n = kept.size();
   const std::string affix = ctx.form.SuffixPrefix.Text();
   std::string failure;
+  // Each kept component is planned once: no slack of a growing table on a
+  // large structure.
+  table.PlannedComponents.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (!failure.empty()) {
       // After the first failure the rest is only checked: the table and the
