@@ -112,10 +112,11 @@ std::unique_ptr<RowSet> RunSnapshot::ReadOnce(std::string_view sql, const std::v
 
 void RunSnapshot::Keep(std::string_view sql, const std::vector<SqlValue>& params, std::vector<Column> columns,
                        std::vector<std::vector<std::string>> rows) {
-  auto result = std::make_shared<Result>();
-  result->columns = std::move(columns);
-  result->rows = std::move(rows);
-  results_.insert_or_assign(StatementKey(sql, params), std::move(result));
+  Statement& statement = statements_[std::string(sql)];
+  if (!statement.columns || !SameColumns(*statement.columns, columns))
+    statement.columns = std::make_shared<const std::vector<Column>>(std::move(columns));
+  // A reading already there stays: rows handed out may still point at it.
+  statement.results.try_emplace(ParametersKey(params), Result{statement.columns, std::move(rows)});
 }
 
 std::vector<Column> RunSnapshot::TableColumns(std::string_view table) {
