@@ -11,6 +11,7 @@ namespace velmora {
 
 class CadConnector;
 class Database;
+class DocumentRows;
 class DuplicationJournal;
 class FileServices;
 class UiServices;
@@ -36,6 +37,9 @@ struct WizardServices {
   // Whether the user asked the process to stop (a signal); a duplication asks
   // between documents and ends there as a failure does. None never stops.
   std::function<bool()> stopRequested;
+  // The document rows a run shares with the PDM host of the same process;
+  // none reads every row on its own.
+  DocumentRows* documentRows = nullptr;
 };
 
 }  // namespace velmora
