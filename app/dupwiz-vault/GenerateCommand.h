@@ -7,8 +7,7 @@
 namespace velmora::vault {
 
 // "generate DIR --documents N | --levels AxBxC | --family F --occurrences N
-// [options]": creates an
-// installation with a synthetic product.
+// [options]": creates an installation with a synthetic product.
 class GenerateCommand : public VaultCommand {
  public:
   explicit GenerateCommand(CLI::App& program);
