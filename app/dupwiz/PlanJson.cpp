@@ -4,7 +4,6 @@
 #include <string>
 
 #include "naming/NewNames.h"
-#include "wizard/SettingCodes.h"
 
 namespace velmora::dupwiz {
 namespace {
@@ -87,7 +86,7 @@ Json KeptJson(const WizardContext& ctx) {
     kept.push_back(std::move(entry));
     listed.insert(table.FilteredUids[i]);
   }
-  if (ctx.Settings.GLOBALCOPYCOMPLETE != copymode::kSelectedOnly || table.KeptUids.empty()) return kept;
+  if (ctx.Settings.copyScope != CopyScope::SelectedComponents || table.KeptUids.empty()) return kept;
   for (const std::string& uid : ctx.StructureUids.Items()) {
     if (uid.empty() || table.KeptUids.ContainsUid(uid) || !listed.insert(uid).second) continue;
     Json entry;

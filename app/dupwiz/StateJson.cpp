@@ -108,15 +108,15 @@ Json ControlJson(const Control& control) {
 
 Json SettingsJson(const WizardSettings& settings) {
   Json json;
-  json["FILTER"] = settings.FILTER;
+  json["FILTER"] = settings.filterPatterns;
   for (const SettingKey& key : ScalarSettingKeys()) {
     if (key.number) {
-      json[std::string(key.key)] = settings.*(key.number);
+      json[std::string(key.key)] = key.number(settings);
     } else {
       json[std::string(key.key)] = settings.*(key.text);
     }
   }
-  json["FIELDTOREAD"] = settings.FIELDTOREAD;
+  json["FIELDTOREAD"] = settings.fieldsToRead;
   return json;
 }
 

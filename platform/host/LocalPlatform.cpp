@@ -9,6 +9,7 @@
 #include "install/NetworkStorage.h"
 #include "journal/KillSwitchDatabase.h"
 #include "journal/KillSwitchFiles.h"
+#include "pdm/HostProtocol.h"
 #include "sql/QtSqlDatabase.h"
 
 namespace velmora::host {
@@ -44,12 +45,12 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, st
   // The benchmarks count the host's commands of a session.
   if (const char* statistics = std::getenv("VELMORA_HOST_STATISTICS"); statistics != nullptr && *statistics != '\0')
     host_->WriteStatisticsAtEnd(statistics);
-  cad_->RegisterAddIn(std::string(PdmHost::kModule), *host_);
+  cad_->RegisterAddIn(std::string(hostprotocol::kModule), *host_);
   journal_ = std::make_unique<journal::InstallationJournal>(journal::JournalFolder(config_.root), drives_,
                                                             RegisteredUidLookup(*database_, connection_), killSwitch_);
 }
 
-LocalPlatform::~LocalPlatform() { cad_->UnregisterAddIn(std::string(PdmHost::kModule)); }
+LocalPlatform::~LocalPlatform() { cad_->UnregisterAddIn(std::string(hostprotocol::kModule)); }
 
 WizardServices LocalPlatform::ServicesFor(UiServices& ui, FileServices* files, Database* database) {
   return {*connector_,

@@ -27,7 +27,9 @@ PdmHost::Outcome PdmHost::SetOption(std::string_view arguments) {
   if (blank == std::string_view::npos || blank == 0) return {};
   const std::string name(arguments.substr(0, blank));
   const std::string value(arguments.substr(blank + 1));
-  if (name == kNoInputSaveMode && value != "0" && value != "1") return {};
+  if (name == hostprotocol::kNoInputSaveMode && value != hostprotocol::kSaveModeOff &&
+      value != hostprotocol::kSaveModeOn)
+    return {};
   sessionOptions_[name] = value;
   return {true, {}};
 }

@@ -14,6 +14,7 @@
 #include "naming/NewNames.h"
 #include "pdm/Database.h"
 #include "pdm/DocumentQueries.h"
+#include "pdm/HostProtocol.h"
 #include "pdm/SqlIdentifier.h"
 #include "text/BoundedQuote.h"
 #include "text/UpperCaseKey.h"
@@ -22,9 +23,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr int kRegistrationToggle = 14;
-constexpr const char* kSaveMode = "NO_INPUT_SAVE_MODE";
 
 // Why the CAD application's call failed: its LastFailure when the call left
 // one (before is the text it held before the call), else what failed.
@@ -95,15 +93,15 @@ void FindLinksNotWritten(DuplicationReport& report) {
 void RegisterCopies(WizardContext& ctx) {
   if (!ctx.CadApplication) throw std::logic_error("The CAD application is not attached");
   CadApplication& cad = *ctx.CadApplication;
-  const bool saved = cad.GetUserPreferenceToggle(kRegistrationToggle);
-  cad.SetUserPreferenceToggle(kRegistrationToggle, false);
+  const bool saved = cad.GetUserPreferenceToggle(UserPreferenceToggle::Registration);
+  cad.SetUserPreferenceToggle(UserPreferenceToggle::Registration, false);
   // Restored in the reverse order of setting, however the passes end.
   const auto restore = [&] {
-    ctx.channel.SetOption(kSaveMode, "0");
-    cad.SetUserPreferenceToggle(kRegistrationToggle, saved);
+    ctx.channel.SetOption(hostprotocol::kNoInputSaveMode, hostprotocol::kSaveModeOff);
+    cad.SetUserPreferenceToggle(UserPreferenceToggle::Registration, saved);
   };
   try {
-    ctx.channel.SetOption(kSaveMode, "1");
+    ctx.channel.SetOption(hostprotocol::kNoInputSaveMode, hostprotocol::kSaveModeOn);
     RegisterPass(ctx, DocumentTypes::Part.code, false);
     RegisterPass(ctx, DocumentTypes::Assembly.code, true);
     RegisterPass(ctx, DocumentTypes::Drawing.code, false);
@@ -115,7 +113,7 @@ void RegisterCopies(WizardContext& ctx) {
   FindLinksNotWritten(ctx.Duplication);
 }
 
-std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::string& newPath, int cadType,
+std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::string& newPath, CadDocumentType cadType,
                                             const std::string& project, const std::string& sourceUid) {
   CadApplication& cad = *ctx.CadApplication;
   CommandChannel& channel = ctx.channel;
@@ -151,7 +149,7 @@ namespace {
 
 // The fields a copy takes from its source: first, then every field to read.
 std::vector<std::string> CarriedFields(const WizardContext& ctx, std::vector<std::string> first) {
-  for (const std::string& field : ctx.Settings.FIELDTOREAD)
+  for (const std::string& field : ctx.Settings.fieldsToRead)
     if (!field.empty()) first.push_back(field);
   return first;
 }
@@ -214,7 +212,7 @@ std::string CheckRegistration(WizardContext& ctx, DatabaseConnection& run) {
 }
 
 void WriteCarriedFields(WizardContext& ctx, const std::string& sourceUid, const std::string& newPath) {
-  for (const std::string& field : ctx.Settings.FIELDTOREAD) {
+  for (const std::string& field : ctx.Settings.fieldsToRead) {
     if (field.empty()) continue;
     ctx.channel.WriteScriptLine(field, SourceValue(ctx, sourceUid, field, newPath), TextMode::Append);
   }

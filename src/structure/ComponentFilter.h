@@ -15,7 +15,7 @@ struct WizardContext;
 bool InLibraryFolder(WizardContext& ctx, const std::string& uid);
 
 // Whether the component uid stays out of the duplication: when it lies in a
-// library folder, and else by the ID patterns of FILTER when it holds a line,
+// library folder, and else by the filter patterns when it holds a line,
 // otherwise by the database-value filter. The top document is never filtered
 // out. Throws PatternError for a bad pattern.
 bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns);

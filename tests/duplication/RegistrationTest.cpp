@@ -59,15 +59,15 @@ void SetDataSourceOptions(const std::filesystem::path& folder, const std::string
 class Registration : public ::testing::Test {
  protected:
   // The four components selected, registration into BETA and opening on;
-  // toggle 14 on before the duplication.
+  // the registration toggle on before the duplication.
   void Duplicate(DuplicationWizard& w, const std::vector<std::string>& fields = {}) {
     WizardForm& form = w.form();
     form.CopySelected.Click();
     form.Register.SetValue(true);
     form.ProjectBox.SetText("BETA");
     form.OpenAsm.SetValue(true);
-    w.ctx().Settings.FIELDTOREAD = fields;
-    w.platform().Cad().SetUserPreferenceToggle(14, true);
+    w.ctx().Settings.fieldsToRead = fields;
+    w.platform().Cad().SetUserPreferenceToggle(UserPreferenceToggle::Registration, true);
     w.Simulate();
     ASSERT_EQ(form.ListViewSel.RowCount(), 5u);
     w.Duplicate();
@@ -83,7 +83,7 @@ class Registration : public ::testing::Test {
 
   // What the host is left with, however the registration went.
   static void ExpectRestored(DuplicationWizard& w) {
-    EXPECT_TRUE(w.platform().Cad().GetUserPreferenceToggle(14));
+    EXPECT_TRUE(w.platform().Cad().GetUserPreferenceToggle(UserPreferenceToggle::Registration));
     EXPECT_EQ(w.platform().Host().Option("NO_INPUT_SAVE_MODE"), "0");
     EXPECT_EQ(w.host().CommandsStartingWith("Option ").back(), "Option NO_INPUT_SAVE_MODE 0");
     EXPECT_TRUE(w.ctx().Duplication.finished);
@@ -312,7 +312,7 @@ TEST_F(Registration, ARegistrationThatCouldNotWriteStopsTheRunBeforeTheFirstCopy
     form.CopySelected.Click();
     form.Register.SetValue(true);
     form.OpenAsm.SetValue(false);
-    w.ctx().Settings.FIELDTOREAD = c.fields;
+    w.ctx().Settings.fieldsToRead = c.fields;
     w.Simulate();
     w.Duplicate();
     if (holder) holder->Rollback();
