@@ -10,7 +10,7 @@
 # plans; then every target with met or NOT MET. A Release build without
 # sanitizers in build/bench; the installations lie in build/bench/work, on the
 # checkout's own disk. Every figure is the median of VELMORA_BENCH_RUNS runs
-# (default 5), the cases taking turns round by round so that they share the
+# (default 3), the cases taking turns round by round so that they share the
 # machine's ups and downs; the 500,000-occurrence product, which takes about a
 # minute and gigabytes a run, runs VELMORA_BENCH_LARGE_RUNS times (default 1;
 # 0 leaves it out). VELMORA_BENCH_PROFILE=1 profiles each target not met into
@@ -18,7 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 
-runs=${VELMORA_BENCH_RUNS:-5}
+runs=${VELMORA_BENCH_RUNS:-3}
 large_runs=${VELMORA_BENCH_LARGE_RUNS:-1}
 profiling=${VELMORA_BENCH_PROFILE:-0}
 build=build/bench
@@ -338,17 +338,22 @@ target little-50k "simulate little reuse 50k (${documents[little-50k]} documents
 t=$(figure sim-50k time)
 target reused-50k "simulate reused 50k ≤ 0.4 s" "$(printf '%.2f s' "$t")" "$(at_most "$t" 0.4)"
 json50=$(calc "$(figure sim-json-50k time) / $(figure sim-50k time)")
+large_said="median of $large_runs runs"
+[ "$large_runs" -eq 1 ] && large_said="one run"
 if [ "$large_runs" -gt 0 ]; then
   json500=$(calc "$(figure sim-json-little-500k time) / $(figure sim-little-500k time)")
   ok=$([ "$(at_most "$json50" 1.15)" = true ] && at_most "$json500" 1.15 || echo false)
   target json "--json ≤ 1.15× plain" "$(printf 'reused 50k %.2f×, little reuse 500k %.2f×' "$json50" "$json500")" "$ok"
   perdoc=$(calc "$(figure sim-little-500k memory) / ${documents[little-500k]}")
   target memory "peak memory ≤ 2 KB per document at 500k" \
-    "$(printf '%.2f KB a document (%.0f MB for %d documents, one run of %d)' "$perdoc" \
-      "$(calc "$(figure sim-little-500k memory) / 1024")" "${documents[little-500k]}" "$large_runs")" \
+    "$(printf '%.2f KB a document (%.0f MB for %d documents, %s)' "$perdoc" \
+      "$(calc "$(figure sim-little-500k memory) / 1024")" "${documents[little-500k]}" "$large_said")" \
     "$(at_most "$perdoc" 2)"
 else
-  target json "--json ≤ 1.15× plain" "$(printf 'reused 50k %.2f×; little reuse 500k left out' "$json50")" ""
+  # Without the 500k product the target is not met when the 50k ratio alone misses it.
+  ok=""
+  [ "$(at_most "$json50" 1.15)" = false ] && ok=false
+  target json "--json ≤ 1.15× plain" "$(printf 'reused 50k %.2f×; little reuse 500k left out' "$json50")" "$ok"
   target memory "peak memory ≤ 2 KB per document at 500k" "left out (VELMORA_BENCH_LARGE_RUNS=0)" ""
 fi
 if $postgres; then
@@ -383,14 +388,14 @@ echo "- $met of $total targets met"
 profile() {
   local key=$1
   shift
-  perf record -q -F 499 --call-graph dwarf,8192 -o "$profiles/$key.data" -- "$@" >/dev/null 2>"$profiles/$key.err"
+  perf record -q -F 499 --call-graph dwarf,8192 -o "$profiles/$key.data" -- "$@" >/dev/null 2>"$profiles/$key.err" || true
   {
     echo "# $*"
     echo "# perf report --no-children: the top entries by their own time"
-    perf_top "$key" 0.8 --no-children | head -n 30
+    perf_top "$key" 0.8 --no-children | sed -n 1,30p
     echo
     echo "# perf report --children: the wizard's functions with their callees"
-    perf_top "$key" 2 --children | grep -E 'velmora::' | head -n 40
+    perf_top "$key" 2 --children | grep -E "velmora::" | sed -n 1,40p || true
   } >"$profiles/$key.txt"
 }
 # perf_top KEY PERCENT OPTION: perf's flat report, symbols cut to 160
