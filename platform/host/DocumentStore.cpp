@@ -1,6 +1,7 @@
 #include "host/DocumentStore.h"
 
 #include <charconv>
+#include <functional>
 #include <limits>
 
 #include <fmt/format.h>
@@ -21,6 +22,14 @@ std::int64_t StoredUid(const std::string& text) {
   if (error != std::errc() || end != text.data() + text.size())
     throw DatabaseError(fmt::format("The document table holds a unique ID that is not a number: \"{}\"", text));
   return value;
+}
+
+// The hash of a file path folded as the wizard compares names.
+std::size_t FoldedPathHash(std::string_view fileName, std::string_view directory) {
+  std::string key = UpperCaseKey(directory);
+  key += '\0';
+  key += UpperCaseKey(fileName);
+  return std::hash<std::string>{}(key);
 }
 
 }  // namespace
@@ -52,6 +61,25 @@ std::optional<Column> DocumentStore::FindColumn(std::string_view name) {
 }
 
 std::optional<std::string> DocumentStore::FetchField(std::int64_t uniqueId, const Column& column) {
+  if (rows_ != nullptr && rows_->Open()) {
+    std::string value;
+    DocumentRows::Known known = rows_->Find(schema::DocumentTable, schema::UniqueId, uniqueId, column.name, value);
+    if (known == DocumentRows::Known::Unknown) {
+      static const std::string rowText =
+          fmt::format("SELECT * FROM {} WHERE {} = ?", schema::DocumentTable, schema::UniqueId);
+      const auto rows = Connection().Execute(rowText, {uniqueId});
+      if (rows->Next()) {
+        rows_->Keep(schema::DocumentTable, schema::UniqueId, uniqueId, *rows, 0);
+        value = rows->Value(column.name);
+        known = DocumentRows::Known::Present;
+      } else {
+        rows_->KeepAbsent(schema::DocumentTable, schema::UniqueId, uniqueId);
+        known = DocumentRows::Known::Absent;
+      }
+    }
+    if (known == DocumentRows::Known::Absent) return std::nullopt;
+    return value;
+  }
   auto text = fieldStatements_.find(column.name);
   if (text == fieldStatements_.end())
     text = fieldStatements_
@@ -89,6 +117,7 @@ std::optional<std::int64_t> DocumentStore::FindUidByFile(const std::string& file
     const auto rows = Connection().Execute(exactText, {fileName, directory});
     if (rows->Next()) return StoredUid(rows->Value(std::size_t{0}));
   }
+  if (foldedPaths_ && !foldedPaths_->contains(FoldedPathHash(fileName, directory))) return std::nullopt;
   const auto rows = Connection().Execute(foldedText, {fileName, directory});
   while (rows->Next()) {
     if (EqualsIgnoreCase(rows->Value(std::size_t{1}), fileName) &&
@@ -97,6 +126,21 @@ std::optional<std::int64_t> DocumentStore::FindUidByFile(const std::string& file
   }
   return std::nullopt;
 }
+
+void DocumentStore::KeepFoldedPaths() {
+  static const std::string text =
+      fmt::format("SELECT {0}, {1} FROM {2}", schema::FileName, schema::FileDirectory, schema::DocumentTable);
+  std::unordered_set<std::size_t> paths;
+  const auto rows = Connection().Execute(text);
+  while (rows->Next()) paths.insert(FoldedPathHash(rows->Value(std::size_t{0}), rows->Value(std::size_t{1})));
+  foldedPaths_ = std::move(paths);
+}
+
+void DocumentStore::AddFoldedPath(const std::string& fileName, const std::string& directory) {
+  if (foldedPaths_) foldedPaths_->insert(FoldedPathHash(fileName, directory));
+}
+
+void DocumentStore::ForgetFoldedPaths() { foldedPaths_.reset(); }
 
 std::int64_t DocumentStore::NextUniqueId() {
   // The unique ID is the table's key: its highest is read from the index.

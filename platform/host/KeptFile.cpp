@@ -43,6 +43,8 @@ void KeptFile::Open(const std::filesystem::path& file, int flags) {
 
 void KeptFile::Close() noexcept { open_.reset(); }
 
+int KeptFile::Descriptor() const { return open_->Get(); }
+
 bool KeptFile::LookAgain(bool writable) {
   if (!open_) return false;
   struct stat now {};
@@ -52,6 +54,20 @@ bool KeptFile::LookAgain(bool writable) {
   }
   size_ = now.st_size;
   return true;
+}
+
+std::string KeptFile::Read() {
+  std::string bytes(static_cast<std::size_t>(size_), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t read = ::pread(open_->Get(), bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) ThrowErrno();
+    if (read == 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  bytes.resize(got);
+  return bytes;
 }
 
 void KeptFile::Replace(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "host/LocalPlatform.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "fs/LocalFileServices.h"
 #include "host/OpenDocumentsFile.h"
@@ -36,12 +37,12 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, st
   cad_ = std::make_unique<cad::LocalCadApplication>(drives_, std::move(messageSink));
   // Other processes (the undo of a finished duplication) read what this
   // session has open.
+  auto openDocuments = std::make_shared<OpenDocumentsFile>(session_->Path(), config_.root);
   cad_->SetOpenDocumentsObserver(
-      [folder = session_->Path(), root = config_.root](const std::vector<std::string>& paths) {
-        WriteOpenDocuments(folder, root, paths);
-      });
+      [file = std::move(openDocuments)](const std::vector<std::string>& paths) { file->Write(paths); });
   connector_ = std::make_unique<cad::LocalCadConnector>(*cad_);
   host_ = std::make_unique<PdmHost>(config_, *database_, connection_, drives_, std::move(selection));
+  host_->ShareRunRows(runRows_);
   // The benchmarks count the host's commands of a session.
   if (const char* statistics = std::getenv("VELMORA_HOST_STATISTICS"); statistics != nullptr && *statistics != '\0')
     host_->WriteStatisticsAtEnd(statistics);
@@ -53,15 +54,17 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, st
 LocalPlatform::~LocalPlatform() { cad_->UnregisterAddIn(std::string(hostprotocol::kModule)); }
 
 WizardServices LocalPlatform::ServicesFor(UiServices& ui, FileServices* files, Database* database) {
-  return {*connector_,
-          files ? *files : *files_,
-          database ? *database : *database_,
-          ui,
-          HostPath(config_.root.string()),
-          config_.usersDirectory,
-          connection_,
-          journal_.get(),
-          config_.libraryFolders};
+  WizardServices services{*connector_,
+                          files ? *files : *files_,
+                          database ? *database : *database_,
+                          ui,
+                          HostPath(config_.root.string()),
+                          config_.usersDirectory,
+                          connection_,
+                          journal_.get(),
+                          config_.libraryFolders};
+  services.documentRows = &runRows_;
+  return services;
 }
 
 }  // namespace velmora::host

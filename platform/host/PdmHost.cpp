@@ -19,6 +19,7 @@ PdmHost::PdmHost(const install::InstallationConfig& config, Database& database, 
       configOptions_(config.pdmOptions),
       waitUnitMilliseconds_(config.waitUnitMilliseconds),
       store_(database, std::move(connection)),
+      batch_(store_),
       driveMap_(std::move(driveMap)),
       selection_(std::move(selection)) {}
 
@@ -104,7 +105,13 @@ bool PdmHost::OnSave(const std::string& documentPath, std::string& error) {
     document.script = ReadScriptFile(tempFolder_ / hostprotocol::kScriptFile, codePage_);
     document.user = Option("USER_NAME");
     document.shortExtensionsOff = Option("DONT_ASSOCIATE_PRT_ASM_DRW_EXTENSIONS_TO_SW") == "-1";
-    RegisterDocument(store_, document, pendingLinks_);
+    // What a run read of the table is no longer what it holds.
+    if (DocumentRows* const rows = store_.SharedRows(); rows != nullptr) rows->Clear();
+    if (Option(std::string(hostprotocol::kDeferRegistrationCommit)) == hostprotocol::kDeferOn) {
+      batch_.Register(document, pendingLinks_);
+    } else {
+      RegisterDocument(store_, document, pendingLinks_);
+    }
     return true;
   } catch (const std::exception& failure) {
     error = fmt::format("not registered in the PDM: {}", failure.what());

@@ -31,6 +31,10 @@ PdmHost::Outcome PdmHost::SetOption(std::string_view arguments) {
       value != hostprotocol::kSaveModeOn)
     return {};
   sessionOptions_[name] = value;
+  // The registrations that waited are committed; a commit that fails is the
+  // command's failure, told with the database's reason.
+  if (name == hostprotocol::kNoInputSaveMode || name == hostprotocol::kDeferRegistrationCommit)
+    batch_.Commit(pendingLinks_);
   return {true, {}};
 }
 

@@ -24,6 +24,41 @@ namespace velmora {
 
 namespace {
 
+// How many saves the host holds uncommitted: the registration lock it holds
+// meanwhile keeps every other session's registration waiting.
+constexpr std::size_t kSavesPerCommit = 64;
+
+// The copies saved since the host last committed: registered only once the
+// commit is done.
+class SavedCopies {
+ public:
+  void Add(const std::string& newPath) { paths_.push_back(newPath); }
+  bool TimeToCommit() const { return paths_.size() >= kSavesPerCommit; }
+  // Sets the deferral to defer, which commits them: each is then registered,
+  // or not registered with the reason the commit failed.
+  void Commit(WizardContext& ctx, std::string_view defer) {
+    std::string reason;
+    try {
+      ctx.channel.SetOption(hostprotocol::kDeferRegistrationCommit, defer);
+      if (!ctx.channel.LastCommandOk()) reason = "the PDM could not commit its registration";
+    } catch (const std::exception& error) {
+      reason = error.what();
+    }
+    for (const std::string& path : paths_) {
+      if (reason.empty()) {
+        ctx.Duplication.registered.push_back(path);
+        MarkJournal(ctx, JournalStep::Registered, path);
+      } else {
+        ctx.Duplication.notRegistered.push_back({path, reason});
+      }
+    }
+    paths_.clear();
+  }
+
+ private:
+  std::vector<std::string> paths_;
+};
+
 // Why the CAD application's call failed: its LastFailure when the call left
 // one (before is the text it held before the call), else what failed.
 std::string FailureOf(CadApplication& cad, const std::string& before, const std::string& otherwise) {
@@ -45,7 +80,7 @@ std::string SourceValue(WizardContext& ctx, const std::string& sourceUid, const 
 }
 
 // One pass over the rows: those of kind code, in the order given.
-void RegisterPass(WizardContext& ctx, const std::string& code, bool reverse) {
+void RegisterPass(WizardContext& ctx, const std::string& code, bool reverse, SavedCopies& saved) {
   const ListView& list = ctx.form.ListViewSel;
   const std::string project = ctx.form.ProjectBox.Text();
   const std::size_t n = list.RowCount();
@@ -69,8 +104,8 @@ void RegisterPass(WizardContext& ctx, const std::string& code, bool reverse) {
     if (failure) {
       ctx.Duplication.notRegistered.push_back({newPath, *failure});
     } else {
-      ctx.Duplication.registered.push_back(newPath);
-      MarkJournal(ctx, JournalStep::Registered, newPath);
+      saved.Add(newPath);
+      if (saved.TimeToCommit()) saved.Commit(ctx, hostprotocol::kDeferOn);
     }
   }
 }
@@ -95,16 +130,20 @@ void RegisterCopies(WizardContext& ctx) {
   CadApplication& cad = *ctx.CadApplication;
   const bool saved = cad.GetUserPreferenceToggle(UserPreferenceToggle::Registration);
   cad.SetUserPreferenceToggle(UserPreferenceToggle::Registration, false);
-  // Restored in the reverse order of setting, however the passes end.
+  SavedCopies copies;
+  // Restored in the reverse order of setting, however the passes end; the
+  // deferral's end commits what is left.
   const auto restore = [&] {
+    copies.Commit(ctx, hostprotocol::kDeferOff);
     ctx.channel.SetOption(hostprotocol::kNoInputSaveMode, hostprotocol::kSaveModeOff);
     cad.SetUserPreferenceToggle(UserPreferenceToggle::Registration, saved);
   };
   try {
     ctx.channel.SetOption(hostprotocol::kNoInputSaveMode, hostprotocol::kSaveModeOn);
-    RegisterPass(ctx, DocumentTypes::Part.code, false);
-    RegisterPass(ctx, DocumentTypes::Assembly.code, true);
-    RegisterPass(ctx, DocumentTypes::Drawing.code, false);
+    ctx.channel.SetOption(hostprotocol::kDeferRegistrationCommit, hostprotocol::kDeferOn);
+    RegisterPass(ctx, DocumentTypes::Part.code, false, copies);
+    RegisterPass(ctx, DocumentTypes::Assembly.code, true, copies);
+    RegisterPass(ctx, DocumentTypes::Drawing.code, false, copies);
   } catch (...) {
     restore();
     throw;

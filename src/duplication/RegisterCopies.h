@@ -19,7 +19,10 @@ struct WizardContext;
 // the registration toggle is off meanwhile. A copy that cannot be opened, activated or
 // saved goes into ctx.Duplication.notRegistered with the reason, and the
 // others are still registered; each one registered goes into
-// ctx.Duplication.registered. The toggle and the save mode are restored
+// ctx.Duplication.registered. The host commits the saves a few dozen at a
+// time (each document's rows stay one unit): a copy counts as registered,
+// and its journal record is written, once its commit is done, and a commit
+// that fails leaves each of its copies not registered with the reason. The toggle and the save mode are restored
 // however the registration ends.
 void RegisterCopies(WizardContext& ctx);
 

@@ -28,4 +28,13 @@ inline constexpr std::string_view kNoInputSaveMode = "NO_INPUT_SAVE_MODE";
 inline constexpr std::string_view kSaveModeOn = "1";
 inline constexpr std::string_view kSaveModeOff = "0";
 
+// While this option is "1", the host keeps the registrations of the saves in
+// one transaction, each document whole in a savepoint of its own, and
+// commits them when this option or the save mode is set again (the command
+// fails when the commit does); the session's end rolls back what was never
+// committed. A host that does not know the option commits each save.
+inline constexpr std::string_view kDeferRegistrationCommit = "DEFER_REGISTRATION_COMMIT";
+inline constexpr std::string_view kDeferOn = "1";
+inline constexpr std::string_view kDeferOff = "0";
+
 }  // namespace velmora::hostprotocol

@@ -18,7 +18,8 @@ namespace velmora {
 // time (a sub-assembly used many times, the parents of a document asked for
 // by several steps). The rows are the same as the database's, in the same
 // order; the first reading of a statement reads all its rows at once. Column
-// names are compared without regard to ASCII case.
+// names are compared without regard to ASCII case. The rows it gives are
+// the snapshot's own: they are read while it lives.
 class RunSnapshot : public DatabaseConnection {
  public:
   // Begins the read transaction on run, which must outlive the snapshot. A
@@ -31,7 +32,14 @@ class RunSnapshot : public DatabaseConnection {
   RunSnapshot& operator=(const RunSnapshot&) = delete;
 
   std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
+  // Read in the snapshot's transaction; its rows are not kept.
+  std::unique_ptr<RowSet> ReadOnce(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
   std::vector<Column> TableColumns(std::string_view table) override;
+  // From now on the statement with these parameters answers with rows, as if
+  // it had read them: for the rows of many documents' statements read by one
+  // statement at once.
+  void Keep(std::string_view sql, const std::vector<SqlValue>& params, std::vector<Column> columns,
+            std::vector<std::vector<std::string>> rows);
   // A run on a snapshot writes nothing: each throws DatabaseError.
   void Begin() override;
   void BeginWrite() override;
@@ -40,14 +48,21 @@ class RunSnapshot : public DatabaseConnection {
 
  private:
   struct Result {
-    std::vector<Column> columns;
+    std::shared_ptr<const std::vector<Column>> columns;
     std::vector<std::vector<std::string>> rows;
+  };
+  // One statement text: its columns, the same for every reading, and its
+  // results by parameters. The text is kept once, not once a reading: a
+  // large structure gives the same few statements for every document.
+  struct Statement {
+    std::shared_ptr<const std::vector<Column>> columns;
+    std::unordered_map<std::string, Result> results;
   };
   class Rows;
 
   DatabaseConnection& run_;
   bool inTransaction_ = false;
-  std::unordered_map<std::string, std::shared_ptr<const Result>> results_;  // by text and parameters
+  std::unordered_map<std::string, Statement> statements_;  // by text
   std::unordered_map<std::string, std::vector<Column>> tables_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "HostInstallation.h"
 #include "cad/DocumentFile.h"
+#include "pdm/DocumentRows.h"
 
 namespace velmora::test {
 namespace {
@@ -72,6 +73,23 @@ TEST_P(Registration, APartGetsItsRowFromTheScriptFile) {
                                      "PRJ-2|Drive shaft = main|12.5|"});
   EXPECT_TRUE(Links("SHAFT_Rev1.SLDPRT").empty());
   EXPECT_TRUE(vault().Messages().empty());
+}
+
+// A registration changes what a run's rows say: the host forgets them, so a
+// document registered while a run is open is found by its next answer.
+TEST_P(Registration, ARegistrationMakesTheHostForgetTheRunsRows) {
+  DocumentRows rows;
+  vault().Platform().Host().ShareRunRows(rows);
+  const DocumentRows::Run run(rows);
+  const std::string next = std::to_string(std::stoll(vault().Rows("SELECT MAX(UNIQUE_ID) FROM DOCUMENTS").at(0)) + 1);
+  ASSERT_EQ(vault().Call("FetchByUid " + next + " ID"), 0);
+  ASSERT_EQ(vault().Call("FetchByUid 1001 ID"), 1);
+  WriteDocument(kCopies + "SHAFT_Rev1.SLDPRT", {});
+  WriteScript("@CURRENT_PROJECT=PRJ-2\r\nID=SHAFT_Rev1\r\n");
+  ASSERT_TRUE(Save(kCopies + "SHAFT_Rev1.SLDPRT", CadDocumentType::Part))
+      << ::testing::PrintToString(vault().Messages());
+  ASSERT_EQ(vault().Call("FetchByUid " + next + " ID"), 1);
+  EXPECT_EQ(vault().TempFileBytes(hostprotocol::kQueryFile), "ID=SHAFT_Rev1\r\n");
 }
 
 TEST_P(Registration, AnAssemblyAndADrawingGetTheirParentChildRows) {
@@ -286,6 +304,89 @@ TEST_P(Registration, WithTheModeOffASaveRegistersNothing) {
   EXPECT_TRUE(Save(kCopies + "NEW.SLDPRT", CadDocumentType::Part));
   EXPECT_EQ(Counts(), before);
   EXPECT_TRUE(vault().Messages().empty());
+}
+
+// With commits deferred, the saves wait in one transaction until the option
+// is set again: each document is still registered or refused whole, a path
+// held in another case is still found (a row from before the batch, or one
+// the batch wrote), and other clients see the rows only once committed.
+TEST_P(Registration, DeferredSavesAreCommittedTogetherEachWhole) {
+  ASSERT_EQ(vault().Call("Option DEFER_REGISTRATION_COMMIT 1"), 1);
+  std::filesystem::create_directories(vault().HostPath("C:\\VAULT\\COPIES\\"));  // a twin of the copies' folder
+  const std::vector<std::string> before = Counts();
+  struct Case {
+    std::string path;
+    std::string id;
+    std::string refusal;  // "" when registered
+  };
+  const Case cases[] = {
+      {kCopies + "NEW.SLDPRT", "NEW", ""},
+      {kCopies + "PUMP 2.SLDASM", "PUMP", "the ID PUMP is already registered for an assembly"},
+      {kCopies + "new.sldprt", "NEW 2", "new.sldprt is already registered, as unique ID"},
+      {"C:\\VAULT\\COPIES\\New.SLDPRT", "NEW 3", "New.SLDPRT is already registered, as unique ID"},
+      {kFolder + "shaft.sldprt", "SHAFT 2", "shaft.sldprt is already registered, as unique ID 1001"},
+      {kCopies + "OTHER.SLDASM", "OTHER", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    vault().ClearMessages();
+    WriteDocument(c.path,
+                  c.path.ends_with("OTHER.SLDASM")
+                      ? std::vector<cad::Reference>{{cad::ReferenceKind::Component, kCopies + "NEW.SLDPRT", 1, ""}}
+                      : std::vector<cad::Reference>{});
+    WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=" + c.id + "\r\n");
+    EXPECT_EQ(Save(c.path, c.path.ends_with(".SLDASM") ? CadDocumentType::Assembly : CadDocumentType::Part),
+              c.refusal.empty());
+    if (!c.refusal.empty()) {
+      ASSERT_EQ(vault().Messages().size(), 1u);
+      EXPECT_NE(vault().Messages()[0].find(c.refusal), std::string::npos) << vault().Messages()[0];
+    }
+  }
+  EXPECT_EQ(Counts(), before) << "nothing is seen before the commit";
+  ASSERT_EQ(vault().Call("Option DEFER_REGISTRATION_COMMIT 1"), 1);
+  EXPECT_EQ(vault().Rows("SELECT ID FROM DOCUMENTS WHERE FILE_DIRECTORY = '" + kCopies + "' ORDER BY ID"),
+            (std::vector<std::string>{"NEW", "OTHER"}));
+  EXPECT_EQ(Links("OTHER.SLDASM"), std::vector<std::string>{"NEW|1"});
+
+  // The end of the save mode commits the next ones.
+  WriteDocument(kCopies + "LAST.SLDPRT", {});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=LAST\r\n");
+  ASSERT_TRUE(Save(kCopies + "LAST.SLDPRT", CadDocumentType::Part));
+  ASSERT_EQ(vault().Call("Option NO_INPUT_SAVE_MODE 0"), 1);
+  EXPECT_EQ(vault().Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE ID = 'LAST'"), std::vector<std::string>{"1"});
+}
+
+// A commit that fails registers nothing of its batch and the command fails,
+// telling why; the
+// parent-child rows that waited are as before it, and the next batch
+// registers.
+TEST_P(Registration, ADeferredCommitThatFailsRegistersNothingOfItsBatch) {
+  if (GetParam() != Backend::Postgres) GTEST_SKIP() << "only PostgreSQL checks a constraint at the commit";
+  vault().Rows(
+      "CREATE FUNCTION refuse_at_commit() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$ BEGIN RAISE EXCEPTION 'refused at the commit'; END $$");
+  vault().Rows(
+      "CREATE CONSTRAINT TRIGGER refuse_at_commit AFTER INSERT ON DOCUMENTS DEFERRABLE INITIALLY DEFERRED "
+      "FOR EACH ROW EXECUTE FUNCTION refuse_at_commit()");
+  ASSERT_EQ(vault().Call("Option DEFER_REGISTRATION_COMMIT 1"), 1);
+  const std::vector<std::string> before = Counts();
+  WriteDocument(kCopies + "TOP.SLDASM", {{cad::ReferenceKind::Component, kCopies + "LATER.SLDPRT", 1, ""}});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=TOP\r\n");
+  ASSERT_TRUE(Save(kCopies + "TOP.SLDASM", CadDocumentType::Assembly));
+  vault().ClearMessages();
+  EXPECT_EQ(vault().Call("Option DEFER_REGISTRATION_COMMIT 1"), 0);
+  ASSERT_EQ(vault().Messages().size(), 1u);
+  EXPECT_NE(vault().Messages()[0].find("refused at the commit"), std::string::npos) << vault().Messages()[0];
+  EXPECT_EQ(Counts(), before);
+
+  vault().Rows("DROP TRIGGER refuse_at_commit ON DOCUMENTS");
+  WriteDocument(kCopies + "LATER.SLDPRT", {});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=LATER\r\n");
+  ASSERT_TRUE(Save(kCopies + "LATER.SLDPRT", CadDocumentType::Part)) << ::testing::PrintToString(vault().Messages());
+  ASSERT_EQ(vault().Call("Option DEFER_REGISTRATION_COMMIT 0"), 1);
+  EXPECT_EQ(vault().Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE ID IN ('TOP', 'LATER')"), std::vector<std::string>{"1"});
+  EXPECT_EQ(vault().Rows("SELECT COUNT(*) FROM PARENT_CHILD"), std::vector<std::string>{before[1]})
+      << "no row waited for LATER from the batch that failed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Registration, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
