@@ -206,15 +206,18 @@ report_round() {
   measure report-open "${shot[@]}" "file://$(readlink -f "$work/50k.html")"
 }
 
-# The window (offscreen, in its event loop) on a product's plan: "filled
-# SECONDS" from the simulation's end to the window shown with its trees and
-# lists filled; "shown SECONDS", from the click on "Simulate Duplication" to
-# the plan shown, once bench_window measures that.
+# The window (offscreen, in its event loop) on a product's plan, one round of
+# bench_window each round of the bench: "window SECONDS", the click on
+# "Simulate Duplication" in the window until the plan is drawn, beside
+# "simulation SECONDS", the same click on the form without a window, as the
+# command line makes it, and their "ratio"; "longest-pause SECONDS", the
+# longest the event loop waited; "filled SECONDS", a window opened on a
+# planned form until it is shown.
 window_round() {
   local name=$1
-  QT_QPA_PLATFORM=offscreen measure "window-$name" "$window" "$work/$name" 1000
+  QT_QPA_PLATFORM=offscreen measure "window-$name" "$window" "$work/$name" 1000 1
   local key
-  for key in filled shown; do
+  for key in filled window simulation ratio longest-pause; do
     sed -n "s/^$key //p" "$work/window-$name.out" >>"$work/window-$name.$key"
   done
 }
@@ -286,10 +289,12 @@ if [ -x "$window" ]; then
   for name in 50k little-50k; do
     printf -- '- window (offscreen) on the %s plan: filled after the simulation %.3f s' "${label[$name]}" \
       "$(figure "window-$name" filled)"
-    if has "window-$name.shown"; then
-      printf '; from the click to the plan shown %.2f s\n' "$(figure "window-$name" shown)"
+    if has "window-$name.ratio"; then
+      printf '; the click to the plan drawn %.2f s beside %.2f s without a window (%.2f×), the event loop waiting %.3f s at most\n' \
+        "$(figure "window-$name" window)" "$(figure "window-$name" simulation)" "$(figure "window-$name" ratio)" \
+        "$(figure "window-$name" longest-pause)"
     else
-      printf '; from the click to the plan shown: not measured (bench_window prints no "shown SECONDS")\n'
+      printf '; the click to the plan drawn: not measured (bench_window prints no "ratio")\n'
     fi
   done
 else
@@ -363,15 +368,15 @@ if $postgres; then
 else
   target postgres "PostgreSQL ≤ 1.5× SQLite on reused 50k" "no PostgreSQL server" ""
 fi
-if [ -x "$window" ] && has window-50k.shown && has window-little-50k.shown; then
-  r50=$(calc "$(figure window-50k shown) / $(figure sim-50k time)")
-  rl50=$(calc "$(figure window-little-50k shown) / $(figure sim-little-50k time)")
+if [ -x "$window" ] && has window-50k.ratio && has window-little-50k.ratio; then
+  r50=$(figure window-50k ratio)
+  rl50=$(figure window-little-50k ratio)
   ok=$([ "$(at_most "$r50" 1.2)" = true ] && at_most "$rl50" 1.2 || echo false)
   target window "the window, click to plan shown ≤ 1.2× the CLI's simulation" \
-    "$(printf 'reused 50k %.2f×, little reuse 50k %.2f×' "$r50" "$rl50")" "$ok"
+    "$(printf 'reused 50k %.2f×, little reuse 50k %.2f× (the click without a window)' "$r50" "$rl50")" "$ok"
 else
   target window "the window, click to plan shown ≤ 1.2× the CLI's simulation" \
-    "bench_window prints no \"shown SECONDS\" (the click to the plan shown) yet" ""
+    "bench_window gave no ratio of the click in the window to the click without one" ""
 fi
 r=$(calc "$(figure duplicate time) / $(figure copy-sync time)")
 target duplication "duplication with registration ≤ 1.5× cp -r && sync" "$(printf '%.2f×' "$r")" "$(at_most "$r" 1.5)"
@@ -440,7 +445,7 @@ if [ "$profiling" = 1 ]; then
     pg profile_simulate postgres 50k-postgres
     pg syscalls postgres "$dupwiz" --installation "$work/50k-postgres" --select 1000 simulate
   fi
-  [ "${outcome[window]}" = false ] && QT_QPA_PLATFORM=offscreen profile window "$window" "$work/50k" 1000
+  [ "${outcome[window]}" = false ] && QT_QPA_PLATFORM=offscreen profile window "$window" "$work/little-50k" 1000 1
   if [ "${outcome[duplication]}" = false ]; then
     rm -rf "$work/dup"
     generate dup --levels 40x49 --drawings-per-assembly 1 --payload 262144
