@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "form/UiServices.h"
+#include "form/WizardForm.h"
 #include "host/LocalPlatform.h"
 #include "qt/FormView.h"
 #include "startup/Startup.h"

@@ -123,7 +123,7 @@ std::string CheckNewCopy(WizardContext& ctx, DatabaseConnection& run, std::strin
   if (LookupFieldValue(run, names.documentTable, names.fieldId, names.fieldId, baseName, takenId)) {
     return "The " + names.fieldId + "  " + baseName + "  already exists in the database ";
   }
-  if (!FileExists(files, sourcePath)) return MissingSource(ctx, sourcePath);
+  if (!FileExists(files, sourcePath)) return MissingSource(ctx.CadApplication.get(), sourcePath);
   return "0";
 }
 

@@ -30,7 +30,7 @@ std::string CheckComponentCopy(WizardContext& ctx, DatabaseConnection& run, cons
   if (status != "0") return status;
   // A source file that is there but is no document could be copied, but the
   // copy's references could never be changed: the plan stops at it.
-  if (!ctx.CadApplication->IsDocumentFile(sourcePath)) return NotADocument(ctx, sourcePath);
+  if (!ctx.CadApplication->IsDocumentFile(sourcePath)) return NotADocument(ctx.CadApplication.get(), sourcePath);
   return "0";
 }
 
@@ -44,7 +44,7 @@ std::string CheckDrawingCopy(WizardContext& ctx, const NewName& drawing, const s
   if (const std::string name = CheckPlannedName(ctx, drawing.path, drawingSource); name != "0") return name;
   if (FileExists(files, drawing.path)) return AlreadyExists(drawing.path);
   if (FileExists(files, drawingSource) && !ctx.CadApplication->IsDocumentFile(drawingSource))
-    return NotADocument(ctx, drawingSource);
+    return NotADocument(ctx.CadApplication.get(), drawingSource);
   return "0";
 }
 

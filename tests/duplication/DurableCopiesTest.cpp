@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "DuplicationWizard.h"
+#include "RunFailureShown.h"
+#include "form/WizardForm.h"
 #include "fs/HostTextFile.h"
 #include "journal/InstallationJournal.h"
 #include "journal/JournalRecord.h"

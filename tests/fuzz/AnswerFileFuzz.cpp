@@ -15,6 +15,7 @@
 #include "fs/LocalFileServices.h"
 #include "naming/InContextChildren.h"
 #include "pdm/CommandChannel.h"
+#include "pdm/Database.h"
 #include "pdm/HostProtocol.h"
 #include "text/UpperCaseKey.h"
 #include "text/Utf8.h"

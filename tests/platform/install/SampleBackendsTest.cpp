@@ -11,6 +11,7 @@
 #include "InstallFixture.h"
 #include "TempDir.h"
 #include "WizardFixture.h"
+#include "form/WizardForm.h"
 #include "install/CreateInstallation.h"
 #include "install/InstallationDatabase.h"
 #include "install/SampleProduct.h"
