@@ -34,7 +34,14 @@ KeptFile::~KeptFile() = default;
 
 void KeptFile::Open(const std::filesystem::path& file, int flags) {
   open_.reset();
-  auto opened = std::make_unique<fs::HostDescriptor>(file, flags);
+  std::unique_ptr<fs::HostDescriptor> opened;
+  try {
+    opened = std::make_unique<fs::HostDescriptor>(file, flags);
+  } catch (const std::system_error& failure) {
+    // Only the file's owner may leave its access time alone.
+    if ((flags & O_NOATIME) == 0 || failure.code() != std::errc::operation_not_permitted) throw;
+    opened = std::make_unique<fs::HostDescriptor>(file, flags & ~O_NOATIME);
+  }
   struct stat now {};
   if (::fstat(opened->Get(), &now) != 0) ThrowErrno();
   open_ = std::move(opened);
