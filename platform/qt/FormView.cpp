@@ -167,6 +167,7 @@ void FormView::OnChange(const ControlChange& change) {
   if (it != byControl_.end()) it->second->Mirror(change.aspect, change.index);
 }
 
+// cppcheck-suppress unusedFunction ; Qt calls it
 void FormView::closeEvent(QCloseEvent* event) {
   if (form_.IsRunning()) {
     // Closing the window while a duplication runs stops the run; the
