@@ -51,9 +51,8 @@ int DuplicateCommand::Run(const GlobalOptions& options, std::ostream& out, std::
   if (!facts.notOpened.empty()) err << TerminalText("dupwiz: " + facts.notOpened) << '\n';
 
   if (Json()) {
-    nlohmann::ordered_json state = StateJson(ctx, session.Ui().Messages());
-    state["duplication"] = DuplicationJson(facts);
-    PrintJson(state, out);
+    PrintStateJson(ctx, session.Ui().Messages(), out,
+                   [&facts](JsonWriter& json) { json.Member("duplication", DuplicationJson(facts)); });
   } else if (facts.finished) {
     TerminalStream text(out);
     PrintDuplication(facts, ctx.physicalNames, text);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "naming/NewNames.h"
-#include "wizard/SettingCodes.h"
 
 namespace velmora::dupwiz {
 namespace {
@@ -36,92 +35,96 @@ std::string ReasonName(KeptReason reason) {
   return "filter";
 }
 
-Json RowJson(std::size_t row, const PlanRow& planned) {
-  Json entry;
-  entry["row"] = row;
-  entry["kind"] = KindName(planned.kind);
-  entry["source_path"] = planned.sourcePath;
-  entry["source_unique_id"] = planned.uid;
-  entry["new_path"] = planned.newPath;
-  entry["new_id"] = FileBaseName(planned.newPath);
-  entry["reason"] = ReasonName(planned.reason);
-  entry["conflict"] = planned.conflict.empty() ? Json(nullptr) : Json(planned.conflict);
-  return entry;
+void WriteRow(JsonWriter& json, std::size_t row, const PlanRow& planned) {
+  json.BeginObject();
+  json.Member("row", row);
+  json.Member("kind", KindName(planned.kind));
+  json.Member("source_path", planned.sourcePath);
+  json.Member("source_unique_id", planned.uid);
+  json.Member("new_path", planned.newPath);
+  json.Member("new_id", FileBaseName(planned.newPath));
+  json.Member("reason", ReasonName(planned.reason));
+  json.Member("conflict", planned.conflict.empty() ? Json(nullptr) : Json(planned.conflict));
+  json.End();
 }
 
 // The rows the dialog shows, as the user may have renamed them; the
 // table says why each is there.
-std::vector<PlanRow> ShownRows(const WizardContext& ctx) {
+void WriteShownRows(const WizardContext& ctx, JsonWriter& json) {
   const ListView& list = ctx.form.ListViewSel;
   const ComponentTable& table = ctx.ComponentTable;
-  std::vector<PlanRow> rows;
+  PlanRow planned;
   for (std::size_t k = 1; k <= list.RowCount(); ++k) {
     const ListRow& row = list.Row(k);
-    PlanRow planned;
     planned.uid = row.tag;
     planned.kind = row.smallIcon.substr(0, 1);
     planned.sourcePath = list.SubItem(k, 2) + list.SubItem(k, 3);
     planned.newPath = row.text;
+    planned.reason = RowReason::Component;
     if (k > table.KeptUids.size()) {
       planned.reason = RowReason::Drawing;
     } else if (k > table.CandidateCount) {
       planned.reason = RowReason::InContext;
     }
-    rows.push_back(std::move(planned));
+    WriteRow(json, k, planned);
   }
-  return rows;
 }
 
-Json KeptJson(const WizardContext& ctx) {
+void WriteKept(const WizardContext& ctx, JsonWriter& json) {
   const ComponentTable& table = ctx.ComponentTable;
   const ListView& shown = ctx.form.ListViewRem;
-  Json kept = Json::array();
+  json.BeginArray();
   std::set<std::string> listed;
   for (std::size_t i = 0; i < table.FilteredUids.size(); ++i) {
-    Json entry;
-    entry["unique_id"] = table.FilteredUids[i];
+    json.BeginObject();
+    json.Member("unique_id", table.FilteredUids[i]);
     // The path is known once the dialog lists the document.
     const std::size_t k = shown.FindByTag(table.FilteredUids[i]);
-    if (k > 0) entry["path"] = shown.SubItem(k, 1) + shown.SubItem(k, 2);
-    entry["reason"] = ReasonName(i < table.FilteredReasons.size() ? table.FilteredReasons[i] : KeptReason::Filter);
-    kept.push_back(std::move(entry));
+    if (k > 0) json.Member("path", shown.SubItem(k, 1) + shown.SubItem(k, 2));
+    json.Member("reason", ReasonName(i < table.FilteredReasons.size() ? table.FilteredReasons[i] : KeptReason::Filter));
+    json.End();
     listed.insert(table.FilteredUids[i]);
   }
-  if (ctx.Settings.GLOBALCOPYCOMPLETE != copymode::kSelectedOnly || table.KeptUids.empty()) return kept;
-  for (const std::string& uid : ctx.StructureUids.Items()) {
-    if (uid.empty() || table.KeptUids.ContainsUid(uid) || !listed.insert(uid).second) continue;
-    Json entry;
-    entry["unique_id"] = uid;
-    entry["reason"] = ReasonName(KeptReason::NotSelected);
-    kept.push_back(std::move(entry));
+  if (ctx.Settings.copyScope == CopyScope::SelectedComponents && !table.KeptUids.empty()) {
+    for (const std::string& uid : ctx.StructureUids.Items()) {
+      if (uid.empty() || table.KeptUids.ContainsUid(uid) || !listed.insert(uid).second) continue;
+      json.BeginObject();
+      json.Member("unique_id", uid);
+      json.Member("reason", ReasonName(KeptReason::NotSelected));
+      json.End();
+    }
   }
-  return kept;
+  json.End();
 }
 
 }  // namespace
 
-Json PlanJson(const WizardContext& ctx) {
+void WritePlanJson(const WizardContext& ctx, JsonWriter& json) {
   const ComponentTable& table = ctx.ComponentTable;
-  std::vector<PlanRow> rows = ShownRows(ctx);
-  if (rows.empty()) {
-    rows = table.PlannedComponents;
-    rows.insert(rows.end(), table.PlannedDrawings.begin(), table.PlannedDrawings.end());
+  json.BeginObject();
+  json.Key("rows");
+  json.BeginArray();
+  if (ctx.form.ListViewSel.RowCount() > 0) {
+    WriteShownRows(ctx, json);
+  } else {
+    std::size_t row = 0;
+    for (const PlanRow& planned : table.PlannedComponents) WriteRow(json, ++row, planned);
+    for (const PlanRow& planned : table.PlannedDrawings) WriteRow(json, ++row, planned);
   }
-  Json plan;
-  Json entries = Json::array();
-  for (std::size_t i = 0; i < rows.size(); ++i) entries.push_back(RowJson(i + 1, rows[i]));
-  Json conflicts = Json::array();
+  json.End();
+  json.Key("kept");
+  WriteKept(ctx, json);
+  json.Key("conflicts");
+  json.BeginArray();
   for (const PlanConflict& found : PlanConflicts(table)) {
-    Json conflict;
-    conflict["row"] = found.row == 0 ? Json(nullptr) : Json(found.row);
-    conflict["path"] = found.row == 0 ? Json(nullptr) : Json(found.path);
-    conflict["message"] = found.message;
-    conflicts.push_back(std::move(conflict));
+    json.BeginObject();
+    json.Member("row", found.row == 0 ? Json(nullptr) : Json(found.row));
+    json.Member("path", found.row == 0 ? Json(nullptr) : Json(found.path));
+    json.Member("message", found.message);
+    json.End();
   }
-  plan["rows"] = std::move(entries);
-  plan["kept"] = KeptJson(ctx);
-  plan["conflicts"] = std::move(conflicts);
-  return plan;
+  json.End();
+  json.End();
 }
 
 }  // namespace velmora::dupwiz

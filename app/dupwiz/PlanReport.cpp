@@ -10,7 +10,6 @@
 #include "ReportTree.h"
 #include "ResultLists.h"
 #include "startup/SettingKeys.h"
-#include "wizard/SettingCodes.h"
 
 namespace velmora::dupwiz {
 namespace {
@@ -172,46 +171,43 @@ class ReportWriter {
   void Options() {
     const WizardSettings& s = in_.ctx.Settings;
     Raw("<h2 id=\"section-options\">Options</h2>\n<table class=\"options\" id=\"options\">\n");
-    OptionRow(form_.CopyLabel.Caption(), s.GLOBALCOPYCOMPLETE == copymode::kSelectedOnly
-                                             ? form_.CopySelected.Caption()
-                                             : form_.CopyComplete.Caption());
+    OptionRow(form_.CopyLabel.Caption(), s.copyScope == CopyScope::SelectedComponents ? form_.CopySelected.Caption()
+                                                                                      : form_.CopyComplete.Caption());
     OptionRow("Selection (unique IDs)", Joined(in_.ctx.SelectionList, ", "));
     std::string naming;
-    if (s.GLOBALPREFIX == namingmode::kReplacement) {
-      naming = form_.replace.Caption() + " " + Quoted(s.GLOBALREPLACETEXT) + " " + form_.WithLabel.Caption() + " " +
-               Quoted(s.GLOBALREPLACEWITHTEXT);
+    if (s.namingMode == NamingMode::Replace) {
+      naming = form_.replace.Caption() + " " + Quoted(s.replaceText) + " " + form_.WithLabel.Caption() + " " +
+               Quoted(s.replaceWithText);
     } else {
-      naming = (s.GLOBALPREFIX == namingmode::kPrefix ? form_.Prefix.Caption() : form_.Suffix.Caption()) + " " +
-               Quoted(s.GLOBALPREFIXTEXT);
+      naming = (s.namingMode == NamingMode::Prefix ? form_.Prefix.Caption() : form_.Suffix.Caption()) + " " +
+               Quoted(s.affixText);
     }
     OptionRow(form_.CreateNameLabel.Caption(), naming);
     std::string location = form_.OriginalDir.Caption();
-    if (s.CREATEINNEWDIRECTORY == targetmode::kNewRoot) {
-      location = form_.NewDir.Caption() + ": " + s.STARTDIRROOT + "\n" + form_.Flat_Structure.Caption() + ": " +
-                 YesNo(s.GLOBALFLATSTRUCTURE == kSettingOn);
+    if (s.targetDirectories == TargetDirectories::NewRoot) {
+      location = form_.NewDir.Caption() + ": " + s.newRootDirectory + "\n" + form_.Flat_Structure.Caption() + ": " +
+                 YesNo(s.keepDirectoryLevels.On());
     }
     OptionRow(form_.LocationLabel.Caption(), location);
     const std::string& match =
-        s.FILTERMATCH == filtermatch::kKeepMatching ? form_.KeepComponents.Caption() : form_.RemoveComponents.Caption();
-    OptionRow(match, Lines(s.FILTER, "(no pattern)"));
+        s.filterMatch == FilterMatch::KeepMatching ? form_.KeepComponents.Caption() : form_.RemoveComponents.Caption();
+    OptionRow(match, Lines(s.filterPatterns, "(no pattern)"));
     OptionRow(form_.DBFilterCkeckBox.Caption(),
-              s.GLOBALUSEDBFILTER == kSettingOn
-                  ? s.GLOBALUSEDBFILTERFIELD + " = " + Quoted(s.GLOBALUSEDBFILTERFIELDVALUE)
-                  : "no");
-    OptionRow(form_.Label1.Caption(), Lines(s.FIELDTOREAD, "(none)"));
-    OptionRow(form_.UseCheckedOut.Caption(), YesNo(s.GLOBALUSELOCALCHECKEDOUT == kSettingOn));
+              s.useDatabaseFilter.On() ? s.databaseFilterField + " = " + Quoted(s.databaseFilterValue) : "no");
+    OptionRow(form_.Label1.Caption(), Lines(s.fieldsToRead, "(none)"));
+    OptionRow(form_.UseCheckedOut.Caption(), YesNo(s.useLocalCheckedOut.On()));
     std::string registration = YesNo(form_.Register.Value());
     if (form_.Register.Value() && !form_.ProjectBox.Text().empty()) {
       registration += "\n" + form_.SelProject.Caption() + ": " + form_.ProjectBox.Text();
     }
     OptionRow(form_.Register.Caption(), registration);
-    OptionRow(form_.OpenAsm.Caption(), YesNo(s.GLOBALOPENASSEMBLY == kSettingOn));
+    OptionRow(form_.OpenAsm.Caption(), YesNo(s.openAfterDuplication.On()));
     Raw("</table>\n<details><summary>The settings as the parameter file keeps them</summary>\n<pre>");
-    for (const std::string& pattern : s.FILTER) Text("FILTER=" + pattern + "\n");
+    for (const std::string& pattern : s.filterPatterns) Text("FILTER=" + pattern + "\n");
     for (const SettingKey& key : ScalarSettingKeys()) {
       Text(std::string(key.key) + "=" + SettingValueText(s, key) + "\n");
     }
-    for (const std::string& field : s.FIELDTOREAD) Text("FIELDTOREAD=" + field + "\n");
+    for (const std::string& field : s.fieldsToRead) Text("FIELDTOREAD=" + field + "\n");
     Raw("</pre>\n</details>\n");
   }
 

@@ -10,25 +10,32 @@ using Json = nlohmann::ordered_json;
 
 Json ColourJson(Colour colour) { return Json::array({colour.r, colour.g, colour.b}); }
 
-Json RowsJson(const ListView& list) {
-  Json rows = Json::array();
+void WriteRows(const ListView& list, JsonWriter& json) {
+  json.BeginArray();
   for (const ListRow& row : list.Rows()) {
-    rows.push_back({{"text", row.text}, {"tag", row.tag}, {"small_icon", row.smallIcon}, {"sub_items", row.subItems}});
+    json.BeginObject();
+    json.Member("text", row.text);
+    json.Member("tag", row.tag);
+    json.Member("small_icon", row.smallIcon);
+    json.Member("sub_items", row.subItems);
+    json.End();
   }
-  return rows;
+  json.End();
 }
 
-Json NodesJson(const TreeView& tree) {
-  Json nodes = Json::array();
+void WriteNodes(const TreeView& tree, JsonWriter& json) {
+  json.BeginArray();
   for (const TreeNode& node : tree.Nodes()) {
-    nodes.push_back({{"index", node.index},
-                     {"parent", node.parent},
-                     {"text", node.text},
-                     {"tag", node.tag},
-                     {"image", node.image},
-                     {"expanded", node.expanded}});
+    json.BeginObject();
+    json.Member("index", node.index);
+    json.Member("parent", node.parent);
+    json.Member("text", node.text);
+    json.Member("tag", node.tag);
+    json.Member("image", node.image);
+    json.Member("expanded", node.expanded);
+    json.End();
   }
-  return nodes;
+  json.End();
 }
 
 Json PagesJson(const PageControl& pages) {
@@ -38,109 +45,116 @@ Json PagesJson(const PageControl& pages) {
 }
 
 // The kind-specific part of a control's state.
-void AddKindData(const Control& control, Json& state) {
+void WriteKindData(const Control& control, JsonWriter& json) {
   switch (control.Kind()) {
     case ControlKind::Label:
-    case ControlKind::CommandButton: state["caption"] = control.Caption(); break;
+    case ControlKind::CommandButton: json.Member("caption", control.Caption()); break;
     case ControlKind::OptionButton:
-      state["caption"] = control.Caption();
-      state["value"] = static_cast<const OptionButton&>(control).Value();
+      json.Member("caption", control.Caption());
+      json.Member("value", static_cast<const OptionButton&>(control).Value());
       break;
     case ControlKind::CheckBox:
-      state["caption"] = control.Caption();
-      state["value"] = static_cast<const CheckBox&>(control).Value();
+      json.Member("caption", control.Caption());
+      json.Member("value", static_cast<const CheckBox&>(control).Value());
       break;
-    case ControlKind::TextBox: state["text"] = static_cast<const TextBox&>(control).Text(); break;
+    case ControlKind::TextBox: json.Member("text", static_cast<const TextBox&>(control).Text()); break;
     case ControlKind::ListBox: {
       const auto& box = static_cast<const ListBox&>(control);
-      state["items"] = box.Items();
-      state["list_index"] = box.ListIndex();
+      json.Member("items", box.Items());
+      json.Member("list_index", box.ListIndex());
       break;
     }
     case ControlKind::ComboBox: {
       const auto& box = static_cast<const ComboBox&>(control);
-      state["items"] = box.Items();
-      state["text"] = box.Text();
+      json.Member("items", box.Items());
+      json.Member("text", box.Text());
       break;
     }
     case ControlKind::ListView: {
       const auto& list = static_cast<const ListView&>(control);
-      state["columns"] = list.Columns();
-      state["rows"] = RowsJson(list);
+      json.Member("columns", list.Columns());
+      json.Key("rows");
+      WriteRows(list, json);
       break;
     }
-    case ControlKind::TreeView: state["nodes"] = NodesJson(static_cast<const TreeView&>(control)); break;
+    case ControlKind::TreeView:
+      json.Key("nodes");
+      WriteNodes(static_cast<const TreeView&>(control), json);
+      break;
     case ControlKind::PageControl: {
       const auto& pages = static_cast<const PageControl&>(control);
-      state["value"] = pages.Value();
-      state["pages"] = PagesJson(pages);
+      json.Member("value", pages.Value());
+      json.Member("pages", PagesJson(pages));
       break;
     }
     case ControlKind::ProgressBar: {
       const auto& bar = static_cast<const ProgressBar&>(control);
-      state["min"] = bar.Min();
-      state["max"] = bar.Max();
-      state["value"] = bar.Value();
+      json.Member("min", bar.Min());
+      json.Member("max", bar.Max());
+      json.Member("value", bar.Value());
       break;
     }
     case ControlKind::ImageList: {
       Json keys = Json::array();
       for (const ImageEntry& image : static_cast<const velmora::ImageList&>(control).Images())
         keys.push_back(image.key);
-      state["keys"] = keys;
+      json.Member("keys", keys);
       break;
     }
   }
 }
 
-}  // namespace
-
-Json ControlJson(const Control& control) {
-  Json state;
-  state["kind"] = std::string(KindName(control.Kind()));
-  state["visible"] = control.Visible();
-  state["enabled"] = control.Enabled();
-  AddKindData(control, state);
-  state["back_color"] = ColourJson(control.BackColour());
-  state["fore_color"] = ColourJson(control.ForeColour());
-  return state;
+// One control's state: kind, visibility, enabled state, colours, and its
+// caption, text or value with the data of its kind.
+void WriteControl(const Control& control, JsonWriter& json) {
+  json.BeginObject();
+  json.Member("kind", std::string(KindName(control.Kind())));
+  json.Member("visible", control.Visible());
+  json.Member("enabled", control.Enabled());
+  WriteKindData(control, json);
+  json.Member("back_color", ColourJson(control.BackColour()));
+  json.Member("fore_color", ColourJson(control.ForeColour()));
+  json.End();
 }
 
 Json SettingsJson(const WizardSettings& settings) {
   Json json;
-  json["FILTER"] = settings.FILTER;
+  json["FILTER"] = settings.filterPatterns;
   for (const SettingKey& key : ScalarSettingKeys()) {
     if (key.number) {
-      json[std::string(key.key)] = settings.*(key.number);
+      json[std::string(key.key)] = key.number(settings);
     } else {
       json[std::string(key.key)] = settings.*(key.text);
     }
   }
-  json["FIELDTOREAD"] = settings.FIELDTOREAD;
+  json["FIELDTOREAD"] = settings.fieldsToRead;
   return json;
 }
 
-Json StateJson(const WizardContext& ctx, const std::vector<std::string>& messages) {
-  Json controls = Json::object();
-  for (const Control* control : ctx.form.Controls()) controls[control->Name()] = ControlJson(*control);
-  Json state;
-  state["format"] = kPlanFormat;
-  state["controls"] = std::move(controls);
-  state["settings"] = SettingsJson(ctx.Settings);
-  state["selection"] = ctx.SelectionList;
-  state["run_message"] = ctx.RunMessage;
-  state["run_summary"] = ctx.RunSummary;
-  state["messages"] = messages;
-  state["plan"] = PlanJson(ctx);
-  return state;
-}
+}  // namespace
 
-void PrintJson(const Json& json, std::ostream& out) {
-  out << json.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-}
-
-void PrintStateJson(const WizardContext& ctx, const std::vector<std::string>& messages, std::ostream& out) {
-  PrintJson(StateJson(ctx, messages), out);
+void PrintStateJson(const WizardContext& ctx, const std::vector<std::string>& messages, std::ostream& out,
+                    const std::function<void(JsonWriter&)>& more) {
+  JsonWriter json(out);
+  json.BeginObject();
+  json.Member("format", kPlanFormat);
+  json.Key("controls");
+  json.BeginObject();
+  for (const Control* control : ctx.form.Controls()) {
+    json.Key(control->Name());
+    WriteControl(*control, json);
+  }
+  json.End();
+  json.Member("settings", SettingsJson(ctx.Settings));
+  json.Member("selection", ctx.SelectionList);
+  json.Member("run_message", ctx.RunMessage);
+  json.Member("run_summary", ctx.RunSummary);
+  json.Member("messages", messages);
+  json.Key("plan");
+  WritePlanJson(ctx, json);
+  if (more) more(json);
+  json.End();
+  out << '\n';
 }
 
 }  // namespace velmora::dupwiz

@@ -18,11 +18,11 @@ void PrintStateSummary(const WizardContext& ctx, std::ostream& out) {
   for (const std::string& uid : ctx.SelectionList) out << ' ' << (uid.empty() ? "\"\"" : uid);
   out << '\n';
   out << "Settings:\n";
-  PrintList(out, "FILTER", ctx.Settings.FILTER);
+  PrintList(out, "FILTER", ctx.Settings.filterPatterns);
   for (const SettingKey& key : ScalarSettingKeys()) {
     out << "  " << key.key << "=" << SettingValueText(ctx.Settings, key) << '\n';
   }
-  PrintList(out, "FIELDTOREAD", ctx.Settings.FIELDTOREAD);
+  PrintList(out, "FIELDTOREAD", ctx.Settings.fieldsToRead);
 }
 
 }  // namespace velmora::dupwiz

@@ -105,7 +105,7 @@ std::string LocalCadApplication::InWindowsPath(std::string text, const std::stri
   return text;
 }
 
-bool LocalCadApplication::OpenDoc(const std::string& path, int /*documentType: every kind opens alike*/) {
+bool LocalCadApplication::OpenDoc(const std::string& path, CadDocumentType /*every kind opens alike*/) {
   if (IsOpen(path)) return true;
   const auto refuse = [&](const std::string& reason) {
     ReportFailure(fmt::format("Cannot open {}: {}", BoundedQuote(path), reason));
@@ -147,12 +147,12 @@ void LocalCadApplication::TellOpenDocuments() {
   }
 }
 
-bool LocalCadApplication::GetUserPreferenceToggle(int toggle) {
+bool LocalCadApplication::GetUserPreferenceToggle(UserPreferenceToggle toggle) {
   const auto value = toggles_.find(toggle);
   return value != toggles_.end() && value->second;
 }
 
-void LocalCadApplication::SetUserPreferenceToggle(int toggle, bool value) { toggles_[toggle] = value; }
+void LocalCadApplication::SetUserPreferenceToggle(UserPreferenceToggle toggle, bool value) { toggles_[toggle] = value; }
 
 bool LocalCadApplication::ReplaceReferencedDocument(const std::string& referencingFile,
                                                     const std::string& referencedPath, const std::string& newPath) {

@@ -80,11 +80,11 @@ class LocalCadApplication : public CadApplication {
 
   long CallBack(const std::string& target, long defaultValue, const std::string& argument) override;
   void SendMsgToUser(const std::string& text) override;
-  bool OpenDoc(const std::string& path, int documentType) override;
+  bool OpenDoc(const std::string& path, CadDocumentType documentType) override;
   CadDocument* ActivateDoc(const std::string& path) override;
   void CloseDoc(const std::string& path) override;
-  bool GetUserPreferenceToggle(int toggle) override;
-  void SetUserPreferenceToggle(int toggle, bool value) override;
+  bool GetUserPreferenceToggle(UserPreferenceToggle toggle) override;
+  void SetUserPreferenceToggle(UserPreferenceToggle toggle, bool value) override;
   bool ReplaceReferencedDocument(const std::string& referencingFile, const std::string& referencedPath,
                                  const std::string& newPath) override;
   bool IsDocumentFile(const std::string& path) override;
@@ -104,7 +104,7 @@ class LocalCadApplication : public CadApplication {
   std::function<void(const std::vector<std::string>&)> openDocumentsChanged_;
 
   std::vector<std::unique_ptr<LocalCadDocument>> openDocuments_;  // in the order of opening
-  std::map<int, bool> toggles_;
+  std::map<UserPreferenceToggle, bool> toggles_;
   std::string lastFailure_;
 };
 

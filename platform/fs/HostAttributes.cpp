@@ -21,9 +21,9 @@ constexpr fsys::perms kWriteBits = fsys::perms::owner_write | fsys::perms::group
 
 bool NoStoredAttributes(int error) { return error == ENODATA || error == ENOTSUP; }
 
-int ReadStoredBits(const fsys::path& file) {
-  char text[16] = {};
-  const ssize_t size = ::getxattr(file.c_str(), kAttributeXattr, text, sizeof text - 1);
+// The stored bits in the text of the extended attribute, size bytes long or
+// negative (errno) when there is none to read.
+int StoredBitsOf(const char* text, ssize_t size) {
   if (size < 0) {
     if (NoStoredAttributes(errno)) return 0;
     ThrowErrno();
@@ -33,15 +33,24 @@ int ReadStoredBits(const fsys::path& file) {
   return bits & kStoredBits;
 }
 
+int ReadStoredBits(const fsys::path& file) {
+  char text[16] = {};
+  return StoredBitsOf(text, ::getxattr(file.c_str(), kAttributeXattr, text, sizeof text - 1));
+}
+
+// A file system without extended attributes simply has no hidden or archive
+// bit; the file itself is unharmed.
+void CheckStored(int result) {
+  if (result != 0 && errno != ENOTSUP) ThrowErrno();
+}
+
 void WriteStoredBits(const fsys::path& file, int bits) {
   if (bits == 0) {
     if (::removexattr(file.c_str(), kAttributeXattr) != 0 && !NoStoredAttributes(errno)) ThrowErrno();
     return;
   }
   const std::string text = std::to_string(bits);
-  // A file system without extended attributes simply has no hidden or
-  // archive bit; the file itself is unharmed.
-  if (::setxattr(file.c_str(), kAttributeXattr, text.data(), text.size(), 0) != 0 && errno != ENOTSUP) ThrowErrno();
+  CheckStored(::setxattr(file.c_str(), kAttributeXattr, text.data(), text.size(), 0));
 }
 
 fsys::perms Permissions(const fsys::path& file) {
@@ -85,6 +94,14 @@ void WriteHostAttributes(const fsys::path& file, int attributes) {
     ChangePermissions(file, fsys::perms::owner_write, fsys::perm_options::add);
   }
   if ((attributes & FileAttribute::ReadOnly) != 0) ChangePermissions(file, kWriteBits, fsys::perm_options::remove);
+}
+
+void CopyStoredAttributes(int source, int target) {
+  char text[16] = {};
+  const int bits = StoredBitsOf(text, ::fgetxattr(source, kAttributeXattr, text, sizeof text - 1));
+  if (bits == 0) return;
+  const std::string stored = std::to_string(bits);
+  CheckStored(::fsetxattr(target, kAttributeXattr, stored.data(), stored.size(), 0));
 }
 
 }  // namespace velmora::fs

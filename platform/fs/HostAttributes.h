@@ -18,4 +18,10 @@ void WriteHostAttributes(const std::filesystem::path& file, int attributes);
 
 bool IsReadOnlyHostFile(const std::filesystem::path& file);
 
+// Gives the open file target, which has no stored attributes yet (a new
+// file), those the open file source has, with one look at the source: a
+// source without any (the usual case) costs one call that finds none.
+// Throws std::system_error.
+void CopyStoredAttributes(int source, int target);
+
 }  // namespace velmora::fs

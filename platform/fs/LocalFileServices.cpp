@@ -48,8 +48,9 @@ template <typename Target>
 void CopyInto(int source, const struct stat& info, Target& copy) {
   copy.CopyFrom(source);
   // Extended attributes need a writable file: stored before the permissions,
-  // which may make the copy read-only, apply at the commit.
-  WriteHostAttributes(copy.Path(), ReadHostAttributes(DescriptorPath(source)) & ~FileAttribute::ReadOnly);
+  // which may make the copy read-only, apply at the commit. The copy is new
+  // and has none of its own, so only the source is looked at.
+  CopyStoredAttributes(source, copy.Descriptor());
   copy.SetPermissions(static_cast<fsys::perms>(info.st_mode));
 }
 

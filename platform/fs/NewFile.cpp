@@ -32,7 +32,7 @@ NewFile::NewFile(int directory, std::string name) : directory_(directory), name_
   sibling_ = std::make_unique<SiblingFile>(directory_, name_, SiblingFile::Durability::Deferred);
 }
 
-std::filesystem::path NewFile::Path() const { return unnamed_ ? DescriptorPath(unnamed_->Get()) : sibling_->Path(); }
+int NewFile::Descriptor() const { return unnamed_ ? unnamed_->Get() : sibling_->Descriptor(); }
 
 void NewFile::CopyFrom(int source) {
   if (unnamed_) return CopyContent(source, unnamed_->Get());

@@ -26,8 +26,8 @@ class NewFile {
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
 
-  // A host path of the file itself until the commit (extended attributes).
-  std::filesystem::path Path() const;
+  // The file itself, open until the commit (extended attributes).
+  int Descriptor() const;
   void CopyFrom(int source);
   void SetPermissions(std::filesystem::perms permissions);
   // Tells made the identity of the written file, then gives it the name.

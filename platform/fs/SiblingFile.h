@@ -29,9 +29,9 @@ class SiblingFile {
   SiblingFile(const SiblingFile&) = delete;
   SiblingFile& operator=(const SiblingFile&) = delete;
 
-  // A host path of the sibling itself until the commit, for what must be set
-  // on the file before it takes the target's place (extended attributes).
-  std::filesystem::path Path() const { return DescriptorPath(fd_); }
+  // The sibling itself, open until the commit, for what must be set on the
+  // file before it takes the target's place (extended attributes).
+  int Descriptor() const { return fd_; }
 
   void Write(std::string_view bytes);
   // Appends everything from the open file source onwards with the kernel's

@@ -1,6 +1,7 @@
 #include "host/DocumentStore.h"
 
 #include <charconv>
+#include <functional>
 #include <limits>
 
 #include <fmt/format.h>
@@ -21,6 +22,14 @@ std::int64_t StoredUid(const std::string& text) {
   if (error != std::errc() || end != text.data() + text.size())
     throw DatabaseError(fmt::format("The document table holds a unique ID that is not a number: \"{}\"", text));
   return value;
+}
+
+// The hash of a file path folded as the wizard compares names.
+std::size_t FoldedPathHash(std::string_view fileName, std::string_view directory) {
+  std::string key = UpperCaseKey(directory);
+  key += '\0';
+  key += UpperCaseKey(fileName);
+  return std::hash<std::string>{}(key);
 }
 
 }  // namespace
@@ -89,6 +98,7 @@ std::optional<std::int64_t> DocumentStore::FindUidByFile(const std::string& file
     const auto rows = Connection().Execute(exactText, {fileName, directory});
     if (rows->Next()) return StoredUid(rows->Value(std::size_t{0}));
   }
+  if (foldedPaths_ && !foldedPaths_->contains(FoldedPathHash(fileName, directory))) return std::nullopt;
   const auto rows = Connection().Execute(foldedText, {fileName, directory});
   while (rows->Next()) {
     if (EqualsIgnoreCase(rows->Value(std::size_t{1}), fileName) &&
@@ -97,6 +107,21 @@ std::optional<std::int64_t> DocumentStore::FindUidByFile(const std::string& file
   }
   return std::nullopt;
 }
+
+void DocumentStore::KeepFoldedPaths() {
+  static const std::string text =
+      fmt::format("SELECT {0}, {1} FROM {2}", schema::FileName, schema::FileDirectory, schema::DocumentTable);
+  std::unordered_set<std::size_t> paths;
+  const auto rows = Connection().Execute(text);
+  while (rows->Next()) paths.insert(FoldedPathHash(rows->Value(std::size_t{0}), rows->Value(std::size_t{1})));
+  foldedPaths_ = std::move(paths);
+}
+
+void DocumentStore::AddFoldedPath(const std::string& fileName, const std::string& directory) {
+  if (foldedPaths_) foldedPaths_->insert(FoldedPathHash(fileName, directory));
+}
+
+void DocumentStore::ForgetFoldedPaths() { foldedPaths_.reset(); }
 
 std::int64_t DocumentStore::NextUniqueId() {
   // The unique ID is the table's key: its highest is read from the index.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "pdm/ConnectionValues.h"
@@ -42,6 +43,15 @@ class DocumentStore {
   // The unique ID of the document registered under the file name and
   // directory, compared without regard to case (the lowest when several are).
   std::optional<std::int64_t> FindUidByFile(const std::string& fileName, const std::string& directory);
+  // While a write transaction holds the registration lock: the file paths
+  // the table holds, folded, read once, so that FindUidByFile knows a path
+  // that no row holds in any case without reading the whole table (the
+  // folded comparison can use no index). Paths added here are those the
+  // transaction writes; a path kept that is no longer there only costs the
+  // full look. Forgotten when the transaction ends.
+  void KeepFoldedPaths();
+  void AddFoldedPath(const std::string& fileName, const std::string& directory);
+  void ForgetFoldedPaths();
   // One more than the highest unique ID; 1 for an empty table.
   std::int64_t NextUniqueId();
   // Whether a row of the document table carries the unique ID.
@@ -55,6 +65,9 @@ class DocumentStore {
   std::unique_ptr<DatabaseConnection> open_;
   std::vector<Column> columns_;
   std::map<std::string, std::string, std::less<>> fieldStatements_;  // column name -> FetchField's text
+  // Hashes of the folded paths while kept: a miss is certain, a hit is
+  // looked at in the table.
+  std::optional<std::unordered_set<std::size_t>> foldedPaths_;
 };
 
 }  // namespace velmora::host

@@ -43,6 +43,8 @@ void KeptFile::Open(const std::filesystem::path& file, int flags) {
 
 void KeptFile::Close() noexcept { open_.reset(); }
 
+int KeptFile::Descriptor() const { return open_->Get(); }
+
 bool KeptFile::LookAgain(bool writable) {
   if (!open_) return false;
   struct stat now {};

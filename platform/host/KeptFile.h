@@ -29,6 +29,8 @@ class KeptFile {
   KeptFile& operator=(const KeptFile&) = delete;
 
   bool IsOpen() const { return open_ != nullptr; }
+  // The kept file's descriptor; only while one is open.
+  int Descriptor() const;
   // Opens the file (open(2) flags) in place of the one kept; one that fails
   // to open leaves none kept.
   void Open(const std::filesystem::path& file, int flags);

@@ -1,6 +1,7 @@
 #include "host/LocalPlatform.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "fs/LocalFileServices.h"
 #include "host/OpenDocumentsFile.h"
@@ -9,6 +10,7 @@
 #include "install/NetworkStorage.h"
 #include "journal/KillSwitchDatabase.h"
 #include "journal/KillSwitchFiles.h"
+#include "pdm/HostProtocol.h"
 #include "sql/QtSqlDatabase.h"
 
 namespace velmora::host {
@@ -35,21 +37,20 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, st
   cad_ = std::make_unique<cad::LocalCadApplication>(drives_, std::move(messageSink));
   // Other processes (the undo of a finished duplication) read what this
   // session has open.
+  auto openDocuments = std::make_shared<OpenDocumentsFile>(session_->Path(), config_.root);
   cad_->SetOpenDocumentsObserver(
-      [folder = session_->Path(), root = config_.root](const std::vector<std::string>& paths) {
-        WriteOpenDocuments(folder, root, paths);
-      });
+      [file = std::move(openDocuments)](const std::vector<std::string>& paths) { file->Write(paths); });
   connector_ = std::make_unique<cad::LocalCadConnector>(*cad_);
   host_ = std::make_unique<PdmHost>(config_, *database_, connection_, drives_, std::move(selection));
   // The benchmarks count the host's commands of a session.
   if (const char* statistics = std::getenv("VELMORA_HOST_STATISTICS"); statistics != nullptr && *statistics != '\0')
     host_->WriteStatisticsAtEnd(statistics);
-  cad_->RegisterAddIn(std::string(PdmHost::kModule), *host_);
+  cad_->RegisterAddIn(std::string(hostprotocol::kModule), *host_);
   journal_ = std::make_unique<journal::InstallationJournal>(journal::JournalFolder(config_.root), drives_,
                                                             RegisteredUidLookup(*database_, connection_), killSwitch_);
 }
 
-LocalPlatform::~LocalPlatform() { cad_->UnregisterAddIn(std::string(PdmHost::kModule)); }
+LocalPlatform::~LocalPlatform() { cad_->UnregisterAddIn(std::string(hostprotocol::kModule)); }
 
 WizardServices LocalPlatform::ServicesFor(UiServices& ui, FileServices* files, Database* database) {
   return {*connector_,

@@ -14,11 +14,12 @@ PdmHost::PdmHost(const install::InstallationConfig& config, Database& database, 
                  fs::DriveMap driveMap, std::string selection)
     : tempFolder_(config.tempFolder),
       codePage_(config.codePage),
-      resultFile_(tempFolder_ / kResultFile, codePage_),
-      queryFile_(tempFolder_ / kQueryFile, codePage_),
+      resultFile_(tempFolder_ / hostprotocol::kResultFile, codePage_),
+      queryFile_(tempFolder_ / hostprotocol::kQueryFile, codePage_),
       configOptions_(config.pdmOptions),
       waitUnitMilliseconds_(config.waitUnitMilliseconds),
       store_(database, std::move(connection)),
+      batch_(store_),
       driveMap_(std::move(driveMap)),
       selection_(std::move(selection)) {}
 
@@ -36,11 +37,11 @@ std::string PdmHost::Option(const std::string& name) const {
 
 const PdmHost::Command* PdmHost::FindCommand(std::string_view word) {
   static constexpr Command kCommands[] = {
-      {"GetSelection", false, kResultFile, &PdmHost::GetSelection},
-      {"GetOption", true, kResultFile, &PdmHost::GetOption},
+      {"GetSelection", false, hostprotocol::kResultFile, &PdmHost::GetSelection},
+      {"GetOption", true, hostprotocol::kResultFile, &PdmHost::GetOption},
       {"Option", true, "", &PdmHost::SetOption},
-      {"FetchByUid", true, kQueryFile, &PdmHost::FetchByUid},
-      {"GetInContextChildren", true, kResultFile, &PdmHost::GetInContextChildren},
+      {"FetchByUid", true, hostprotocol::kQueryFile, &PdmHost::FetchByUid},
+      {"GetInContextChildren", true, hostprotocol::kResultFile, &PdmHost::GetInContextChildren},
       {"MinimizeBrowser", false, "", &PdmHost::MinimizeBrowser},
       {"Wait", true, "", &PdmHost::Wait},
   };
@@ -50,13 +51,13 @@ const PdmHost::Command* PdmHost::FindCommand(std::string_view word) {
 }
 
 AnswerFile* PdmHost::AnswerFileNamed(std::string_view name) {
-  if (name == kResultFile) return &resultFile_;
-  if (name == kQueryFile) return &queryFile_;
+  if (name == hostprotocol::kResultFile) return &resultFile_;
+  if (name == hostprotocol::kQueryFile) return &queryFile_;
   return nullptr;
 }
 
 std::optional<long> PdmHost::Call(const std::string& function, const std::string& argument) {
-  if (function != kFunction) return std::nullopt;
+  if (function != hostprotocol::kFunction) return std::nullopt;
   ++commands_;
   const std::size_t blank = argument.find(' ');
   const std::string_view text(argument);
@@ -101,10 +102,14 @@ bool PdmHost::OnSave(const std::string& documentPath, std::string& error) {
     } catch (const cad::DocumentFileError& failure) {
       throw RegistrationRefused(failure.what());
     }
-    document.script = ReadScriptFile(tempFolder_ / kScriptFile, codePage_);
+    document.script = ReadScriptFile(tempFolder_ / hostprotocol::kScriptFile, codePage_);
     document.user = Option("USER_NAME");
     document.shortExtensionsOff = Option("DONT_ASSOCIATE_PRT_ASM_DRW_EXTENSIONS_TO_SW") == "-1";
-    RegisterDocument(store_, document, pendingLinks_);
+    if (Option(std::string(hostprotocol::kDeferRegistrationCommit)) == hostprotocol::kDeferOn) {
+      batch_.Register(document, pendingLinks_);
+    } else {
+      RegisterDocument(store_, document, pendingLinks_);
+    }
     return true;
   } catch (const std::exception& failure) {
     error = fmt::format("not registered in the PDM: {}", failure.what());

@@ -17,6 +17,7 @@
 #include "install/InstallationConfig.h"
 #include "pdm/ConnectionValues.h"
 #include "pdm/Database.h"
+#include "pdm/HostProtocol.h"
 
 namespace velmora::host {
 
@@ -26,13 +27,6 @@ namespace velmora::host {
 // application from the script file the wizard wrote for it.
 class PdmHost : public cad::CadAddIn {
  public:
-  static constexpr std::string_view kModule = "VELMORA";
-  static constexpr std::string_view kFunction = "VelmoraShell";
-  static constexpr std::string_view kResultFile = "vlmreslt.in";
-  static constexpr std::string_view kQueryFile = "vlmquery.in";
-  static constexpr std::string_view kScriptFile = "vlmscrpt.out";
-  static constexpr std::string_view kNoInputSaveMode = "NO_INPUT_SAVE_MODE";
-
   // The host answers the options of the configuration and opens its own
   // database connection with the connection values. selection: the unique
   // IDs selected in the browser, joined by ",".
@@ -52,7 +46,9 @@ class PdmHost : public cad::CadAddIn {
   // The option as "GetOption" answers it: a value set in this session, else
   // the configuration's, else "".
   std::string Option(const std::string& name) const;
-  bool NoInputSaveMode() const { return Option(std::string(kNoInputSaveMode)) == "1"; }
+  bool NoInputSaveMode() const {
+    return Option(std::string(hostprotocol::kNoInputSaveMode)) == hostprotocol::kSaveModeOn;
+  }
 
   // The command in argument, carried out: 1 when done, 0 when not. No value
   // for any function but VelmoraShell.
@@ -94,6 +90,8 @@ class PdmHost : public cad::CadAddIn {
   DocumentStore store_;
   // Parent-child rows of registered documents whose children are not yet.
   std::vector<PendingLink> pendingLinks_;
+  // The registrations not yet committed while commits are deferred.
+  RegistrationBatch batch_;
   fs::DriveMap driveMap_;
   std::string selection_;
   std::filesystem::path statisticsFile_;

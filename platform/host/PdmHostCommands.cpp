@@ -27,8 +27,14 @@ PdmHost::Outcome PdmHost::SetOption(std::string_view arguments) {
   if (blank == std::string_view::npos || blank == 0) return {};
   const std::string name(arguments.substr(0, blank));
   const std::string value(arguments.substr(blank + 1));
-  if (name == kNoInputSaveMode && value != "0" && value != "1") return {};
+  if (name == hostprotocol::kNoInputSaveMode && value != hostprotocol::kSaveModeOff &&
+      value != hostprotocol::kSaveModeOn)
+    return {};
   sessionOptions_[name] = value;
+  // The registrations that waited are committed; a commit that fails is the
+  // command's failure, told with the database's reason.
+  if (name == hostprotocol::kNoInputSaveMode || name == hostprotocol::kDeferRegistrationCommit)
+    batch_.Commit(pendingLinks_);
   return {true, {}};
 }
 

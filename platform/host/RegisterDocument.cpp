@@ -1,6 +1,7 @@
 #include "host/RegisterDocument.h"
 
 #include <charconv>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -184,6 +185,7 @@ std::int64_t WriteRows(DocumentStore& store, const NewDocument& target, std::vec
     tried = uid;
     throw;
   }
+  store.AddFoldedPath(target.fileName, target.directory);
 
   const std::string insertLink = fmt::format("INSERT INTO {} ({}, {}, {}) VALUES (?, ?, ?)", schema::ParentChildTable,
                                              schema::ParentUniqueId, schema::ChildUniqueId, schema::ParentChildIndex);
@@ -207,9 +209,8 @@ std::int64_t WriteRows(DocumentStore& store, const NewDocument& target, std::vec
   return uid;
 }
 
-}  // namespace
-
-std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& document, std::vector<PendingLink>& pending) {
+// The checked target of a registration. Throws RegistrationRefused.
+NewDocument Target(DocumentStore& store, const SavedDocument& document) {
   NewDocument target{document, ScriptFields(store, document.script), "",
                      "",       FileNamePart(document.path),          DirectoryPart(document.path)};
   target.id = TextOf(target.fields, schema::Id);
@@ -218,22 +219,26 @@ std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& documen
   if (target.directory.empty() || target.fileName.empty())
     throw RegistrationRefused(fmt::format("{} is not a full path of a file", document.path));
   target.kind = install::KindFromExtension(document.path, document.shortExtensionsOff);
+  return target;
+}
 
-  DatabaseConnection& connection = store.Connection();
+// The attempts of one registration, each between begin and commit, undone by
+// rollback when it fails.
+std::int64_t Attempt(DocumentStore& store, const NewDocument& target, std::vector<PendingLink>& pending,
+                     const std::function<void()>& begin, const std::function<void()>& commit,
+                     const std::function<void()>& rollback) {
   for (int attempt = 1;; ++attempt) {
     std::int64_t tried = 0;
     std::vector<PendingLink> waiting = pending;
-    // One registration at a time on the database, from every session: the
-    // ID check, the highest unique ID and the rows are one transaction.
-    connection.BeginWrite();
+    begin();
     try {
       const std::int64_t uid = WriteRows(store, target, waiting, tried);
-      connection.Commit();
+      commit();
       pending = std::move(waiting);
       return uid;
     } catch (...) {
       try {
-        connection.Rollback();
+        rollback();
       } catch (...) {
         // The first failure is the one to report.
       }
@@ -243,6 +248,99 @@ std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& documen
       if (tried != 0 && attempt < kAttempts && UniqueIdTaken(store, tried)) continue;
       throw;
     }
+  }
+}
+
+constexpr const char* kSavepoint = "SAVEPOINT velmora_registration";
+constexpr const char* kReleaseSavepoint = "RELEASE SAVEPOINT velmora_registration";
+constexpr const char* kRollbackToSavepoint = "ROLLBACK TO SAVEPOINT velmora_registration";
+
+}  // namespace
+
+std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& document, std::vector<PendingLink>& pending) {
+  const NewDocument target = Target(store, document);
+  DatabaseConnection& connection = store.Connection();
+  // One registration at a time on the database, from every session: the
+  // ID check, the highest unique ID and the rows are one transaction.
+  return Attempt(
+      store, target, pending, [&] { connection.BeginWrite(); }, [&] { connection.Commit(); },
+      [&] { connection.Rollback(); });
+}
+
+RegistrationBatch::RegistrationBatch(DocumentStore& store) : store_(store) {}
+
+RegistrationBatch::~RegistrationBatch() {
+  if (!open_) return;
+  store_.ForgetFoldedPaths();
+  try {
+    store_.Connection().Rollback();
+  } catch (...) {
+    // Nothing of the batch is committed either way.
+  }
+}
+
+std::int64_t RegistrationBatch::Register(const SavedDocument& document, std::vector<PendingLink>& pending) {
+  if (savepointsTried_ && !savepoints_) return RegisterDocument(store_, document, pending);
+  const NewDocument target = Target(store_, document);
+  DatabaseConnection& connection = store_.Connection();
+  if (!open_) {
+    // One registration lock for the whole batch, from every session.
+    connection.BeginWrite();
+    open_ = true;
+    pendingBefore_ = pending;
+    try {
+      if (!savepointsTried_) {
+        savepointsTried_ = true;
+        try {
+          connection.Execute(kSavepoint);
+          connection.Execute(kReleaseSavepoint);
+          savepoints_ = true;
+        } catch (const DatabaseError&) {
+          // A database that knows no savepoints registers each save on its own.
+        }
+      }
+      if (savepoints_) store_.KeepFoldedPaths();
+    } catch (...) {
+      Rollback(pending);
+      throw;
+    }
+    if (!savepoints_) {
+      Rollback(pending);
+      return RegisterDocument(store_, document, pending);
+    }
+  }
+  // Each document in a savepoint of its own: one that is refused or fails
+  // leaves the others of the batch as they are.
+  return Attempt(
+      store_, target, pending, [&] { connection.Execute(kSavepoint); }, [&] { connection.Execute(kReleaseSavepoint); },
+      [&] {
+        connection.Execute(kRollbackToSavepoint);
+        connection.Execute(kReleaseSavepoint);
+      });
+}
+
+void RegistrationBatch::Commit(std::vector<PendingLink>& pending) {
+  if (!open_) return;
+  store_.ForgetFoldedPaths();
+  try {
+    store_.Connection().Commit();
+  } catch (...) {
+    Rollback(pending);
+    throw;
+  }
+  open_ = false;
+}
+
+void RegistrationBatch::Rollback(std::vector<PendingLink>& pending) noexcept {
+  if (!open_) return;
+  open_ = false;
+  store_.ForgetFoldedPaths();
+  pending = std::move(pendingBefore_);
+  pendingBefore_.clear();
+  try {
+    store_.Connection().Rollback();
+  } catch (...) {
+    // Nothing of the batch is committed either way.
   }
 }
 

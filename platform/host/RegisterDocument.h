@@ -38,4 +38,36 @@ struct PendingLink {
 // back, pending as it was).
 std::int64_t RegisterDocument(DocumentStore& store, const SavedDocument& document, std::vector<PendingLink>& pending);
 
+// The registrations of several saves in one write transaction, each document
+// in a savepoint of its own, committed together: one lock and one commit for
+// many documents, and the table's file paths read once (a save on its own
+// reads them all to find a path registered in another case). A document
+// that is refused, or whose rows fail, leaves the others of the batch as
+// they are. The lock is held until the commit, so the caller commits soon.
+// Where the database knows no savepoints each save is registered on its own.
+class RegistrationBatch {
+ public:
+  explicit RegistrationBatch(DocumentStore& store);
+  // Rolls back what was not committed.
+  ~RegistrationBatch();
+  RegistrationBatch(const RegistrationBatch&) = delete;
+  RegistrationBatch& operator=(const RegistrationBatch&) = delete;
+
+  bool IsOpen() const { return open_; }
+  // As RegisterDocument, within the batch, which begins with the first.
+  std::int64_t Register(const SavedDocument& document, std::vector<PendingLink>& pending);
+  // Commits what the batch registered. Throws DatabaseError when the commit
+  // fails: nothing of the batch is registered then, and pending is as it was
+  // before the batch.
+  void Commit(std::vector<PendingLink>& pending);
+  void Rollback(std::vector<PendingLink>& pending) noexcept;
+
+ private:
+  DocumentStore& store_;
+  bool open_ = false;
+  bool savepointsTried_ = false;
+  bool savepoints_ = false;
+  std::vector<PendingLink> pendingBefore_;
+};
+
 }  // namespace velmora::host

@@ -7,13 +7,14 @@
 #include <fmt/format.h>
 
 #include "host/PdmHost.h"
+#include "pdm/HostProtocol.h"
 
 namespace velmora::host {
 
 SessionFiles::SessionFiles(std::unique_ptr<FileServices> files, fs::CodePage codePage)
     : ForwardingFileServices(*files),
       files_(std::move(files)),
-      scriptFile_(files_->TempFolder().Join(PdmHost::kScriptFile)),
+      scriptFile_(files_->TempFolder().Join(hostprotocol::kScriptFile)),
       codePage_(std::move(codePage)) {}
 
 SessionFiles::~SessionFiles() = default;

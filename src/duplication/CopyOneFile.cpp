@@ -25,12 +25,10 @@ std::string CopyOneFile(WizardContext& ctx, std::string_view sourcePath, std::st
     };
     std::string status = CopyFromSource(ctx, sourcePath, newPath, uniqueId, made);
     if (status != "0") return status;
-    // Where a file system gives the name another object number than the
-    // file had before it (a FUSE share links a new node to the name), the
-    // object under the name is recorded as well, as soon as it is there.
-    const std::optional<FileIdentity> named = ctx.services.files.IdentityOf(newPath);
-    if (named && copy && !named->SameObject(*copy)) made(std::string(newPath), *named);
-    MarkJournal(ctx, JournalStep::Copied, newPath, named.value_or(copy.value_or(FileIdentity{})));
+    // The copy is told again with the object its name has where a file
+    // system numbers it anew at its link (a FUSE share), so the last told is
+    // the one under the name; it is not looked up once more.
+    MarkJournal(ctx, JournalStep::Copied, newPath, copy.value_or(FileIdentity{}));
     return status;
   } catch (const FileExistsError&) {
     // Someone else's file took the name between the check and the copy.

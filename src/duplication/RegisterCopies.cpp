@@ -14,6 +14,7 @@
 #include "naming/NewNames.h"
 #include "pdm/Database.h"
 #include "pdm/DocumentQueries.h"
+#include "pdm/HostProtocol.h"
 #include "pdm/SqlIdentifier.h"
 #include "text/BoundedQuote.h"
 #include "text/UpperCaseKey.h"
@@ -23,8 +24,40 @@ namespace velmora {
 
 namespace {
 
-constexpr int kRegistrationToggle = 14;
-constexpr const char* kSaveMode = "NO_INPUT_SAVE_MODE";
+// How many saves the host holds uncommitted: the registration lock it holds
+// meanwhile keeps every other session's registration waiting.
+constexpr std::size_t kSavesPerCommit = 64;
+
+// The copies saved since the host last committed: registered only once the
+// commit is done.
+class SavedCopies {
+ public:
+  void Add(const std::string& newPath) { paths_.push_back(newPath); }
+  bool TimeToCommit() const { return paths_.size() >= kSavesPerCommit; }
+  // Sets the deferral to defer, which commits them: each is then registered,
+  // or not registered with the reason the commit failed.
+  void Commit(WizardContext& ctx, std::string_view defer) {
+    std::string reason;
+    try {
+      ctx.channel.SetOption(hostprotocol::kDeferRegistrationCommit, defer);
+      if (!ctx.channel.LastCommandOk()) reason = "the PDM could not commit its registration";
+    } catch (const std::exception& error) {
+      reason = error.what();
+    }
+    for (const std::string& path : paths_) {
+      if (reason.empty()) {
+        ctx.Duplication.registered.push_back(path);
+        MarkJournal(ctx, JournalStep::Registered, path);
+      } else {
+        ctx.Duplication.notRegistered.push_back({path, reason});
+      }
+    }
+    paths_.clear();
+  }
+
+ private:
+  std::vector<std::string> paths_;
+};
 
 // Why the CAD application's call failed: its LastFailure when the call left
 // one (before is the text it held before the call), else what failed.
@@ -47,7 +80,7 @@ std::string SourceValue(WizardContext& ctx, const std::string& sourceUid, const 
 }
 
 // One pass over the rows: those of kind code, in the order given.
-void RegisterPass(WizardContext& ctx, const std::string& code, bool reverse) {
+void RegisterPass(WizardContext& ctx, const std::string& code, bool reverse, SavedCopies& saved) {
   const ListView& list = ctx.form.ListViewSel;
   const std::string project = ctx.form.ProjectBox.Text();
   const std::size_t n = list.RowCount();
@@ -71,8 +104,8 @@ void RegisterPass(WizardContext& ctx, const std::string& code, bool reverse) {
     if (failure) {
       ctx.Duplication.notRegistered.push_back({newPath, *failure});
     } else {
-      ctx.Duplication.registered.push_back(newPath);
-      MarkJournal(ctx, JournalStep::Registered, newPath);
+      saved.Add(newPath);
+      if (saved.TimeToCommit()) saved.Commit(ctx, hostprotocol::kDeferOn);
     }
   }
 }
@@ -95,18 +128,22 @@ void FindLinksNotWritten(DuplicationReport& report) {
 void RegisterCopies(WizardContext& ctx) {
   if (!ctx.CadApplication) throw std::logic_error("The CAD application is not attached");
   CadApplication& cad = *ctx.CadApplication;
-  const bool saved = cad.GetUserPreferenceToggle(kRegistrationToggle);
-  cad.SetUserPreferenceToggle(kRegistrationToggle, false);
-  // Restored in the reverse order of setting, however the passes end.
+  const bool saved = cad.GetUserPreferenceToggle(UserPreferenceToggle::Registration);
+  cad.SetUserPreferenceToggle(UserPreferenceToggle::Registration, false);
+  SavedCopies copies;
+  // Restored in the reverse order of setting, however the passes end; the
+  // deferral's end commits what is left.
   const auto restore = [&] {
-    ctx.channel.SetOption(kSaveMode, "0");
-    cad.SetUserPreferenceToggle(kRegistrationToggle, saved);
+    copies.Commit(ctx, hostprotocol::kDeferOff);
+    ctx.channel.SetOption(hostprotocol::kNoInputSaveMode, hostprotocol::kSaveModeOff);
+    cad.SetUserPreferenceToggle(UserPreferenceToggle::Registration, saved);
   };
   try {
-    ctx.channel.SetOption(kSaveMode, "1");
-    RegisterPass(ctx, DocumentTypes::Part.code, false);
-    RegisterPass(ctx, DocumentTypes::Assembly.code, true);
-    RegisterPass(ctx, DocumentTypes::Drawing.code, false);
+    ctx.channel.SetOption(hostprotocol::kNoInputSaveMode, hostprotocol::kSaveModeOn);
+    ctx.channel.SetOption(hostprotocol::kDeferRegistrationCommit, hostprotocol::kDeferOn);
+    RegisterPass(ctx, DocumentTypes::Part.code, false, copies);
+    RegisterPass(ctx, DocumentTypes::Assembly.code, true, copies);
+    RegisterPass(ctx, DocumentTypes::Drawing.code, false, copies);
   } catch (...) {
     restore();
     throw;
@@ -115,7 +152,7 @@ void RegisterCopies(WizardContext& ctx) {
   FindLinksNotWritten(ctx.Duplication);
 }
 
-std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::string& newPath, int cadType,
+std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::string& newPath, CadDocumentType cadType,
                                             const std::string& project, const std::string& sourceUid) {
   CadApplication& cad = *ctx.CadApplication;
   CommandChannel& channel = ctx.channel;
@@ -151,7 +188,7 @@ namespace {
 
 // The fields a copy takes from its source: first, then every field to read.
 std::vector<std::string> CarriedFields(const WizardContext& ctx, std::vector<std::string> first) {
-  for (const std::string& field : ctx.Settings.FIELDTOREAD)
+  for (const std::string& field : ctx.Settings.fieldsToRead)
     if (!field.empty()) first.push_back(field);
   return first;
 }
@@ -214,7 +251,7 @@ std::string CheckRegistration(WizardContext& ctx, DatabaseConnection& run) {
 }
 
 void WriteCarriedFields(WizardContext& ctx, const std::string& sourceUid, const std::string& newPath) {
-  for (const std::string& field : ctx.Settings.FIELDTOREAD) {
+  for (const std::string& field : ctx.Settings.fieldsToRead) {
     if (field.empty()) continue;
     ctx.channel.WriteScriptLine(field, SourceValue(ctx, sourceUid, field, newPath), TextMode::Append);
   }

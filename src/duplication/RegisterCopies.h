@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "files/DocumentType.h"
+
 namespace velmora {
 
 class DatabaseConnection;
@@ -14,20 +16,23 @@ struct WizardContext;
 // other kind are never registered. Each copy is opened, activated and saved
 // in the CAD application while the PDM host is in no-input save mode, with
 // the values it takes written to vlmscrpt.out just before. User-preference
-// toggle 14 is off meanwhile. A copy that cannot be opened, activated or
+// the registration toggle is off meanwhile. A copy that cannot be opened, activated or
 // saved goes into ctx.Duplication.notRegistered with the reason, and the
 // others are still registered; each one registered goes into
-// ctx.Duplication.registered. The toggle and the save mode are restored
+// ctx.Duplication.registered. The host commits the saves a few dozen at a
+// time (each document's rows stay one unit): a copy counts as registered,
+// and its journal record is written, once its commit is done, and a commit
+// that fails leaves each of its copies not registered with the reason. The toggle and the save mode are restored
 // however the registration ends.
 void RegisterCopies(WizardContext& ctx);
 
 // Registers the copy at newPath (of the CAD document type cadType) of the
 // source document sourceUid under project. No value when it was registered,
 // else why not.
-std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::string& newPath, int cadType,
+std::optional<std::string> RegisterDocument(WizardContext& ctx, const std::string& newPath, CadDocumentType cadType,
                                             const std::string& project, const std::string& sourceUid);
 
-// Appends to vlmscrpt.out one line for each non-empty FIELDTOREAD entry, in
+// Appends to vlmscrpt.out one line for each non-empty fieldsToRead entry, in
 // list order: the field's value in the source document. A value the PDM does
 // not give throws std::runtime_error naming the field and the copy at newPath.
 void WriteCarriedFields(WizardContext& ctx, const std::string& sourceUid, const std::string& newPath);

@@ -7,21 +7,24 @@ namespace velmora {
 
 class OptionSource;
 
+// The CAD application's document types, by the numbers its OpenDoc takes.
+enum class CadDocumentType { Other = 0, Part = 1, Assembly = 2, Drawing = 3 };
+
 // The class of a document: the code the wizard compares and builds icon keys
 // from ("A" assembly, "P" part, "D" drawing, "G" any other file) and the CAD
-// application's document type number that OpenDoc takes.
+// application's document type that OpenDoc takes.
 struct DocumentType {
   std::string code;
-  int cadType = 0;
+  CadDocumentType cadType = CadDocumentType::Other;
 
   bool operator==(const DocumentType&) const = default;
 };
 
 namespace DocumentTypes {
-inline const DocumentType Assembly{"A", 2};
-inline const DocumentType Part{"P", 1};
-inline const DocumentType Drawing{"D", 3};
-inline const DocumentType Other{"G", 0};
+inline const DocumentType Assembly{"A", CadDocumentType::Assembly};
+inline const DocumentType Part{"P", CadDocumentType::Part};
+inline const DocumentType Drawing{"D", CadDocumentType::Drawing};
+inline const DocumentType Other{"G", CadDocumentType::Other};
 }  // namespace DocumentTypes
 
 // Classes a document by its extension, without regard to letter case. The

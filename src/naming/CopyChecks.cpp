@@ -8,7 +8,6 @@
 #include "naming/SourceProblem.h"
 #include "pdm/DocumentQueries.h"
 #include "text/UpperCaseKey.h"
-#include "wizard/SettingCodes.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -102,12 +101,12 @@ std::string CheckPlannedName(WizardContext& ctx, std::string_view newPath, std::
   return "0";
 }
 
-std::string CheckNewFileName(std::string_view fileName, int namingMode) {
+std::string CheckNewFileName(std::string_view fileName, SettingChoice<NamingMode> namingMode) {
   const auto c = ForbiddenNameCharacter(fileName);
   if (!c) return "0";
-  const char* text = namingMode == namingmode::kReplacement ? "replacement string"
-                     : namingMode == namingmode::kSuffix    ? "suffix"
-                                                            : "prefix";
+  const char* text = namingMode == NamingMode::Replace  ? "replacement string"
+                     : namingMode == NamingMode::Suffix ? "suffix"
+                                                        : "prefix";
   return "The new file name  " + std::string(fileName) + "  holds " + DescribeNameCharacter(*c) +
          ", which no file name may hold .\r\nPlease check the " + text;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "wizard/WizardSettings.h"
+
 namespace velmora {
 
 class DatabaseConnection;
@@ -31,8 +33,8 @@ std::string CheckTargetPath(const FileServices& files, std::string_view newPath)
 // newPath) holds a character that no Windows file name may hold: "\", "/", ":",
 // "*", "?", """, "<", ">", "|" or a control character, which an affix or a
 // replacement text may bring in. "0" when it holds none, else the message,
-// which points at the text of the naming mode (GLOBALPREFIX) to check.
-std::string CheckNewFileName(std::string_view fileName, int namingMode);
+// which points at the text of the naming mode to check.
+std::string CheckNewFileName(std::string_view fileName, SettingChoice<NamingMode> namingMode);
 
 // Whether newPath names a file that can be the copy of sourcePath: its last
 // name is a file name (not empty, "." or ".."), it gives the copy an ID

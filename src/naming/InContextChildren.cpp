@@ -8,6 +8,7 @@
 #include "files/FileOperations.h"
 #include "naming/SourceFiles.h"
 #include "pdm/CadApplication.h"
+#include "pdm/HostProtocol.h"
 #include "pdm/QuietCommands.h"
 #include "text/UpperCaseKey.h"
 #include "wizard/WizardContext.h"
@@ -85,7 +86,7 @@ bool QueryInContextChildren(WizardContext& ctx, std::string_view path, std::vect
   ctx.channel.SendCommand("GetInContextChildren " + argument);
   if (!ctx.channel.LastCommandOk()) return false;
 
-  const HostPath answer = files.TempFolder().Join(CommandChannel::kResultFile);
+  const HostPath answer = files.TempFolder().Join(hostprotocol::kResultFile);
   if (!files.HostFileExists(answer)) files.WriteHostText(answer, "", TextMode::Append);
   const std::vector<std::string> lines = files.ReadHostLines(answer);
   // The document file is read only when an answer holds a ",".

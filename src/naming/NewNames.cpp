@@ -4,20 +4,21 @@
 
 #include "files/PathParts.h"
 #include "text/UpperCaseKey.h"
-#include "wizard/SettingCodes.h"
 #include "wizard/WizardSettings.h"
 
 namespace velmora {
 
 namespace {
 
-std::string NewDirectory(const WizardSettings& settings, std::string_view directory, int locationMode) {
-  if (locationMode != targetmode::kNewRoot || settings.STARTDIRROOT.empty()) return std::string(directory);
+std::string NewDirectory(const WizardSettings& settings, std::string_view directory,
+                         SettingChoice<TargetDirectories> targetDirectories) {
+  if (targetDirectories != TargetDirectories::NewRoot || settings.newRootDirectory.empty())
+    return std::string(directory);
   // A root from the parameter file keeps its text as written; the path
   // needs its "\".
-  std::string root = settings.STARTDIRROOT;
+  std::string root = settings.newRootDirectory;
   if (root.back() != '\\') root += '\\';
-  if (settings.GLOBALFLATSTRUCTURE != kSettingOn) return root;
+  if (!settings.keepDirectoryLevels.On()) return root;
   // The levels of a share begin with its server and its share name, so the
   // copies from a share keep apart from those of a drive and the path keeps
   // one "\" between levels.
@@ -49,20 +50,21 @@ std::string WithSuffix(std::string_view fileName, std::string_view affix) {
 }  // namespace
 
 NewName BuildNewPath(const WizardSettings& settings, std::string_view directory, std::string_view fileName,
-                     std::string_view affix, int namingMode, int locationMode) {
+                     std::string_view affix, SettingChoice<NamingMode> namingMode,
+                     SettingChoice<TargetDirectories> targetDirectories) {
   std::string newFileName;
   // The replacement is chosen by the setting itself; callers pass the same
   // value as namingMode.
-  if (settings.GLOBALPREFIX == namingmode::kReplacement) {
-    auto replaced = ReplaceFirst(fileName, settings.GLOBALREPLACETEXT, settings.GLOBALREPLACEWITHTEXT);
+  if (settings.namingMode == NamingMode::Replace) {
+    auto replaced = ReplaceFirst(fileName, settings.replaceText, settings.replaceWithText);
     if (!replaced) return {};
     newFileName = std::move(*replaced);
-  } else if (namingMode == namingmode::kSuffix) {
+  } else if (namingMode == NamingMode::Suffix) {
     newFileName = WithSuffix(fileName, affix);
   } else {
     newFileName = std::string(affix) + std::string(fileName);
   }
-  return {NewDirectory(settings, directory, locationMode) + newFileName, newFileName};
+  return {NewDirectory(settings, directory, targetDirectories) + newFileName, newFileName};
 }
 
 std::string FileBaseName(std::string_view path) {

@@ -4,13 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "wizard/WizardSettings.h"
+
 namespace velmora {
 
 class DatabaseConnection;
 class OptionSource;
 struct ComponentTable;
 struct WizardContext;
-struct WizardSettings;
 
 // A planned copy's new full path (new directory followed by new file name) and
 // its new file name. Both are empty when no new name could be generated.
@@ -24,16 +25,17 @@ inline constexpr std::string_view kNoNewFileName =
     "A new file name could not be generated .\r\nPlease check the replacement string";
 
 // The new name of the file fileName in directory (which ends with "\").
-// namingMode 1 puts affix before the last "." of the name (at its end when the
-// name has no "."), any other mode puts it in front; when GLOBALPREFIX is 3 the
-// first exact-case GLOBALREPLACETEXT is replaced by GLOBALREPLACEWITHTEXT
-// instead, provided the text occurs in the name in some letter case (an empty
-// text occurs nowhere). locationMode 2 with a STARTDIRROOT puts the copy below
-// that root (with a "\" put after it when it has none): flat, or with the
-// directory's levels after its first "\" when GLOBALFLATSTRUCTURE is 1. Reads
-// those settings itself; no side effects.
+// The suffix mode puts affix before the last "." of the name (at its end when
+// the name has no "."), any other mode puts it in front; when the settings'
+// naming mode is the replacement the first exact-case replaceText is replaced
+// by replaceWithText instead, provided the text occurs in the name in some
+// letter case (an empty text occurs nowhere). A new root as the target with a
+// newRootDirectory puts the copy below that root (with a "\" put after it when
+// it has none): flat, or with the directory's levels after its first "\" when
+// keepDirectoryLevels is on. Reads those settings itself; no side effects.
 NewName BuildNewPath(const WizardSettings& settings, std::string_view directory, std::string_view fileName,
-                     std::string_view affix, int namingMode, int locationMode);
+                     std::string_view affix, SettingChoice<NamingMode> namingMode,
+                     SettingChoice<TargetDirectories> targetDirectories);
 
 // The ID a copy will carry: the file name part of path (after the last "\")
 // up to its last "."; the whole file name when it has no ".".
@@ -52,7 +54,8 @@ std::string FileBaseName(std::string_view path);
 // With checkOnly nothing but PlannedComponents and PlannedDrawings changes:
 // what a run does after its first failure.
 std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view uniqueId,
-                              std::string_view affix, int namingMode, int locationMode, bool checkOnly = false);
+                              std::string_view affix, SettingChoice<NamingMode> namingMode,
+                              SettingChoice<TargetDirectories> targetDirectories, bool checkOnly = false);
 
 // One row of a plan as the whole-plan checks see it: its new path and the
 // unique ID of the document it copies.

@@ -23,7 +23,7 @@ void NormaliseDirectory(NewName& planned) {
 
 // The first failing check of a component's new name, or "0".
 std::string CheckComponentCopy(WizardContext& ctx, DatabaseConnection& run, const NewName& planned,
-                               const std::string& sourcePath, int namingMode) {
+                               const std::string& sourcePath, SettingChoice<NamingMode> namingMode) {
   if (planned.fileName.empty()) return std::string(kNoNewFileName);
   if (std::string name = CheckNewFileName(planned.fileName, namingMode); name != "0") return name;
   std::string status = CheckNewCopy(ctx, run, planned.path, sourcePath);
@@ -36,7 +36,7 @@ std::string CheckComponentCopy(WizardContext& ctx, DatabaseConnection& run, cons
 
 // The first failing check of a drawing's new name, or "0".
 std::string CheckDrawingCopy(WizardContext& ctx, const NewName& drawing, const std::string& drawingSource,
-                             int namingMode) {
+                             SettingChoice<NamingMode> namingMode) {
   FileServices& files = ctx.services.files;
   if (drawing.fileName.empty()) return std::string(kNoNewFileName);
   if (std::string name = CheckNewFileName(drawing.fileName, namingMode); name != "0") return name;
@@ -62,14 +62,15 @@ PlanRow Planned(WizardContext& ctx, std::string_view uid, const std::string& fil
 }  // namespace
 
 std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view uniqueId,
-                              std::string_view affix, int namingMode, int locationMode, bool checkOnly) {
+                              std::string_view affix, SettingChoice<NamingMode> namingMode,
+                              SettingChoice<TargetDirectories> targetDirectories, bool checkOnly) {
   const PhysicalNames& names = ctx.physicalNames;
   ComponentTable& table = ctx.ComponentTable;
 
   const std::string fileName = ctx.channel.FetchByUid(uniqueId, names.fieldFileName);
   const std::string directory = ctx.channel.FetchByUid(uniqueId, names.fieldFileDirectory);
   const std::string sourcePath = directory + fileName;
-  NewName planned = BuildNewPath(ctx.Settings, directory, fileName, affix, namingMode, locationMode);
+  NewName planned = BuildNewPath(ctx.Settings, directory, fileName, affix, namingMode, targetDirectories);
   // A root typed as "C:/NEW" or with ".." names the directory Windows makes of it.
   NormaliseDirectory(planned);
 
@@ -99,7 +100,7 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
     if (table.PlannedDrawingUids.ContainsUid(drawingUid) || table.KeptUids.ContainsUid(drawingUid)) continue;
     const std::string drawingName = ctx.channel.FetchByUid(drawingUid, names.fieldFileName);
     const std::string drawingDirectory = ctx.channel.FetchByUid(drawingUid, names.fieldFileDirectory);
-    NewName drawing = BuildNewPath(ctx.Settings, drawingDirectory, drawingName, affix, namingMode, locationMode);
+    NewName drawing = BuildNewPath(ctx.Settings, drawingDirectory, drawingName, affix, namingMode, targetDirectories);
     NormaliseDirectory(drawing);
     const std::string drawingSource = drawingDirectory + drawingName;
     const std::string drawingStatus = CheckDrawingCopy(ctx, drawing, drawingSource, namingMode);

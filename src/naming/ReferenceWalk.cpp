@@ -3,7 +3,6 @@
 #include "naming/NewStructureTree.h"
 #include "naming/ResultLists.h"
 #include "pdm/DocumentQueries.h"
-#include "wizard/SettingCodes.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -52,7 +51,7 @@ void WalkKeptComponents(WizardContext& ctx, DatabaseConnection& run, std::string
 
 MissingParentCheck::MissingParentCheck(WizardContext& ctx)
     : ctx_(ctx),
-      partialCopy_(ctx.Settings.GLOBALCOPYCOMPLETE == copymode::kSelectedOnly ||
+      partialCopy_(ctx.Settings.copyScope == CopyScope::SelectedComponents ||
                    !ctx.ComponentTable.FilteredUids.empty()) {}
 
 void MissingParentCheck::ParentNotDuplicated(const WalkedComponent& component) {

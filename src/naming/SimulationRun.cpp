@@ -13,7 +13,6 @@
 #include "pdm/RunSnapshot.h"
 #include "structure/ComponentFilter.h"
 #include "structure/StructureReader.h"
-#include "wizard/SettingCodes.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -33,7 +32,7 @@ constexpr const char* kSimulation = "Simulation";
 // and FilteredUids.
 void SplitCandidates(WizardContext& ctx) {
   const std::vector<std::string>& candidates =
-      ctx.Settings.GLOBALCOPYCOMPLETE == copymode::kSelectedOnly ? ctx.SelectionList : ctx.StructureUids.Items();
+      ctx.Settings.copyScope == CopyScope::SelectedComponents ? ctx.SelectionList : ctx.StructureUids.Items();
   std::vector<std::string> kept;
   std::vector<std::string> filtered;
   int keptCount = 0;
@@ -48,7 +47,7 @@ void SplitCandidates(WizardContext& ctx) {
 // False, with RunMessage set, for a child that is not registered.
 bool AddInContextChildren(WizardContext& ctx, DatabaseConnection& run) {
   ComponentTable& table = ctx.ComponentTable;
-  if (ctx.Settings.GLOBALCOPYCOMPLETE != copymode::kSelectedOnly && table.FilteredUids.empty()) return true;
+  if (ctx.Settings.copyScope != CopyScope::SelectedComponents && table.FilteredUids.empty()) return true;
   if (!CollectInContextChildren(ctx, run)) return true;
   const std::string unregistered = FindUnregisteredInContextChild(table);
   if (unregistered != "0") {
@@ -74,13 +73,16 @@ bool NameComponents(WizardContext& ctx, DatabaseConnection& run) {
   const std::size_t n = kept.size();
   const std::string affix = ctx.form.SuffixPrefix.Text();
   std::string failure;
+  // Each kept component is planned once: no slack of a growing table on a
+  // large structure.
+  table.PlannedComponents.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (!failure.empty()) {
       // After the first failure the rest is only checked: the table and the
       // progress stay as that failure left them, and a check that cannot be
       // made ends the checking, not the failure the user is shown.
       try {
-        PlanComponentCopy(ctx, run, kept[i], affix, ctx.Settings.GLOBALPREFIX, ctx.Settings.CREATEINNEWDIRECTORY, true);
+        PlanComponentCopy(ctx, run, kept[i], affix, ctx.Settings.namingMode, ctx.Settings.targetDirectories, true);
       } catch (const std::exception&) {
         break;
       }
@@ -88,7 +90,7 @@ bool NameComponents(WizardContext& ctx, DatabaseConnection& run) {
       continue;
     }
     const std::string status =
-        PlanComponentCopy(ctx, run, kept[i], affix, ctx.Settings.GLOBALPREFIX, ctx.Settings.CREATEINNEWDIRECTORY);
+        PlanComponentCopy(ctx, run, kept[i], affix, ctx.Settings.namingMode, ctx.Settings.targetDirectories);
     if (i >= table.CandidateCount) table.PlannedComponents.back().reason = RowReason::InContext;
     if (status != "0") {
       failure = status;
@@ -172,8 +174,8 @@ void testcopy_Click(WizardContext& ctx) {
   form.ErrorBox.SetText("");
   form.ListViewConflicts.ClearRows();
 
-  if (settings.GLOBALPREFIX == namingmode::kReplacement &&
-      (settings.GLOBALREPLACETEXT.empty() || settings.GLOBALREPLACEWITHTEXT.empty())) {
+  if (settings.namingMode == NamingMode::Replace &&
+      (settings.replaceText.empty() || settings.replaceWithText.empty())) {
     form.ShowRunFailure("Please set the replacement string values");
     form.MultiPage1.SetValue(2);
     return;

@@ -6,7 +6,6 @@
 #include "pdm/DocumentQueries.h"
 #include "pdm/SqlIdentifier.h"
 #include "wizard/ComponentTable.h"
-#include "wizard/SettingCodes.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -16,7 +15,7 @@ namespace {
 // The directory the current content of the document lies in: its logical
 // directory unless the PDM keeps checked-in or checked-out files elsewhere.
 std::string SourceDirectory(WizardContext& ctx, std::string directory, std::string_view uniqueId) {
-  if (ctx.Settings.GLOBALUSELOCALCHECKEDOUT != kSettingOn) return directory;
+  if (!ctx.Settings.useLocalCheckedOut.On()) return directory;
   CommandChannel& channel = ctx.channel;
   if (channel.GetOption("OK_LOCAL_CHECKOUT_MODE").value_or("") != "1") return directory;
 

@@ -15,7 +15,7 @@ struct WizardContext;
 // Copies the document uniqueId, registered at sourcePath (its directory field
 // followed by its file name), to newPath: creates the missing directory levels
 // of newPath, chooses the file to copy, copies it to newPath and clears the
-// copy's read-only attribute. With GLOBALUSELOCALCHECKEDOUT 1 and the PDM in
+// copy's read-only attribute. With useLocalCheckedOut on and the PDM in
 // local check-out mode, a checked-in document comes from the shared check-in
 // directory and one this user is modifying from the local check-out
 // directory; any other from sourcePath.

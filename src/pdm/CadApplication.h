@@ -5,7 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "files/DocumentType.h"
+
 namespace velmora {
+
+// The CAD application's user-preference toggles the wizard switches, by the
+// CAD application's numbers. Registration switches this one off and restores
+// it afterwards; what it controls is the CAD application's matter.
+enum class UserPreferenceToggle { Registration = 14 };
 
 // A document object of the CAD application, as ActivateDoc returns it.
 class CadDocument {
@@ -25,15 +32,14 @@ class CadApplication {
   // argument; the default value when no add-in answers.
   virtual long CallBack(const std::string& target, long defaultValue, const std::string& argument) = 0;
   virtual void SendMsgToUser(const std::string& text) = 0;
-  // documentType: 1 part, 2 assembly, 3 drawing. True when the document is
-  // open afterwards; false when the file is missing or no document of the
-  // application (LastFailure says why).
-  virtual bool OpenDoc(const std::string& path, int documentType) = 0;
+  // True when the document is open afterwards; false when the file is
+  // missing or no document of the application (LastFailure says why).
+  virtual bool OpenDoc(const std::string& path, CadDocumentType documentType) = 0;
   // The open document at path made active, or nullptr when it is not open.
   virtual CadDocument* ActivateDoc(const std::string& path) = 0;
   virtual void CloseDoc(const std::string& path) = 0;
-  virtual bool GetUserPreferenceToggle(int toggle) = 0;
-  virtual void SetUserPreferenceToggle(int toggle, bool value) = 0;
+  virtual bool GetUserPreferenceToggle(UserPreferenceToggle toggle) = 0;
+  virtual void SetUserPreferenceToggle(UserPreferenceToggle toggle, bool value) = 0;
   // Inside referencingFile (not open), points every reference to referencedPath
   // at newPath. False when the file cannot be read or written or is no document.
   virtual bool ReplaceReferencedDocument(const std::string& referencingFile, const std::string& referencedPath,

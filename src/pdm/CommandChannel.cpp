@@ -25,7 +25,7 @@ void CommandChannel::SendCommand(const std::string& command) {
     lastCommandOk_ = true;
     return;
   }
-  const long result = application_->CallBack(std::string(kCallbackTarget), kDefaultReturnValue, command);
+  const long result = application_->CallBack(std::string(hostprotocol::kCallbackTarget), kDefaultReturnValue, command);
   lastCommandOk_ = result != 0;
   if (showCommandErrors_ && !lastCommandOk_) application_->SendMsgToUser("Error in command: " + BoundedQuote(command));
 }
@@ -55,12 +55,12 @@ std::optional<std::string> CommandChannel::ReadResultValue(std::string_view key,
 }
 
 std::optional<std::string> CommandChannel::ReadResult(std::string_view key) {
-  return ReadResultValue(key, kResultFile);
+  return ReadResultValue(key, hostprotocol::kResultFile);
 }
 
 std::vector<std::string> CommandChannel::ReadResultValues(std::string_view key) {
   std::vector<std::string> values;
-  for (const std::string& line : ReadAnswerLines(kResultFile)) {
+  for (const std::string& line : ReadAnswerLines(hostprotocol::kResultFile)) {
     std::string_view lineKey, value;
     if (SplitEntry(line, lineKey, value) && lineKey == key) values.emplace_back(value);
   }
@@ -89,7 +89,7 @@ std::string CommandChannel::FetchByUid(std::string_view uid, std::string_view fi
   }
   SendCommand("FetchByUid " + std::string(uid) + " " + std::string(field));
   if (!lastCommandOk_) return {};
-  std::string value = ReadResultValue(field, kQueryFile).value_or("");
+  std::string value = ReadResultValue(field, hostprotocol::kQueryFile).value_or("");
   if (runAnswersOpen_ > 0) runAnswers_.emplace(std::move(key), value);
   return value;
 }
@@ -98,7 +98,7 @@ void CommandChannel::WriteScriptLine(std::string_view key, std::string_view valu
   std::string line;
   line.reserve(key.size() + value.size() + 3);
   line.append(key).append("=").append(value).append("\r\n");
-  files_.WriteHostText(TempFilePath(kScriptFile), line, mode);
+  files_.WriteHostText(TempFilePath(hostprotocol::kScriptFile), line, mode);
 }
 
 }  // namespace velmora

@@ -10,6 +10,7 @@
 #include "files/FileServices.h"
 #include "files/OptionSource.h"
 #include "pdm/CadApplication.h"
+#include "pdm/HostProtocol.h"
 
 namespace velmora {
 
@@ -20,11 +21,7 @@ namespace velmora {
 // first "=", nothing is trimmed and keys are compared with their letter case.
 class CommandChannel : public OptionSource {
  public:
-  static constexpr std::string_view kCallbackTarget = "VELMORA@VelmoraShell";
   static constexpr long kDefaultReturnValue = 0;
-  static constexpr std::string_view kResultFile = "vlmreslt.in";
-  static constexpr std::string_view kQueryFile = "vlmquery.in";
-  static constexpr std::string_view kScriptFile = "vlmscrpt.out";
 
   CommandChannel(CadConnector& connector, FileServices& files);
 

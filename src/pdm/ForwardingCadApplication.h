@@ -22,11 +22,15 @@ class ForwardingCadApplication : public CadApplication {
     return inner_.CallBack(target, defaultValue, argument);
   }
   void SendMsgToUser(const std::string& text) override { inner_.SendMsgToUser(text); }
-  bool OpenDoc(const std::string& path, int documentType) override { return inner_.OpenDoc(path, documentType); }
+  bool OpenDoc(const std::string& path, CadDocumentType documentType) override {
+    return inner_.OpenDoc(path, documentType);
+  }
   CadDocument* ActivateDoc(const std::string& path) override { return inner_.ActivateDoc(path); }
   void CloseDoc(const std::string& path) override { inner_.CloseDoc(path); }
-  bool GetUserPreferenceToggle(int toggle) override { return inner_.GetUserPreferenceToggle(toggle); }
-  void SetUserPreferenceToggle(int toggle, bool value) override { inner_.SetUserPreferenceToggle(toggle, value); }
+  bool GetUserPreferenceToggle(UserPreferenceToggle toggle) override { return inner_.GetUserPreferenceToggle(toggle); }
+  void SetUserPreferenceToggle(UserPreferenceToggle toggle, bool value) override {
+    inner_.SetUserPreferenceToggle(toggle, value);
+  }
   bool ReplaceReferencedDocument(const std::string& referencingFile, const std::string& referencedPath,
                                  const std::string& newPath) override {
     return inner_.ReplaceReferencedDocument(referencingFile, referencedPath, newPath);

@@ -1,5 +1,6 @@
 #include "pdm/RunSnapshot.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -10,10 +11,10 @@ namespace velmora {
 
 namespace {
 
-// The text and the parameters, each with its kind, as one key; NUL cannot
-// occur inside the statement text, so the parts cannot run into each other.
-std::string StatementKey(std::string_view sql, const std::vector<SqlValue>& params) {
-  std::string key(sql);
+// The parameters, each with its kind, as one key; each begins with NUL, so
+// the parts cannot run into each other.
+std::string ParametersKey(const std::vector<SqlValue>& params) {
+  std::string key;
   for (const SqlValue& param : params) {
     key.push_back('\0');
     key.push_back(static_cast<char>('0' + param.index()));
@@ -35,28 +36,34 @@ std::string StatementKey(std::string_view sql, const std::vector<SqlValue>& para
   return key;
 }
 
+bool SameColumns(const std::vector<Column>& a, const std::vector<Column>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const Column& x, const Column& y) { return x.name == y.name && x.kind == y.kind; });
+}
+
 }  // namespace
 
 class RunSnapshot::Rows : public RowSet {
  public:
-  explicit Rows(std::shared_ptr<const Result> result) : result_(std::move(result)) {}
+  explicit Rows(const Result& result) : result_(&result) {}
   bool Next() override {
     if (next_ >= result_->rows.size()) return false;
     current_ = &result_->rows[next_++];
     return true;
   }
-  const std::vector<Column>& Columns() const override { return result_->columns; }
+  const std::vector<Column>& Columns() const override { return *result_->columns; }
   std::string Value(std::size_t column) const override {
     return current_ != nullptr && column < current_->size() ? (*current_)[column] : std::string();
   }
   std::string Value(std::string_view columnName) const override {
-    for (std::size_t i = 0; i < result_->columns.size(); ++i)
-      if (EqualsIgnoreCase(result_->columns[i].name, columnName)) return Value(i);
+    const std::vector<Column>& columns = *result_->columns;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (EqualsIgnoreCase(columns[i].name, columnName)) return Value(i);
     return {};
   }
 
  private:
-  std::shared_ptr<const Result> result_;
+  const Result* result_;
   std::size_t next_ = 0;
   const std::vector<std::string>* current_ = nullptr;
 };
@@ -80,19 +87,23 @@ RunSnapshot::~RunSnapshot() {
 }
 
 std::unique_ptr<RowSet> RunSnapshot::Execute(std::string_view sql, const std::vector<SqlValue>& params) {
-  std::string key = StatementKey(sql, params);
-  if (const auto known = results_.find(key); known != results_.end()) return std::make_unique<Rows>(known->second);
+  Statement& statement = statements_[std::string(sql)];
+  std::string key = ParametersKey(params);
+  if (const auto read = statement.results.find(key); read != statement.results.end())
+    return std::make_unique<Rows>(read->second);
   const std::unique_ptr<RowSet> rows = run_.Execute(sql, params);
-  auto result = std::make_shared<Result>();
-  result->columns = rows->Columns();
+  if (!statement.columns || !SameColumns(*statement.columns, rows->Columns()))
+    statement.columns = std::make_shared<const std::vector<Column>>(rows->Columns());
+  Result result{statement.columns, {}};
+  const std::size_t width = statement.columns->size();
   while (rows->Next()) {
-    std::vector<std::string>& row = result->rows.emplace_back();
-    row.reserve(result->columns.size());
-    for (std::size_t i = 0; i < result->columns.size(); ++i) row.push_back(rows->Value(i));
+    std::vector<std::string>& row = result.rows.emplace_back();
+    row.reserve(width);
+    for (std::size_t i = 0; i < width; ++i) row.push_back(rows->Value(i));
   }
-  std::shared_ptr<const Result> kept = std::move(result);
-  results_.emplace(std::move(key), kept);
-  return std::make_unique<Rows>(std::move(kept));
+  // A map's elements stay where they are as it grows: the rows handed out
+  // keep pointing at theirs.
+  return std::make_unique<Rows>(statement.results.emplace(std::move(key), std::move(result)).first->second);
 }
 
 std::vector<Column> RunSnapshot::TableColumns(std::string_view table) {

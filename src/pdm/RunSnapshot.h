@@ -18,7 +18,8 @@ namespace velmora {
 // time (a sub-assembly used many times, the parents of a document asked for
 // by several steps). The rows are the same as the database's, in the same
 // order; the first reading of a statement reads all its rows at once. Column
-// names are compared without regard to ASCII case.
+// names are compared without regard to ASCII case. The rows it gives are
+// the snapshot's own: they are read while it lives.
 class RunSnapshot : public DatabaseConnection {
  public:
   // Begins the read transaction on run, which must outlive the snapshot. A
@@ -40,14 +41,21 @@ class RunSnapshot : public DatabaseConnection {
 
  private:
   struct Result {
-    std::vector<Column> columns;
+    std::shared_ptr<const std::vector<Column>> columns;
     std::vector<std::vector<std::string>> rows;
+  };
+  // One statement text: its columns, the same for every reading, and its
+  // results by parameters. The text is kept once, not once a reading: a
+  // large structure gives the same few statements for every document.
+  struct Statement {
+    std::shared_ptr<const std::vector<Column>> columns;
+    std::unordered_map<std::string, Result> results;
   };
   class Rows;
 
   DatabaseConnection& run_;
   bool inTransaction_ = false;
-  std::unordered_map<std::string, std::shared_ptr<const Result>> results_;  // by text and parameters
+  std::unordered_map<std::string, Statement> statements_;  // by text
   std::unordered_map<std::string, std::vector<Column>> tables_;
 };
 

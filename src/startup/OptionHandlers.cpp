@@ -4,7 +4,6 @@
 
 #include "files/FileServices.h"
 #include "startup/ParameterFile.h"
-#include "wizard/SettingCodes.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -17,9 +16,9 @@ constexpr const char* kChooserTitle = "Select root directory for the new assembl
 // the button that reported, makes the last report agree with the first.
 void TakeCopyMode(WizardContext& ctx) {
   if (ctx.form.CopyComplete.Value()) {
-    ctx.Settings.GLOBALCOPYCOMPLETE = copymode::kCompleteStructure;
+    ctx.Settings.copyScope = CopyScope::CompleteStructure;
   } else if (ctx.form.CopySelected.Value()) {
-    ctx.Settings.GLOBALCOPYCOMPLETE = copymode::kSelectedOnly;
+    ctx.Settings.copyScope = CopyScope::SelectedComponents;
   }
   ctx.form.InvalidateSimulation();
 }
@@ -38,20 +37,18 @@ void ShowNewDirectoryControls(WizardForm& form, bool visible) {
 
 // Naming mode: the mode of the button when it became selected; every change
 // of the group invalidates.
-void TakeNamingMode(WizardContext& ctx, const OptionButton& button, int mode) {
+void TakeNamingMode(WizardContext& ctx, const OptionButton& button, NamingMode mode) {
   if (button.Value()) {
-    ctx.Settings.GLOBALPREFIX = mode;
-    ShowReplaceTexts(ctx.form, mode == namingmode::kReplacement);
+    ctx.Settings.namingMode = mode;
+    ShowReplaceTexts(ctx.form, mode == NamingMode::Replace);
   }
   ctx.form.InvalidateSimulation();
 }
 
-void TakeFilterMode(WizardContext& ctx, const OptionButton& button, int mode) {
-  if (button.Value()) ctx.Settings.FILTERMATCH = mode;
+void TakeFilterMatch(WizardContext& ctx, const OptionButton& button, FilterMatch match) {
+  if (button.Value()) ctx.Settings.filterMatch = match;
   ctx.form.InvalidateSimulation();
 }
-
-int Ticked(const CheckBox& box) { return box.Value() ? kSettingOn : kSettingOff; }
 
 }  // namespace
 
@@ -59,31 +56,31 @@ void CopyComplete_Change(WizardContext& ctx) { TakeCopyMode(ctx); }
 void CopySelected_Change(WizardContext& ctx) { TakeCopyMode(ctx); }
 
 void RemoveComponents_Click(WizardContext& ctx) {
-  TakeFilterMode(ctx, ctx.form.RemoveComponents, filtermatch::kRemoveMatching);
+  TakeFilterMatch(ctx, ctx.form.RemoveComponents, FilterMatch::RemoveMatching);
 }
 void KeepComponents_Click(WizardContext& ctx) {
-  TakeFilterMode(ctx, ctx.form.KeepComponents, filtermatch::kKeepMatching);
+  TakeFilterMatch(ctx, ctx.form.KeepComponents, FilterMatch::KeepMatching);
 }
 
-void Suffix_Change(WizardContext& ctx) { TakeNamingMode(ctx, ctx.form.Suffix, namingmode::kSuffix); }
-void Prefix_Change(WizardContext& ctx) { TakeNamingMode(ctx, ctx.form.Prefix, namingmode::kPrefix); }
-void replace_Change(WizardContext& ctx) { TakeNamingMode(ctx, ctx.form.replace, namingmode::kReplacement); }
+void Suffix_Change(WizardContext& ctx) { TakeNamingMode(ctx, ctx.form.Suffix, NamingMode::Suffix); }
+void Prefix_Change(WizardContext& ctx) { TakeNamingMode(ctx, ctx.form.Prefix, NamingMode::Prefix); }
+void replace_Change(WizardContext& ctx) { TakeNamingMode(ctx, ctx.form.replace, NamingMode::Replace); }
 
-void SuffixPrefix_Change(WizardContext& ctx) { ctx.Settings.GLOBALPREFIXTEXT = ctx.form.SuffixPrefix.Text(); }
+void SuffixPrefix_Change(WizardContext& ctx) { ctx.Settings.affixText = ctx.form.SuffixPrefix.Text(); }
 
 // An emptied replacement box keeps the last text: the user is about to type a
 // new one.
 void ReplaceText_Change(WizardContext& ctx) {
-  if (!ctx.form.ReplaceText.Text().empty()) ctx.Settings.GLOBALREPLACETEXT = ctx.form.ReplaceText.Text();
+  if (!ctx.form.ReplaceText.Text().empty()) ctx.Settings.replaceText = ctx.form.ReplaceText.Text();
 }
 
 void ReplaceWithText_Change(WizardContext& ctx) {
-  if (!ctx.form.ReplaceWithText.Text().empty()) ctx.Settings.GLOBALREPLACEWITHTEXT = ctx.form.ReplaceWithText.Text();
+  if (!ctx.form.ReplaceWithText.Text().empty()) ctx.Settings.replaceWithText = ctx.form.ReplaceWithText.Text();
 }
 
 void OriginalDir_Change(WizardContext& ctx) {
   if (ctx.form.OriginalDir.Value()) {
-    ctx.Settings.CREATEINNEWDIRECTORY = targetmode::kOriginalDirectories;
+    ctx.Settings.targetDirectories = TargetDirectories::Original;
     ShowNewDirectoryControls(ctx.form, false);
   }
   // Also when the group switches to NewDir, whose own handler does not.
@@ -92,35 +89,35 @@ void OriginalDir_Change(WizardContext& ctx) {
 
 void NewDir_Change(WizardContext& ctx) {
   if (!ctx.form.NewDir.Value()) return;
-  ctx.Settings.CREATEINNEWDIRECTORY = targetmode::kNewRoot;
+  ctx.Settings.targetDirectories = TargetDirectories::NewRoot;
   ShowNewDirectoryControls(ctx.form, true);
 }
 
 void NewDirectory_Change(WizardContext& ctx) {
   std::string root = ctx.form.NewDirectory.Text();
   if (!root.empty() && root.back() != '\\') root += '\\';
-  ctx.Settings.STARTDIRROOT = std::move(root);
+  ctx.Settings.newRootDirectory = std::move(root);
   ctx.form.InvalidateSimulation();
 }
 
 void SetDir_Click(WizardContext& ctx) {
-  ctx.Settings.STARTDIRROOT = ctx.services.ui.ChooseDirectory(kChooserStart, kChooserTitle);
-  if (ctx.Settings.STARTDIRROOT.empty()) {
+  ctx.Settings.newRootDirectory = ctx.services.ui.ChooseDirectory(kChooserStart, kChooserTitle);
+  if (ctx.Settings.newRootDirectory.empty()) {
     // Cancelled: the copies go back to the source directories, while the
     // controls keep showing the last choice.
-    ctx.Settings.CREATEINNEWDIRECTORY = targetmode::kOriginalDirectories;
+    ctx.Settings.targetDirectories = TargetDirectories::Original;
     return;
   }
-  ctx.Settings.STARTDIRROOT += '\\';
-  ctx.form.NewDirectory.SetText(ctx.Settings.STARTDIRROOT);
+  ctx.Settings.newRootDirectory += '\\';
+  ctx.form.NewDirectory.SetText(ctx.Settings.newRootDirectory);
 }
 
-void Flat_Structure_Change(WizardContext& ctx) { ctx.Settings.GLOBALFLATSTRUCTURE = Ticked(ctx.form.Flat_Structure); }
+void Flat_Structure_Change(WizardContext& ctx) { ctx.Settings.keepDirectoryLevels = ctx.form.Flat_Structure.Value(); }
 
-void OpenAsm_Change(WizardContext& ctx) { ctx.Settings.GLOBALOPENASSEMBLY = Ticked(ctx.form.OpenAsm); }
+void OpenAsm_Change(WizardContext& ctx) { ctx.Settings.openAfterDuplication = ctx.form.OpenAsm.Value(); }
 
 void UseCheckedOut_Change(WizardContext& ctx) {
-  ctx.Settings.GLOBALUSELOCALCHECKEDOUT = Ticked(ctx.form.UseCheckedOut);
+  ctx.Settings.useLocalCheckedOut = ctx.form.UseCheckedOut.Value();
   ctx.form.InvalidateSimulation();
 }
 

@@ -9,7 +9,7 @@ struct WizardContext;
 // that belong to the option and, for the options that change what a
 // simulation plans, sends the dialog back to the simulation-needed state.
 
-// Copy mode. Both set GLOBALCOPYCOMPLETE from the button that is now
+// Copy scope. Both set the copy scope from the button that is now
 // selected, so the setting ends right whichever order the group reports in.
 void CopyComplete_Change(WizardContext& ctx);
 void CopySelected_Change(WizardContext& ctx);

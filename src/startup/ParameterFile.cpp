@@ -29,11 +29,11 @@ bool HoldsLineBreak(std::string_view value) { return value.find_first_of("\r\n")
 // The key of the first setting whose value would not stay on its line: a
 // line break in it would end the line and start a setting of its own.
 std::optional<std::string_view> KeyWithLineBreak(const WizardSettings& settings) {
-  for (const std::string& pattern : settings.FILTER)
+  for (const std::string& pattern : settings.filterPatterns)
     if (HoldsLineBreak(pattern)) return "FILTER";
   for (const SettingKey& entry : ScalarSettingKeys())
     if (HoldsLineBreak(SettingValueText(settings, entry))) return entry.key;
-  for (const std::string& field : settings.FIELDTOREAD)
+  for (const std::string& field : settings.fieldsToRead)
     if (HoldsLineBreak(field)) return "FIELDTOREAD";
   return std::nullopt;
 }
@@ -52,7 +52,7 @@ void LoadSettings(WizardContext& ctx) {
 
   const ParameterFileContent content = ReadParameterLines(files.ReadTextLines(path), ctx.Settings);
   for (const std::string& field : content.fieldsToRead) ctx.form.FieldsToRead.AddItem(field);
-  // The box's change handler turns the text into the FILTER list.
+  // The box's change handler turns the text into the filter patterns.
   ctx.form.FilterEditBox.SetText(content.filterText);
 }
 

@@ -41,8 +41,8 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
 
 ParameterFileContent ReadParameterLines(const std::vector<std::string>& lines, WizardSettings& settings) {
   ParameterFileContent content;
-  settings.FILTER.clear();
-  settings.FIELDTOREAD.clear();
+  settings.filterPatterns.clear();
+  settings.fieldsToRead.clear();
   for (const std::string& line : lines) {
     if (line.empty() || line.front() == ';') continue;
     const std::size_t equals = line.find('=');
@@ -54,13 +54,13 @@ ParameterFileContent ReadParameterLines(const std::vector<std::string>& lines, W
       if (!value.empty()) content.filterText.append(value).append(kLineEnd);
     } else if (key == "FIELDTOREAD") {
       if (!value.empty()) {
-        settings.FIELDTOREAD.emplace_back(value);
+        settings.fieldsToRead.emplace_back(value);
         content.fieldsToRead.emplace_back(value);
       }
     } else if (const SettingKey* scalar = FindScalarSettingKey(key)) {
       if (value.empty() && key != kTakenWhenEmpty) continue;
       if (scalar->number) {
-        if (const std::optional<int> number = ParseWholeNumber(value)) settings.*(scalar->number) = *number;
+        if (const std::optional<int> number = ParseWholeNumber(value)) scalar->setNumber(settings, *number);
       } else {
         settings.*(scalar->text) = std::string(value);
       }
@@ -71,11 +71,11 @@ ParameterFileContent ReadParameterLines(const std::vector<std::string>& lines, W
 
 std::string FormatParameterFile(const WizardSettings& settings) {
   std::string text;
-  for (const std::string& pattern : settings.FILTER) {
+  for (const std::string& pattern : settings.filterPatterns) {
     if (!pattern.empty()) AppendLine(text, "FILTER", pattern);
   }
   for (const SettingKey& entry : ScalarSettingKeys()) AppendLine(text, entry.key, SettingValueText(settings, entry));
-  for (const std::string& field : settings.FIELDTOREAD) {
+  for (const std::string& field : settings.fieldsToRead) {
     if (!field.empty()) AppendLine(text, "FIELDTOREAD", field);
   }
   return text;

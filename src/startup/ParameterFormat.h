@@ -20,10 +20,12 @@ struct ParameterFileContent {
 // Applies the lines of a parameter file to settings: empty lines and lines
 // starting with ";" are comments; the key is the text before the first "=",
 // the value the rest; nothing is trimmed and keys are compared exactly.
-// FILTER and FIELDTOREAD start empty; FIELDTOREAD gets the fields, FILTER is
-// left for the filter text to set. A later line of a key overwrites an
-// earlier one; an empty value keeps the setting, except for STARTDIRROOT; an
-// integer value that is not a number skips the line.
+// The filter patterns and the fields to read start empty; the fields get the
+// FIELDTOREAD values, the patterns are left for the filter text to set. A
+// later line of a key overwrites an earlier one; an empty value keeps the
+// setting, except for STARTDIRROOT; a numbered setting's value that is not a
+// number skips the line, and a number that names none of its values is kept
+// as it stands.
 ParameterFileContent ReadParameterLines(const std::vector<std::string>& lines, WizardSettings& settings);
 
 // The text of a parameter file for the settings, lines ending with CR LF:

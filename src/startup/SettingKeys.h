@@ -8,10 +8,13 @@
 
 namespace velmora {
 
-// A scalar setting under its parameter-file key: an integer or a text member.
+// A scalar setting under its parameter-file key: a number or a text member.
 struct SettingKey {
   std::string_view key;
-  int WizardSettings::*number = nullptr;
+  // A numbered setting: its number as the file writes it, and the setting a
+  // number of the file gives.
+  int (*number)(const WizardSettings&) = nullptr;
+  void (*setNumber)(WizardSettings&, int) = nullptr;
   std::string WizardSettings::*text = nullptr;
 };
 
@@ -22,7 +25,7 @@ std::span<const SettingKey> ScalarSettingKeys();
 // The key's entry, or null for a key that is no scalar setting (exact match).
 const SettingKey* FindScalarSettingKey(std::string_view key);
 
-// The value as the parameter file writes it: integers in decimal.
+// The value as the parameter file writes it: numbers in decimal.
 std::string SettingValueText(const WizardSettings& settings, const SettingKey& key);
 
 }  // namespace velmora

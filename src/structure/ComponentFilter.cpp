@@ -9,7 +9,6 @@
 #include "structure/RegexTest.h"
 #include "text/TrimBlanks.h"
 #include "text/UpperCaseKey.h"
-#include "wizard/SettingCodes.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -40,11 +39,11 @@ PatternVerdict TestPatterns(const std::vector<std::string>& patterns, const std:
 // otherwise whether the column holds the value exactly.
 std::optional<bool> ValueMatches(WizardContext& ctx, const std::string& uid) {
   const WizardSettings& settings = ctx.Settings;
-  if (settings.GLOBALUSEDBFILTER != kSettingOn || settings.GLOBALUSEDBFILTERFIELD.empty() ||
-      settings.GLOBALUSEDBFILTERFIELDVALUE.empty()) {
+  if (!settings.useDatabaseFilter.On() || settings.databaseFilterField.empty() ||
+      settings.databaseFilterValue.empty()) {
     return std::nullopt;
   }
-  return settings.GLOBALUSEDBFILTERFIELDVALUE == ctx.channel.FetchByUid(uid, settings.GLOBALUSEDBFILTERFIELD);
+  return settings.databaseFilterValue == ctx.channel.FetchByUid(uid, settings.databaseFilterField);
 }
 
 // Folder text compared as Windows compares it: either separator, any case.
@@ -67,18 +66,18 @@ bool InLibraryFolder(WizardContext& ctx, const std::string& uid) {
 
 namespace {
 
-// The user's filters: the ID patterns of FILTER when it holds a line,
+// The user's filters: the filter patterns when it holds a line,
 // otherwise the database-value filter.
 bool FilteredByTheUser(WizardContext& ctx, const std::string& uid, PatternCache& patterns) {
   const WizardSettings& settings = ctx.Settings;
-  if (settings.FILTER.empty() && settings.GLOBALUSEDBFILTER == kSettingOff) return false;
+  if (settings.filterPatterns.empty() && settings.useDatabaseFilter == false) return false;
 
   const std::string id = ctx.channel.FetchByUid(uid, ctx.physicalNames.fieldId);
-  if (settings.FILTERMATCH != filtermatch::kRemoveMatching && settings.FILTERMATCH != filtermatch::kKeepMatching)
+  if (settings.filterMatch != FilterMatch::RemoveMatching && settings.filterMatch != FilterMatch::KeepMatching)
     return false;
-  const bool removeMatching = settings.FILTERMATCH == filtermatch::kRemoveMatching;
-  if (!settings.FILTER.empty()) {
-    const PatternVerdict verdict = TestPatterns(settings.FILTER, id, patterns);
+  const bool removeMatching = settings.filterMatch == FilterMatch::RemoveMatching;
+  if (!settings.filterPatterns.empty()) {
+    const PatternVerdict verdict = TestPatterns(settings.filterPatterns, id, patterns);
     return removeMatching ? verdict.matched : verdict.tested && !verdict.matched;
   }
   const std::optional<bool> matches = ValueMatches(ctx, uid);
@@ -87,9 +86,9 @@ bool FilteredByTheUser(WizardContext& ctx, const std::string& uid, PatternCache&
 }
 
 // Whether a candidate stays out of the duplication, and why: when it lies in
-// a library folder, and else by the ID patterns of FILTER when it holds a
-// line, otherwise by the database-value filter. The top document is never
-// filtered out. Throws PatternError for a bad pattern.
+// a library folder, and else by the filter patterns when it holds a line,
+// otherwise by the database-value filter. The top document is never filtered
+// out. Throws PatternError for a bad pattern.
 std::optional<KeptReason> KeptOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns) {
   const std::optional<std::int32_t> number = UniqueIdValue(uid);
   if (number && number == UniqueIdValue(ctx.TopDocumentUid)) return std::nullopt;

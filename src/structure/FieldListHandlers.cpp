@@ -30,12 +30,12 @@ bool IsSelectableField(const PhysicalNames& names, std::string_view columnName) 
 }
 
 bool IsFieldToRead(const WizardContext& ctx, std::string_view columnName) {
-  if (ctx.Settings.FIELDTOREAD.empty()) return false;
+  if (ctx.Settings.fieldsToRead.empty()) return false;
   const auto& items = ctx.form.FieldsToRead.Items();
   return std::find(items.begin(), items.end(), columnName) != items.end();
 }
 
-void RebuildFieldsToRead(WizardContext& ctx) { ctx.Settings.FIELDTOREAD = ctx.form.FieldsToRead.Items(); }
+void RebuildFieldsToRead(WizardContext& ctx) { ctx.Settings.fieldsToRead = ctx.form.FieldsToRead.Items(); }
 
 void DBFieldList_DblClick(WizardContext& ctx) {
   if (ctx.form.DBFieldList.ListIndex() < 0) return;
@@ -55,23 +55,23 @@ void FieldsToRead_DblClick(WizardContext& ctx) {
 void DBFilterCkeckBox_Change(WizardContext& ctx) {
   WizardForm& form = ctx.form;
   const bool on = form.DBFilterCkeckBox.Value();
-  ctx.Settings.GLOBALUSEDBFILTER = on ? 1 : 0;
+  ctx.Settings.useDatabaseFilter = on;
   form.DBFilterList.SetVisible(on);
   form.DBFilterField.SetVisible(on);
   form.DBFilterFieldValue.SetVisible(on);
 }
 
-void DBFilterField_Change(WizardContext& ctx) { ctx.Settings.GLOBALUSEDBFILTERFIELD = ctx.form.DBFilterField.Text(); }
+void DBFilterField_Change(WizardContext& ctx) { ctx.Settings.databaseFilterField = ctx.form.DBFilterField.Text(); }
 
 void DBFilterFieldValue_Change(WizardContext& ctx) {
-  ctx.Settings.GLOBALUSEDBFILTERFIELDVALUE = ctx.form.DBFilterFieldValue.Text();
+  ctx.Settings.databaseFilterValue = ctx.form.DBFilterFieldValue.Text();
 }
 
 void DBFilterList_DblClick(WizardContext& ctx) {
   if (ctx.form.DBFilterList.ListIndex() < 0) return;
   const std::string entry = ctx.form.DBFilterList.SelectedEntry();
   ctx.form.DBFilterField.SetText(entry);
-  ctx.Settings.GLOBALUSEDBFILTERFIELD = entry;
+  ctx.Settings.databaseFilterField = entry;
 }
 
 }  // namespace velmora

@@ -12,9 +12,9 @@ struct WizardContext;
 // and "UPDATE_STAMP"), compared exactly, letter case included.
 bool IsSelectableField(const PhysicalNames& names, std::string_view columnName);
 
-// Whether columnName is an item of FieldsToRead; false while FIELDTOREAD is empty.
+// Whether columnName is an item of FieldsToRead; false while fieldsToRead is empty.
 bool IsFieldToRead(const WizardContext& ctx, std::string_view columnName);
-// FIELDTOREAD becomes the items of FieldsToRead, in list order.
+// fieldsToRead becomes the items of FieldsToRead, in list order.
 void RebuildFieldsToRead(WizardContext& ctx);
 
 // The handlers of the field lists and of the database-value filter. None of

@@ -10,7 +10,6 @@
 #include "pdm/Database.h"
 #include "pdm/SqlIdentifier.h"
 #include "structure/FieldListHandlers.h"
-#include "wizard/SettingCodes.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -36,14 +35,14 @@ void FillResultLists(WizardContext& ctx) {
 }
 
 void ShowLocation(WizardForm& form, const WizardSettings& loaded) {
-  const bool newDirectory = loaded.CREATEINNEWDIRECTORY == targetmode::kNewRoot;
+  const bool newDirectory = loaded.targetDirectories == TargetDirectories::NewRoot;
   form.NewDirectory.SetVisible(newDirectory);
   form.SetDir.SetVisible(newDirectory);
   form.Flat_Structure.SetVisible(newDirectory);
   if (newDirectory) {
-    form.Flat_Structure.SetValue(loaded.GLOBALFLATSTRUCTURE == kSettingOn);
+    form.Flat_Structure.SetValue(loaded.keepDirectoryLevels.On());
     form.NewDir.SetValue(true);
-    form.NewDirectory.SetText(loaded.STARTDIRROOT);
+    form.NewDirectory.SetText(loaded.newRootDirectory);
   } else {
     form.NewDir.SetValue(false);
     form.OriginalDir.SetValue(true);
@@ -54,29 +53,31 @@ void ShowLocalCheckOut(WizardContext& ctx, const WizardSettings& loaded) {
   const bool offered = ctx.channel.GetOption("OK_LOCAL_CHECKOUT_MODE") == std::optional<std::string>("1");
   ctx.form.Original.SetVisible(offered);
   ctx.form.UseCheckedOut.SetVisible(offered);
-  if (offered) ctx.form.UseCheckedOut.SetValue(loaded.GLOBALUSELOCALCHECKEDOUT == kSettingOn);
+  if (offered) ctx.form.UseCheckedOut.SetValue(loaded.useLocalCheckedOut.On());
 }
 
 void ShowNamingMode(WizardForm& form, const WizardSettings& loaded) {
-  switch (loaded.GLOBALPREFIX) {
-    case 1:
+  // A number of no mode leaves the buttons as they are.
+  const std::optional<NamingMode> mode = loaded.namingMode.Named();
+  if (!mode) return;
+  switch (*mode) {
+    case NamingMode::Suffix:
       form.Suffix.SetValue(true);
       form.Prefix.SetValue(false);
       form.replace.SetValue(false);
       break;
-    case 2:
+    case NamingMode::Prefix:
       form.Prefix.SetValue(true);
       form.Suffix.SetValue(false);
       form.replace.SetValue(false);
       break;
-    case 3:
+    case NamingMode::Replace:
       form.replace.SetValue(true);
       form.Suffix.SetValue(false);
       form.Prefix.SetValue(false);
-      form.ReplaceText.SetText(loaded.GLOBALREPLACETEXT);
-      form.ReplaceWithText.SetText(loaded.GLOBALREPLACEWITHTEXT);
+      form.ReplaceText.SetText(loaded.replaceText);
+      form.ReplaceWithText.SetText(loaded.replaceWithText);
       break;
-    default: break;
   }
 }
 
@@ -112,14 +113,14 @@ void FillFromDatabase(WizardContext& ctx, const char* what, Fill fill) {
 }
 
 void ShowDatabaseFilter(WizardForm& form, const WizardSettings& loaded) {
-  const bool on = loaded.GLOBALUSEDBFILTER == kSettingOn;
+  const bool on = loaded.useDatabaseFilter.On();
   form.DBFilterCkeckBox.SetValue(on);
   form.DBFilterList.SetVisible(on);
   form.DBFilterField.SetVisible(on);
   form.DBFilterFieldValue.SetVisible(on);
   if (on) {
-    form.DBFilterField.SetText(loaded.GLOBALUSEDBFILTERFIELD);
-    form.DBFilterFieldValue.SetText(loaded.GLOBALUSEDBFILTERFIELDVALUE);
+    form.DBFilterField.SetText(loaded.databaseFilterField);
+    form.DBFilterFieldValue.SetText(loaded.databaseFilterValue);
   }
 }
 
@@ -133,12 +134,12 @@ void FillForm(WizardContext& ctx) {
   FillResultLists(ctx);
   form.DupAssembly.SetBackColour(ctx.SimulationNeededColour);
 
-  if (loaded.GLOBALCOPYCOMPLETE == copymode::kCompleteStructure) {
+  if (loaded.copyScope == CopyScope::CompleteStructure) {
     form.CopyComplete.SetValue(true);
-  } else if (loaded.GLOBALCOPYCOMPLETE == copymode::kSelectedOnly) {
+  } else if (loaded.copyScope == CopyScope::SelectedComponents) {
     form.CopySelected.SetValue(true);
   }
-  form.OpenAsm.SetValue(loaded.GLOBALOPENASSEMBLY == kSettingOn);
+  form.OpenAsm.SetValue(loaded.openAfterDuplication.On());
   ShowLocation(form, loaded);
   ShowLocalCheckOut(ctx, loaded);
   ShowNamingMode(form, loaded);
@@ -148,16 +149,16 @@ void FillForm(WizardContext& ctx) {
   form.ProjectBox.SetEnabled(false);
   form.SelProject.SetVisible(false);
 
-  if (loaded.FILTERMATCH == filtermatch::kRemoveMatching) {
+  if (loaded.filterMatch == FilterMatch::RemoveMatching) {
     form.KeepComponents.SetValue(false);
     form.RemoveComponents.SetValue(true);
-  } else if (loaded.FILTERMATCH == filtermatch::kKeepMatching) {
+  } else if (loaded.filterMatch == FilterMatch::KeepMatching) {
     form.RemoveComponents.SetValue(false);
     form.KeepComponents.SetValue(true);
   }
 
   FillFromDatabase(ctx, "database fields", FillFieldLists);
-  form.SuffixPrefix.SetText(loaded.GLOBALPREFIXTEXT);
+  form.SuffixPrefix.SetText(loaded.affixText);
   ShowDatabaseFilter(form, loaded);
 
   form.MultiPage2.SetValue(0);

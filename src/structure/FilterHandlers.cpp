@@ -3,7 +3,6 @@
 #include "files/DocumentType.h"
 #include "structure/ComponentFilter.h"
 #include "structure/FilterText.h"
-#include "wizard/SettingCodes.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -33,11 +32,11 @@ void FilterEditBox_Change(WizardContext& ctx) {
   WizardForm& form = ctx.form;
   const std::string& text = form.FilterEditBox.Text();
   if (!text.empty()) {
-    ctx.Settings.FILTER = SplitFilterText(text);
+    ctx.Settings.filterPatterns = SplitFilterText(text);
     form.FilterTitle.SetVisible(true);
     form.FilterTitle.SetCaption(kFilterActive);
   } else {
-    ctx.Settings.FILTER.clear();
+    ctx.Settings.filterPatterns.clear();
     form.FilterTitle.SetVisible(false);
   }
   form.InvalidateSimulation();
@@ -58,7 +57,7 @@ void AsmTree1_Click(WizardContext& ctx) {
     }
     ctx.SelectionList.push_back(node.tag);
     tree.SetNodeImage(index, GetDocumentType(node.text, ctx.channel).code + "B");
-  } else if (ctx.Settings.GLOBALCOPYCOMPLETE == copymode::kSelectedOnly && IsMarkedForCopy(node.image)) {
+  } else if (ctx.Settings.copyScope == CopyScope::SelectedComponents && IsMarkedForCopy(node.image)) {
     tree.SetNodeImage(index, GetDocumentType(node.text, ctx.channel).code);
     RemoveFromSelection(ctx, node.tag);
   } else {

@@ -4,7 +4,7 @@ namespace velmora {
 
 struct WizardContext;
 
-// The pattern box changed: FILTER becomes its lines, FilterTitle shows while
+// The pattern box changed: the filter patterns become its lines, FilterTitle shows while
 // the box holds text, and the last simulation no longer holds.
 void FilterEditBox_Change(WizardContext& ctx);
 

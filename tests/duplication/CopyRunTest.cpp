@@ -403,7 +403,7 @@ TEST_F(CopyRun, CancelDuringRegistrationKeepsWhatIsRegisteredAndSaysWhatIsNot) {
   w.PlanWholeStructure(true, true);
   WizardForm& form = w.form();
   w.ctx().services.stopRequested = [&] {
-    if (w.ctx().Duplication.registered.size() == 1) form.CancelRun.Click();
+    if (w.host().saved.size() == 1) form.CancelRun.Click();
     return false;
   };
   w.Duplicate();

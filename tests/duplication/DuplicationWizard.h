@@ -106,8 +106,8 @@ class FaultyCad : public ForwardingCadApplication {
   FaultyCad(std::unique_ptr<CadApplication> inner, CadFaults& faults)
       : ForwardingCadApplication(std::move(inner)), faults_(faults) {}
 
-  bool OpenDoc(const std::string& path, int documentType) override {
-    faults_.calls.push_back("OpenDoc " + path + " " + std::to_string(documentType));
+  bool OpenDoc(const std::string& path, CadDocumentType documentType) override {
+    faults_.calls.push_back("OpenDoc " + path + " " + std::to_string(static_cast<int>(documentType)));
     if (path == faults_.refuseOpen) return Fail("Cannot open " + path + ": the licence is in use");
     return Passed(ForwardingCadApplication::OpenDoc(path, documentType));
   }
@@ -127,8 +127,9 @@ class FaultyCad : public ForwardingCadApplication {
     faults_.calls.push_back("CloseDoc " + path);
     ForwardingCadApplication::CloseDoc(path);
   }
-  void SetUserPreferenceToggle(int toggle, bool value) override {
-    faults_.calls.push_back("SetUserPreferenceToggle " + std::to_string(toggle) + " " + (value ? "1" : "0"));
+  void SetUserPreferenceToggle(UserPreferenceToggle toggle, bool value) override {
+    faults_.calls.push_back("SetUserPreferenceToggle " + std::to_string(static_cast<int>(toggle)) + " " +
+                            (value ? "1" : "0"));
     ForwardingCadApplication::SetUserPreferenceToggle(toggle, value);
   }
   bool ReplaceReferencedDocument(const std::string& referencingFile, const std::string& referencedPath,

@@ -14,6 +14,7 @@
 #include "DuplicationWizard.h"
 #include "install/VerifyInstallation.h"
 #include "pdm/ConnectionValues.h"
+#include "pdm/Database.h"
 
 namespace velmora {
 namespace {
@@ -59,15 +60,15 @@ void SetDataSourceOptions(const std::filesystem::path& folder, const std::string
 class Registration : public ::testing::Test {
  protected:
   // The four components selected, registration into BETA and opening on;
-  // toggle 14 on before the duplication.
+  // the registration toggle on before the duplication.
   void Duplicate(DuplicationWizard& w, const std::vector<std::string>& fields = {}) {
     WizardForm& form = w.form();
     form.CopySelected.Click();
     form.Register.SetValue(true);
     form.ProjectBox.SetText("BETA");
     form.OpenAsm.SetValue(true);
-    w.ctx().Settings.FIELDTOREAD = fields;
-    w.platform().Cad().SetUserPreferenceToggle(14, true);
+    w.ctx().Settings.fieldsToRead = fields;
+    w.platform().Cad().SetUserPreferenceToggle(UserPreferenceToggle::Registration, true);
     w.Simulate();
     ASSERT_EQ(form.ListViewSel.RowCount(), 5u);
     w.Duplicate();
@@ -83,7 +84,7 @@ class Registration : public ::testing::Test {
 
   // What the host is left with, however the registration went.
   static void ExpectRestored(DuplicationWizard& w) {
-    EXPECT_TRUE(w.platform().Cad().GetUserPreferenceToggle(14));
+    EXPECT_TRUE(w.platform().Cad().GetUserPreferenceToggle(UserPreferenceToggle::Registration));
     EXPECT_EQ(w.platform().Host().Option("NO_INPUT_SAVE_MODE"), "0");
     EXPECT_EQ(w.host().CommandsStartingWith("Option ").back(), "Option NO_INPUT_SAVE_MODE 0");
     EXPECT_TRUE(w.ctx().Duplication.finished);
@@ -119,15 +120,16 @@ TEST_F(Registration, SavesPartsThenAssembliesBackwardsThenDrawingsAndOpensTheNew
                                    std::string("ActivateDoc ") + kA1});
   EXPECT_EQ(RegistrationCalls(w), expected);
 
-  // The host's side: the browser minimized, the save mode around the saves,
-  // a wait before each save and after each close.
+  // The host's side: the browser minimized, the save mode around the saves
+  // (the host holding their commits until the end), a wait before each save
+  // and after each close.
   Lines hostSteps;
   for (const std::string& command : w.host().commands)
     if (command.starts_with("Option ") || command.starts_with("Wait ") || command == "MinimizeBrowser")
       hostSteps.push_back(command);
-  Lines steps{"MinimizeBrowser", "Option NO_INPUT_SAVE_MODE 1"};
+  Lines steps{"MinimizeBrowser", "Option NO_INPUT_SAVE_MODE 1", "Option DEFER_REGISTRATION_COMMIT 1"};
   for (int i = 0; i < 5; ++i) steps.insert(steps.end(), {"Wait 50", "Wait 100"});
-  steps.push_back("Option NO_INPUT_SAVE_MODE 0");
+  steps.insert(steps.end(), {"Option DEFER_REGISTRATION_COMMIT 0", "Option NO_INPUT_SAVE_MODE 0"});
   EXPECT_EQ(hostSteps, steps);
   ExpectRestored(w);
   EXPECT_TRUE(w.platform().Cad().IsOpen(kA1));
@@ -232,6 +234,30 @@ INSTANTIATE_TEST_SUITE_P(
 // part with its ID meanwhile) is reported with the host's reason, and so are
 // the links of the copies registered without their row to it: the assembly's
 // component and the drawing's view. The other rows are written.
+// The host commits the saves together at the end: a commit that fails
+// leaves every copy it held not registered, and the user is told the
+// database's reason.
+TEST_F(Registration, ACommitThatFailsLeavesEachOfItsCopiesNotRegistered) {
+  DuplicationWizard w(Installation(), "1000,1001,1002,1003");
+  w.host().answer = [](const std::string& command) -> std::optional<long> {
+    if (command == "Option DEFER_REGISTRATION_COMMIT 0") throw DatabaseError("disk I/O error");
+    return std::nullopt;
+  };
+  Duplicate(w);
+
+  const DuplicationReport& report = w.ctx().Duplication;
+  EXPECT_TRUE(report.registered.empty());
+  Lines notRegistered;
+  for (const RegistrationFailure& failure : report.notRegistered) {
+    notRegistered.push_back(failure.newPath);
+    EXPECT_EQ(failure.reason, "the PDM could not commit its registration") << failure.newPath;
+  }
+  EXPECT_EQ(notRegistered, (Lines{kP1, kP2, kA2, kA1, kD1}));
+  EXPECT_THAT(w.ui().messages, ::testing::Contains(HasSubstr("disk I/O error")));
+  EXPECT_EQ(w.host().CommandsStartingWith("Option ").back(), "Option NO_INPUT_SAVE_MODE 0");
+  EXPECT_EQ(w.platform().Host().Option("NO_INPUT_SAVE_MODE"), "0");
+}
+
 TEST_F(Registration, ARefusedCopyIsReportedWithTheLinksToItThatWereNotWritten) {
   DuplicationWizard w(Installation(), "1000,1001,1002,1003");
   w.files().beforeMakeDurable = [&](const std::vector<std::string>&) {
@@ -312,7 +338,7 @@ TEST_F(Registration, ARegistrationThatCouldNotWriteStopsTheRunBeforeTheFirstCopy
     form.CopySelected.Click();
     form.Register.SetValue(true);
     form.OpenAsm.SetValue(false);
-    w.ctx().Settings.FIELDTOREAD = c.fields;
+    w.ctx().Settings.fieldsToRead = c.fields;
     w.Simulate();
     w.Duplicate();
     if (holder) holder->Rollback();

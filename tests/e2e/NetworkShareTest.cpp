@@ -136,7 +136,10 @@ TEST(NetworkShare, ACopyOnAShareIsKnownByTheIdentityItsNameHas) {
 
 TEST(NetworkShare, ARunKilledOnAShareIsRecovered) {
   REQUIRE_SHARE(LoopbackShare::Missing());
-  for (const char* point : {"copy:15", "references:10", "registration:15"}) {
+  // A kill during the registration leaves what was committed (the saves are
+  // committed in batches); one at the commits' sync, after the last batch,
+  // leaves every copy registered.
+  for (const char* point : {"copy:15", "references:10", "registration:15", "sync:5"}) {
     SCOPED_TRACE(point);
     SharedVault vault;
     REQUIRE_SHARE(vault.share->Unavailable());
@@ -155,7 +158,12 @@ TEST(NetworkShare, ARunKilledOnAShareIsRecovered) {
     const ProcessResult recovered = installation.Vault("recover");
     EXPECT_EQ(recovered.status, 0) << recovered.out << recovered.err;
     const std::set<std::string> registered = RegisteredCopyFiles(installation);
-    EXPECT_EQ(registered.empty(), std::string(point).rfind("registration", 0) != 0);
+    const std::string phase(point);
+    if (phase.starts_with("copy") || phase.starts_with("references")) {
+      EXPECT_TRUE(registered.empty());
+    } else if (phase.starts_with("sync")) {
+      EXPECT_FALSE(registered.empty());
+    }
     const test::FileTree after = installation.Files();
     test::FileTree expected = before;
     for (const std::string& copy : registered) expected[copy] = after.contains(copy) ? after.at(copy) : "(no file)";

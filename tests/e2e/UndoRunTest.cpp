@@ -144,7 +144,7 @@ TEST(UndoRun, RefusesWhileACopyIsChangedUsedFromOutsideOrOpen) {
     };
     {
       host::LocalPlatform session(run.installation.Folder(), "", [](const std::string&) {});
-      ASSERT_TRUE(session.Cad().OpenDoc(kTopCopy, 2));
+      ASSERT_TRUE(session.Cad().OpenDoc(kTopCopy, CadDocumentType::Assembly));
       const ProcessResult refused = undo();
       EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
       EXPECT_THAT(refused.out,

@@ -57,10 +57,10 @@ TEST(DocumentTypeTest, TheOptionIsAskedOnEveryCall) {
 }
 
 TEST(DocumentTypeTest, CodesCarryTheCadTypeNumbers) {
-  EXPECT_EQ(DocumentTypes::Assembly, (DocumentType{"A", 2}));
-  EXPECT_EQ(DocumentTypes::Part, (DocumentType{"P", 1}));
-  EXPECT_EQ(DocumentTypes::Drawing, (DocumentType{"D", 3}));
-  EXPECT_EQ(DocumentTypes::Other, (DocumentType{"G", 0}));
+  EXPECT_EQ(DocumentTypes::Assembly, (DocumentType{"A", CadDocumentType{2}}));
+  EXPECT_EQ(DocumentTypes::Part, (DocumentType{"P", CadDocumentType{1}}));
+  EXPECT_EQ(DocumentTypes::Drawing, (DocumentType{"D", CadDocumentType{3}}));
+  EXPECT_EQ(DocumentTypes::Other, (DocumentType{"G", CadDocumentType{0}}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "fs/LocalFileServices.h"
 #include "naming/InContextChildren.h"
 #include "pdm/CommandChannel.h"
+#include "pdm/HostProtocol.h"
 #include "text/UpperCaseKey.h"
 #include "text/Utf8.h"
 #include "wizard/WizardContext.h"
@@ -80,8 +81,8 @@ void CheckInContextChildren(const std::vector<std::string>& lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = fuzz::Bytes(data, size);
-  fuzz::WriteScratchFile(CommandChannel::kResultFile, bytes);
-  fuzz::WriteScratchFile(CommandChannel::kQueryFile, bytes);
+  fuzz::WriteScratchFile(hostprotocol::kResultFile, bytes);
+  fuzz::WriteScratchFile(hostprotocol::kQueryFile, bytes);
   fs::LocalFileServices files(fs::DriveMap{}, fuzz::ScratchFolder(), fs::CodePage("UTF-8"));
   test::CadRecord record;
   test::ScriptedCadConnector connector(record);
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> all = channel.ReadResultValues(key);
     fuzz::Check(first.has_value() == !all.empty(), "ReadResult finds a value where ReadResultValues does");
     if (first) fuzz::Check(*first == all.front(), "ReadResult gives the first of ReadResultValues");
-    fuzz::Check(channel.ReadResultValue(key, CommandChannel::kQueryFile) == first, "both answer files read alike");
+    fuzz::Check(channel.ReadResultValue(key, hostprotocol::kQueryFile) == first, "both answer files read alike");
     for (const std::string& value : all)
       fuzz::Check(bytes.find(key + "=" + value) != std::string_view::npos, "a value stands after its key");
     fuzz::Check(channel.FetchByUid("1000", key) == first.value_or(""), "FetchByUid reads the query file");

@@ -10,12 +10,12 @@ namespace {
 using namespace velmora;
 
 // Loads the text as the start does: the filter box turns the filter text into
-// the FILTER list.
+// the filter patterns.
 WizardSettings Load(std::string_view text) {
   WizardSettings settings;
   const ParameterFileContent content = ReadParameterLines(fs::SplitTextLines(text), settings);
-  fuzz::Check(content.fieldsToRead == settings.FIELDTOREAD, "the fields shown are the fields read");
-  settings.FILTER = SplitFilterText(content.filterText);
+  fuzz::Check(content.fieldsToRead == settings.fieldsToRead, "the fields shown are the fields read");
+  settings.filterPatterns = SplitFilterText(content.filterText);
   return settings;
 }
 

@@ -6,6 +6,7 @@
 
 #include "NamingWizard.h"
 #include "naming/SourceFiles.h"
+#include "pdm/HostProtocol.h"
 
 namespace velmora {
 namespace {
@@ -39,7 +40,7 @@ class InContextChildrenTest : public test::SharedInstallationTest<kManifest> {
   void AnswerWith(const std::string& bytes) {
     wizard_.host().answer = [this, bytes](const std::string& command) -> std::optional<long> {
       if (!command.starts_with("GetInContextChildren ")) return std::nullopt;
-      std::ofstream(wizard_.TempFile(CommandChannel::kResultFile), std::ios::binary) << bytes;
+      std::ofstream(wizard_.TempFile(hostprotocol::kResultFile), std::ios::binary) << bytes;
       return 1;
     };
   }
@@ -120,7 +121,7 @@ TEST_F(InContextChildrenTest, NoAnswerForAMissingFileOrAFailedCommand) {
 
   // A host that answers with no file at all: read as an empty answer.
   wizard_.host().answer = [this](const std::string&) -> std::optional<long> {
-    std::filesystem::remove(wizard_.TempFile(CommandChannel::kResultFile));
+    std::filesystem::remove(wizard_.TempFile(hostprotocol::kResultFile));
     return 1;
   };
   EXPECT_TRUE(QueryInContextChildren(wizard_.ctx(), "C:\\P\\K.SLDPRT", children));

@@ -39,7 +39,7 @@ class NamingWizard {
   // PlanComponentCopy with the affix and modes of the settings, as the run passes them.
   std::string Plan(const std::string& uid) {
     const WizardSettings& s = ctx().Settings;
-    return PlanComponentCopy(ctx(), *run_, uid, s.GLOBALPREFIXTEXT, s.GLOBALPREFIX, s.CREATEINNEWDIRECTORY);
+    return PlanComponentCopy(ctx(), *run_, uid, s.affixText, s.namingMode, s.targetDirectories);
   }
 
   std::filesystem::path HostPath(const std::string& windowsPath) const {

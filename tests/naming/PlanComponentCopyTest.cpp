@@ -42,7 +42,7 @@ class PlanComponentCopyTest : public test::SharedInstallationTest<kManifest> {};
 // The naming settings of one case: the naming mode and its texts, and the
 // new root ("" keeps the original directory).
 struct Naming {
-  int prefix;
+  NamingMode mode;
   std::string affix, replace, with, root;
 };
 
@@ -50,12 +50,12 @@ struct Naming {
 std::string PlanNamed(NamingWizard& wizard, const Naming& naming) {
   ResetComponentTable(wizard.table());
   WizardSettings& settings = wizard.ctx().Settings;
-  settings.GLOBALPREFIX = naming.prefix;
-  settings.GLOBALPREFIXTEXT = naming.affix;
-  settings.GLOBALREPLACETEXT = naming.replace;
-  settings.GLOBALREPLACEWITHTEXT = naming.with;
-  settings.CREATEINNEWDIRECTORY = naming.root.empty() ? 1 : 2;
-  settings.STARTDIRROOT = naming.root;
+  settings.namingMode = naming.mode;
+  settings.affixText = naming.affix;
+  settings.replaceText = naming.replace;
+  settings.replaceWithText = naming.with;
+  settings.targetDirectories = naming.root.empty() ? TargetDirectories::Original : TargetDirectories::NewRoot;
+  settings.newRootDirectory = naming.root;
   return wizard.Plan("1001");
 }
 
@@ -76,23 +76,24 @@ TEST_F(PlanComponentCopyTest, EachCheckFailsWithItsMessageAndAppendsNothing) {
   struct Case {
     const char* what;
     const char* uid;
-    int prefix;
+    NamingMode mode;
     const char* replaceText;
     std::string message;
   };
   const Case cases[] = {
-      {"replacement text not in the name", "1001", 3, "ZZZ", std::string(kNoNewFileName)},
+      {"replacement text not in the name", "1001", NamingMode::Replace, "ZZZ", std::string(kNoNewFileName)},
       // E_Rev1 is both a file and an ID: the disk is asked first.
-      {"a file at the new path", "1006", 1, "", "C:\\P\\E_Rev1.SLDPRT already exists "},
-      {"the new ID is taken by a document elsewhere", "1003", 1, "", "The ID  B_Rev1  already exists in the database "},
-      {"no source file", "1005", 1, "", "The file :  C:\\P\\M.SLDPRT  does not exist "},
+      {"a file at the new path", "1006", NamingMode::Suffix, "", "C:\\P\\E_Rev1.SLDPRT already exists "},
+      {"the new ID is taken by a document elsewhere", "1003", NamingMode::Suffix, "",
+       "The ID  B_Rev1  already exists in the database "},
+      {"no source file", "1005", NamingMode::Suffix, "", "The file :  C:\\P\\M.SLDPRT  does not exist "},
   };
   NamingWizard wizard(Installation(), "1000");
   for (const Case& c : cases) {
     ResetComponentTable(wizard.table());
-    wizard.ctx().Settings.GLOBALPREFIX = c.prefix;
-    wizard.ctx().Settings.GLOBALREPLACETEXT = c.replaceText;
-    wizard.ctx().Settings.GLOBALREPLACEWITHTEXT = "NEW";
+    wizard.ctx().Settings.namingMode = c.mode;
+    wizard.ctx().Settings.replaceText = c.replaceText;
+    wizard.ctx().Settings.replaceWithText = "NEW";
     EXPECT_EQ(wizard.Plan(c.uid), c.message) << c.what;
     EXPECT_TRUE(wizard.table().NewPaths.empty()) << c.what;
     EXPECT_TRUE(wizard.table().SourceFileNames.empty()) << c.what;
@@ -108,9 +109,9 @@ TEST_F(PlanComponentCopyTest, AFailingDrawingLeavesItsComponentInTheTable) {
 
   // The part's name holds the replaced text, its drawing's does not.
   ResetComponentTable(wizard.table());
-  wizard.ctx().Settings.GLOBALPREFIX = 3;
-  wizard.ctx().Settings.GLOBALREPLACETEXT = "A.SLDPRT";
-  wizard.ctx().Settings.GLOBALREPLACEWITHTEXT = "C.SLDPRT";
+  wizard.ctx().Settings.namingMode = NamingMode::Replace;
+  wizard.ctx().Settings.replaceText = "A.SLDPRT";
+  wizard.ctx().Settings.replaceWithText = "C.SLDPRT";
   EXPECT_EQ(wizard.Plan("1001"), kNoNewFileName);
   EXPECT_EQ(wizard.table().NewPaths.Elements(), std::vector<std::string>{"C:\\P\\C.SLDPRT"});
   EXPECT_TRUE(wizard.table().DrawingNewPaths.empty());
@@ -119,10 +120,10 @@ TEST_F(PlanComponentCopyTest, AFailingDrawingLeavesItsComponentInTheTable) {
 TEST_F(PlanComponentCopyTest, FlatAndStructuredNewRoots) {
   NamingWizard wizard(Installation(), "1000");
   WizardSettings& settings = wizard.ctx().Settings;
-  settings.CREATEINNEWDIRECTORY = 2;
-  settings.STARTDIRROOT = "C:\\NEW\\";
+  settings.targetDirectories = TargetDirectories::NewRoot;
+  settings.newRootDirectory = "C:\\NEW\\";
 
-  settings.GLOBALFLATSTRUCTURE = 1;
+  settings.keepDirectoryLevels = true;
   ASSERT_EQ(wizard.Plan("1001"), "0");
   ASSERT_EQ(wizard.Plan("1011"), "0");
   EXPECT_EQ(wizard.table().NewPaths.Elements(),
@@ -131,7 +132,7 @@ TEST_F(PlanComponentCopyTest, FlatAndStructuredNewRoots) {
 
   // Flat, both parts land in the new root under one name: the plan says so.
   ResetComponentTable(wizard.table());
-  settings.GLOBALFLATSTRUCTURE = 0;
+  settings.keepDirectoryLevels = false;
   wizard.table().KeptUids.Append("1001");
   wizard.table().KeptUids.Append("1011");
   ASSERT_EQ(wizard.Plan("1001"), "0");
@@ -148,38 +149,39 @@ TEST_F(PlanComponentCopyTest, FlatAndStructuredNewRoots) {
 TEST_F(PlanComponentCopyTest, TargetsNoWindowsFileCanHaveAreRefusedNamingWhy) {
   struct Case {
     const char* what;
-    int prefix;
+    NamingMode mode;
     std::string affix;
     std::string root;  // "" keeps the original directory
     std::string message;
   };
   const Case cases[] = {
-      {"a suffix that climbs out of the directory", 1, R"(\..\..\EVIL)", "",
+      {"a suffix that climbs out of the directory", NamingMode::Suffix, R"(\..\..\EVIL)", "",
        "The new file name  A\\..\\..\\EVIL.SLDPRT  holds \"\\\", which no file name may hold .\r\n"
        "Please check the suffix"},
-      {"a prefix with a drive", 2, "D:", "",
+      {"a prefix with a drive", NamingMode::Prefix, "D:", "",
        "The new file name  D:A.SLDPRT  holds \":\", which no file name may hold .\r\nPlease check the prefix"},
-      {"a suffix with a line break", 1, "_B\r\nCHILD=C:\\X", "",
+      {"a suffix with a line break", NamingMode::Suffix, "_B\r\nCHILD=C:\\X", "",
        "The new file name  A_B\r\nCHILD=C:\\X.SLDPRT  holds the control character 13, which no file name may hold "
        ".\r\nPlease check the suffix"},
-      {"a replacement with a wildcard", 3, "", "",
+      {"a replacement with a wildcard", NamingMode::Replace, "", "",
        "The new file name  A*.SLDPRT  holds \"*\", which no file name may hold .\r\n"
        "Please check the replacement string"},
-      {"an unmapped drive", 1, "_Rev1", "E:\\X",
+      {"an unmapped drive", NamingMode::Suffix, "_Rev1", "E:\\X",
        "The new path  E:\\X\\A_Rev1.SLDPRT  is on the drive E:, which is not mapped "},
-      {"an unmapped share of a mapped server", 1, "_Rev1", "\\\\srv\\other",
+      {"an unmapped share of a mapped server", NamingMode::Suffix, "_Rev1", "\\\\srv\\other",
        "The new path  \\\\srv\\other\\A_Rev1.SLDPRT  is on the share \\\\srv\\other, which is not mapped "},
-      {"a host folder", 1, "_Rev1", "/tmp/x",
+      {"a host folder", NamingMode::Suffix, "_Rev1", "/tmp/x",
        "The new path  /tmp/x\\A_Rev1.SLDPRT  is not a path on a drive or share "},
-      {"a relative folder", 1, "_Rev1", "NEW", "The new path  NEW\\A_Rev1.SLDPRT  is not a path on a drive or share "},
-      {"a root with a forbidden character", 1, "_Rev1", "C:\\NE|W",
+      {"a relative folder", NamingMode::Suffix, "_Rev1", "NEW",
+       "The new path  NEW\\A_Rev1.SLDPRT  is not a path on a drive or share "},
+      {"a root with a forbidden character", NamingMode::Suffix, "_Rev1", "C:\\NE|W",
        "The new path  C:\\NE|W\\A_Rev1.SLDPRT  holds \"|\" in the name  NE|W , which no file name may hold "},
   };
   NamingWizard wizard(Installation(), "1000");
   WizardSettings& settings = wizard.ctx().Settings;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(PlanNamed(wizard, {c.prefix, c.affix, "A", "A*", c.root}), c.message);
+    EXPECT_EQ(PlanNamed(wizard, {c.mode, c.affix, "A", "A*", c.root}), c.message);
     EXPECT_TRUE(wizard.table().NewPaths.empty());
     EXPECT_TRUE(wizard.table().DrawingNewPaths.empty());
   }
@@ -187,11 +189,11 @@ TEST_F(PlanComponentCopyTest, TargetsNoWindowsFileCanHaveAreRefusedNamingWhy) {
   // A drawing is checked too: only its name holds the text in exact case, so
   // only its new name takes the "?".
   ResetComponentTable(wizard.table());
-  settings.GLOBALPREFIX = 3;
-  settings.GLOBALREPLACETEXT = "k";
-  settings.GLOBALREPLACEWITHTEXT = "k?";
-  settings.STARTDIRROOT = "C:\\NEW\\";
-  settings.CREATEINNEWDIRECTORY = 2;
+  settings.namingMode = NamingMode::Replace;
+  settings.replaceText = "k";
+  settings.replaceWithText = "k?";
+  settings.newRootDirectory = "C:\\NEW\\";
+  settings.targetDirectories = TargetDirectories::NewRoot;
   EXPECT_EQ(wizard.Plan("1015"),
             "The new file name  k?-sheet.SLDDRW  holds \"?\", which no file name may hold .\r\n"
             "Please check the replacement string");
@@ -204,30 +206,30 @@ TEST_F(PlanComponentCopyTest, TargetsNoWindowsFileCanHaveAreRefusedNamingWhy) {
 TEST_F(PlanComponentCopyTest, NamesThatNameNoCopyOfTheSourceAreRefusedNamingWhy) {
   struct Case {
     const char* what;
-    int prefix;
+    NamingMode mode;
     std::string affix, replace, with;
     std::string root;  // "" keeps the original directory
     std::string message;
   };
   const Case cases[] = {
-      {"a replacement giving a device's name", 3, "", "A", "NUL", "",
+      {"a replacement giving a device's name", NamingMode::Replace, "", "A", "NUL", "",
        "The new path  C:\\P\\NUL.SLDPRT  holds the name  NUL.SLDPRT , which Windows keeps for a device "},
-      {"a prefix giving a device's name before two extensions", 2, "aux.", "", "", "",
+      {"a prefix giving a device's name before two extensions", NamingMode::Prefix, "aux.", "", "", "",
        "The new path  C:\\P\\aux.A.SLDPRT  holds the name  aux.A.SLDPRT , which Windows keeps for a device "},
-      {"a replacement leaving a dot at the end", 3, "", ".SLDPRT", ".", "",
+      {"a replacement leaving a dot at the end", NamingMode::Replace, "", ".SLDPRT", ".", "",
        "The new path  C:\\P\\A.  holds the name  A. , which ends in \".\", as no Windows name may "},
-      {"a root ending in a blank", 1, "_Rev1", "", "", "C:\\NEW \\",
+      {"a root ending in a blank", NamingMode::Suffix, "_Rev1", "", "", "C:\\NEW \\",
        "The new path  C:\\NEW \\A_Rev1.SLDPRT  holds the name  NEW  , which ends in a blank, as no Windows name may "},
-      {"a replacement leaving no ID", 3, "", "A", "", "",
+      {"a replacement leaving no ID", NamingMode::Replace, "", "A", "", "",
        "The new path  C:\\P\\.SLDPRT  leaves the ID of its copy empty "},
-      {"a replacement changing the kind", 3, "", ".SLDPRT", ".txt", "",
+      {"a replacement changing the kind", NamingMode::Replace, "", ".SLDPRT", ".txt", "",
        "The copy  C:\\P\\A.txt  of the part  C:\\P\\A.SLDPRT  would be a document of another kind: a copy keeps the "
        "kind of its source "},
   };
   NamingWizard wizard(Installation(), "1000");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(PlanNamed(wizard, {c.prefix, c.affix, c.replace, c.with, c.root}), c.message);
+    EXPECT_EQ(PlanNamed(wizard, {c.mode, c.affix, c.replace, c.with, c.root}), c.message);
     EXPECT_TRUE(wizard.table().NewPaths.empty());
   }
 }
@@ -247,10 +249,10 @@ TEST_F(PlanComponentCopyTest, NewRootsOnMappedDrivesAndSharesAreTaken) {
   };
   NamingWizard wizard(Installation(), "1000");
   WizardSettings& settings = wizard.ctx().Settings;
-  settings.CREATEINNEWDIRECTORY = 2;
+  settings.targetDirectories = TargetDirectories::NewRoot;
   for (const Case& c : cases) {
     ResetComponentTable(wizard.table());
-    settings.STARTDIRROOT = c.root;
+    settings.newRootDirectory = c.root;
     EXPECT_EQ(wizard.Plan("1001"), "0") << c.root;
     EXPECT_EQ(wizard.table().NewPaths.Elements(), std::vector<std::string>{c.part});
     EXPECT_EQ(wizard.table().DrawingNewPaths.Elements(), std::vector<std::string>{c.drawing});

@@ -41,7 +41,7 @@ std::string CopiedFrom(const NamingWizard& wizard, const std::string& path, cons
 }
 
 TEST_F(CopyFromSourceTest, UnderLocalCheckOutTheStateChoosesTheFile) {
-  wizard_.ctx().Settings.GLOBALUSELOCALCHECKEDOUT = 1;
+  wizard_.ctx().Settings.useLocalCheckedOut = true;
   struct Case {
     const char* uid;
     const char* name;
@@ -66,7 +66,7 @@ TEST_F(CopyFromSourceTest, WithoutLocalCheckOutTheLogicalFileIsCopiedAndNoStateR
   EXPECT_TRUE(wizard_.host().commands.empty()) << wizard_.host().commands.front();
 
   // The setting on, the PDM not in local check-out mode: the mode is all that is asked.
-  wizard_.ctx().Settings.GLOBALUSELOCALCHECKEDOUT = 1;
+  wizard_.ctx().Settings.useLocalCheckedOut = true;
   wizard_.ctx().channel.SetOption("OK_LOCAL_CHECKOUT_MODE", "0");
   wizard_.host().commands.clear();
   EXPECT_EQ(CopyFromSource(wizard_.ctx(), "C:\\P\\S.SLDPRT", "C:\\COPY\\S2.SLDPRT", "1001"), "0");
@@ -91,7 +91,7 @@ TEST_F(CopyFromSourceTest, CreatesTheLevelsWithoutMarkersAndLeavesAWritableCopy)
 }
 
 TEST_F(CopyFromSourceTest, AMissingChosenFileIsReportedNotPassedOver) {
-  wizard_.ctx().Settings.GLOBALUSELOCALCHECKEDOUT = 1;
+  wizard_.ctx().Settings.useLocalCheckedOut = true;
   // Checked in, but the shared check-in directory holds no copy of it.
   EXPECT_EQ(CopyFromSource(wizard_.ctx(), "C:\\P\\N.SLDPRT", "C:\\COPY\\N.SLDPRT", "1004"),
             "The file :  C:\\VAULT\\SHARED\\N.SLDPRT  does not exist ");

@@ -38,11 +38,11 @@ class ScriptedCadApplication : public CadApplication {
     return record_.host ? record_.host(argument) : 1;
   }
   void SendMsgToUser(const std::string& text) override { record_.messages.push_back(text); }
-  bool OpenDoc(const std::string&, int) override { return false; }
+  bool OpenDoc(const std::string&, CadDocumentType) override { return false; }
   CadDocument* ActivateDoc(const std::string&) override { return nullptr; }
   void CloseDoc(const std::string&) override {}
-  bool GetUserPreferenceToggle(int) override { return false; }
-  void SetUserPreferenceToggle(int, bool) override {}
+  bool GetUserPreferenceToggle(UserPreferenceToggle) override { return false; }
+  void SetUserPreferenceToggle(UserPreferenceToggle, bool) override {}
   bool ReplaceReferencedDocument(const std::string&, const std::string&, const std::string&) override { return false; }
   // It has no documents, as OpenDoc says.
   bool IsDocumentFile(const std::string&) override { return false; }

@@ -53,23 +53,23 @@ void Nothing(WizardForm&) {}
 TEST_F(OptionHandlersTest, EachOptionSetsItsSettingShowsItsControlsAndInvalidatesAsItMust) {
   const HandlerCase cases[] = {
       {"CopySelected selected", Nothing, [](WizardForm& f) { f.CopySelected.Click(); },
-       [](const WizardContext& c) { EXPECT_EQ(c.Settings.GLOBALCOPYCOMPLETE, 1); }, true},
+       [](const WizardContext& c) { EXPECT_EQ(c.Settings.copyScope, CopyScope::SelectedComponents); }, true},
       {"CopyComplete selected again", [](WizardForm& f) { f.CopySelected.Click(); },
        [](WizardForm& f) { f.CopyComplete.Click(); },
-       [](const WizardContext& c) { EXPECT_EQ(c.Settings.GLOBALCOPYCOMPLETE, 2); }, true},
+       [](const WizardContext& c) { EXPECT_EQ(c.Settings.copyScope, CopyScope::CompleteStructure); }, true},
       {"KeepComponents clicked", Nothing, [](WizardForm& f) { f.KeepComponents.Click(); },
-       [](const WizardContext& c) { EXPECT_EQ(c.Settings.FILTERMATCH, 2); }, true},
+       [](const WizardContext& c) { EXPECT_EQ(c.Settings.filterMatch, FilterMatch::KeepMatching); }, true},
       {"RemoveComponents clicked while selected", Nothing, [](WizardForm& f) { f.RemoveComponents.Click(); },
-       [](const WizardContext& c) { EXPECT_EQ(c.Settings.FILTERMATCH, 1); }, true},
+       [](const WizardContext& c) { EXPECT_EQ(c.Settings.filterMatch, FilterMatch::RemoveMatching); }, true},
       {"Prefix selected", Nothing, [](WizardForm& f) { f.Prefix.Click(); },
        [](const WizardContext& c) {
-         EXPECT_EQ(c.Settings.GLOBALPREFIX, 2);
+         EXPECT_EQ(c.Settings.namingMode, NamingMode::Prefix);
          EXPECT_FALSE(c.form.ReplaceText.Visible());
        },
        true},
       {"replace selected", Nothing, [](WizardForm& f) { f.replace.Click(); },
        [](const WizardContext& c) {
-         EXPECT_EQ(c.Settings.GLOBALPREFIX, 3);
+         EXPECT_EQ(c.Settings.namingMode, NamingMode::Replace);
          EXPECT_TRUE(c.form.ReplaceText.Visible());
          EXPECT_TRUE(c.form.ReplaceWithText.Visible());
          EXPECT_TRUE(c.form.WithLabel.Visible());
@@ -78,29 +78,29 @@ TEST_F(OptionHandlersTest, EachOptionSetsItsSettingShowsItsControlsAndInvalidate
       {"Suffix selected after replace", [](WizardForm& f) { f.replace.Click(); },
        [](WizardForm& f) { f.Suffix.Click(); },
        [](const WizardContext& c) {
-         EXPECT_EQ(c.Settings.GLOBALPREFIX, 1);
+         EXPECT_EQ(c.Settings.namingMode, NamingMode::Suffix);
          EXPECT_FALSE(c.form.ReplaceText.Visible());
          EXPECT_FALSE(c.form.ReplaceWithText.Visible());
          EXPECT_FALSE(c.form.WithLabel.Visible());
        },
        true},
       {"SuffixPrefix emptied", Nothing, [](WizardForm& f) { f.SuffixPrefix.SetText(""); },
-       [](const WizardContext& c) { EXPECT_EQ(c.Settings.GLOBALPREFIXTEXT, ""); }, false},
+       [](const WizardContext& c) { EXPECT_EQ(c.Settings.affixText, ""); }, false},
       {"ReplaceText typed, then emptied", [](WizardForm& f) { f.replace.Click(); },
        [](WizardForm& f) {
          f.ReplaceText.SetText("OLD");
          f.ReplaceText.SetText("");
        },
-       [](const WizardContext& c) { EXPECT_EQ(c.Settings.GLOBALREPLACETEXT, "OLD"); }, false},
+       [](const WizardContext& c) { EXPECT_EQ(c.Settings.replaceText, "OLD"); }, false},
       {"ReplaceWithText typed, then emptied", [](WizardForm& f) { f.replace.Click(); },
        [](WizardForm& f) {
          f.ReplaceWithText.SetText("NEW");
          f.ReplaceWithText.SetText("");
        },
-       [](const WizardContext& c) { EXPECT_EQ(c.Settings.GLOBALREPLACEWITHTEXT, "NEW"); }, false},
+       [](const WizardContext& c) { EXPECT_EQ(c.Settings.replaceWithText, "NEW"); }, false},
       {"NewDir selected: OriginalDir's change invalidates", Nothing, [](WizardForm& f) { f.NewDir.Click(); },
        [](const WizardContext& c) {
-         EXPECT_EQ(c.Settings.CREATEINNEWDIRECTORY, 2);
+         EXPECT_EQ(c.Settings.targetDirectories, TargetDirectories::NewRoot);
          EXPECT_TRUE(c.form.NewDirectory.Visible());
          EXPECT_TRUE(c.form.SetDir.Visible());
          EXPECT_TRUE(c.form.Flat_Structure.Visible());
@@ -109,7 +109,7 @@ TEST_F(OptionHandlersTest, EachOptionSetsItsSettingShowsItsControlsAndInvalidate
       {"OriginalDir selected after NewDir", [](WizardForm& f) { f.NewDir.Click(); },
        [](WizardForm& f) { f.OriginalDir.Click(); },
        [](const WizardContext& c) {
-         EXPECT_EQ(c.Settings.CREATEINNEWDIRECTORY, 1);
+         EXPECT_EQ(c.Settings.targetDirectories, TargetDirectories::Original);
          EXPECT_FALSE(c.form.NewDirectory.Visible());
          EXPECT_FALSE(c.form.SetDir.Visible());
          EXPECT_FALSE(c.form.Flat_Structure.Visible());
@@ -117,24 +117,24 @@ TEST_F(OptionHandlersTest, EachOptionSetsItsSettingShowsItsControlsAndInvalidate
        true},
       {"NewDirectory typed without a closing backslash", [](WizardForm& f) { f.NewDir.Click(); },
        [](WizardForm& f) { f.NewDirectory.SetText("C:\\NEW"); },
-       [](const WizardContext& c) { EXPECT_EQ(c.Settings.STARTDIRROOT, "C:\\NEW\\"); }, true},
+       [](const WizardContext& c) { EXPECT_EQ(c.Settings.newRootDirectory, "C:\\NEW\\"); }, true},
       {"NewDirectory typed with its backslash", [](WizardForm& f) { f.NewDir.Click(); },
        [](WizardForm& f) { f.NewDirectory.SetText("C:\\NEW\\"); },
-       [](const WizardContext& c) { EXPECT_EQ(c.Settings.STARTDIRROOT, "C:\\NEW\\"); }, true},
+       [](const WizardContext& c) { EXPECT_EQ(c.Settings.newRootDirectory, "C:\\NEW\\"); }, true},
       {"NewDirectory emptied",
        [](WizardForm& f) {
          f.NewDir.Click();
          f.NewDirectory.SetText("C:\\NEW");
        },
        [](WizardForm& f) { f.NewDirectory.SetText(""); },
-       [](const WizardContext& c) { EXPECT_EQ(c.Settings.STARTDIRROOT, ""); }, true},
+       [](const WizardContext& c) { EXPECT_EQ(c.Settings.newRootDirectory, ""); }, true},
       {"Flat_Structure ticked", [](WizardForm& f) { f.NewDir.Click(); },
        [](WizardForm& f) { f.Flat_Structure.Click(); },
-       [](const WizardContext& c) { EXPECT_EQ(c.Settings.GLOBALFLATSTRUCTURE, 1); }, false},
+       [](const WizardContext& c) { EXPECT_EQ(c.Settings.keepDirectoryLevels, true); }, false},
       {"OpenAsm cleared", Nothing, [](WizardForm& f) { f.OpenAsm.Click(); },
-       [](const WizardContext& c) { EXPECT_EQ(c.Settings.GLOBALOPENASSEMBLY, 0); }, false},
+       [](const WizardContext& c) { EXPECT_EQ(c.Settings.openAfterDuplication, false); }, false},
       {"UseCheckedOut ticked", Nothing, [](WizardForm& f) { f.UseCheckedOut.Click(); },
-       [](const WizardContext& c) { EXPECT_EQ(c.Settings.GLOBALUSELOCALCHECKEDOUT, 1); }, true},
+       [](const WizardContext& c) { EXPECT_EQ(c.Settings.useLocalCheckedOut, true); }, true},
       {"Register ticked", Nothing, [](WizardForm& f) { f.Register.Click(); },
        [](const WizardContext& c) {
          EXPECT_TRUE(c.form.ProjectBox.Enabled());
@@ -172,9 +172,9 @@ TEST_F(OptionHandlersTest, CopyModeEndsAsTheSelectedButtonInEitherReportOrder) {
     WizardForm& form = wizard->ctx.form;
     for (int round = 0; round < 2; ++round) {
       ASSERT_TRUE(form.CopySelected.Click());
-      EXPECT_EQ(wizard->ctx.Settings.GLOBALCOPYCOMPLETE, 1);
+      EXPECT_EQ(wizard->ctx.Settings.copyScope, CopyScope::SelectedComponents);
       ASSERT_TRUE(form.CopyComplete.Click());
-      EXPECT_EQ(wizard->ctx.Settings.GLOBALCOPYCOMPLETE, 2);
+      EXPECT_EQ(wizard->ctx.Settings.copyScope, CopyScope::CompleteStructure);
     }
   }
 }
@@ -197,9 +197,9 @@ TEST_F(OptionHandlersTest, SetDirectoryTakesTheChosenDirectoryWithABackslashAppe
     ASSERT_EQ(wizard->ui.chooserCalls.size(), 1u);
     EXPECT_EQ(wizard->ui.chooserCalls[0].start, "c:\\");
     EXPECT_EQ(wizard->ui.chooserCalls[0].title, kChooserTitle);
-    EXPECT_EQ(wizard->ctx.Settings.STARTDIRROOT, c.root);
+    EXPECT_EQ(wizard->ctx.Settings.newRootDirectory, c.root);
     EXPECT_EQ(form.NewDirectory.Text(), c.root);
-    EXPECT_EQ(wizard->ctx.Settings.CREATEINNEWDIRECTORY, 2);
+    EXPECT_EQ(wizard->ctx.Settings.targetDirectories, TargetDirectories::NewRoot);
     EXPECT_FALSE(form.IsSimulationValid());
   }
 }
@@ -213,8 +213,8 @@ TEST_F(OptionHandlersTest, CancellingTheChooserSendsTheCopiesBackWhileTheControl
   MarkSimulated(form);
   ASSERT_TRUE(form.SetDir.Click());
 
-  EXPECT_EQ(wizard->ctx.Settings.STARTDIRROOT, "");
-  EXPECT_EQ(wizard->ctx.Settings.CREATEINNEWDIRECTORY, 1);
+  EXPECT_EQ(wizard->ctx.Settings.newRootDirectory, "");
+  EXPECT_EQ(wizard->ctx.Settings.targetDirectories, TargetDirectories::Original);
   EXPECT_TRUE(form.NewDir.Value());
   EXPECT_FALSE(form.OriginalDir.Value());
   EXPECT_TRUE(form.NewDirectory.Visible());
@@ -233,8 +233,8 @@ TEST_F(OptionHandlersTest, SaveParametersWritesTheSettingsInMemory) {
   WizardSettings saved;
   ReadParameterLines(wizard->platform.Files().ReadTextLines(wizard->ParameterFile()), saved);
   EXPECT_EQ(saved, wizard->ctx.Settings);
-  EXPECT_EQ(saved.GLOBALPREFIX, 2);
-  EXPECT_EQ(saved.GLOBALPREFIXTEXT, "P_");
+  EXPECT_EQ(saved.namingMode, NamingMode::Prefix);
+  EXPECT_EQ(saved.affixText, "P_");
 }
 
 TEST(OptionHandlersSave, AFailedSaveIsShownAndTheDialogStaysUsable) {
@@ -253,9 +253,9 @@ TEST(OptionHandlersSave, AFailedSaveIsShownAndTheDialogStaysUsable) {
   EXPECT_EQ(wizard.ui.messages[0], "The parameters were not saved: the user folder " +
                                        wizard.platform.Config().usersDirectory + "designer does not exist");
   EXPECT_TRUE(form.IsShown());
-  EXPECT_EQ(wizard.ctx.Settings.GLOBALPREFIXTEXT, "_B");
+  EXPECT_EQ(wizard.ctx.Settings.affixText, "_B");
   EXPECT_TRUE(form.Prefix.Click());
-  EXPECT_EQ(wizard.ctx.Settings.GLOBALPREFIX, 2);
+  EXPECT_EQ(wizard.ctx.Settings.namingMode, NamingMode::Prefix);
 }
 
 TEST_F(OptionHandlersTest, ExitReleasesTheCadApplicationAndClosesTheDialog) {

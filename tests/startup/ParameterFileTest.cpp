@@ -91,11 +91,11 @@ TEST_F(ParameterFileTest, SavedFileOfAUserWithBlanksLoadsBack) {
     LocalWizard wizard(installation_, "1000");
     Load(wizard, "Jane Doe");
     EXPECT_EQ(ParameterFilePath(wizard.ctx), "U:\\Jane_Doe\\AsmWizard.par");
-    wizard.ctx.Settings.FILTER = {"^AB", "PART=1"};
-    wizard.ctx.Settings.GLOBALPREFIX = 3;
-    wizard.ctx.Settings.GLOBALREPLACETEXT = "OLD NAME";
-    wizard.ctx.Settings.STARTDIRROOT = "C:\\New Root\\";
-    wizard.ctx.Settings.FIELDTOREAD = {"DESCRIPTION"};
+    wizard.ctx.Settings.filterPatterns = {"^AB", "PART=1"};
+    wizard.ctx.Settings.namingMode = NamingMode::Replace;
+    wizard.ctx.Settings.replaceText = "OLD NAME";
+    wizard.ctx.Settings.newRootDirectory = "C:\\New Root\\";
+    wizard.ctx.Settings.fieldsToRead = {"DESCRIPTION"};
     SaveSettings(wizard.ctx);
     saved = wizard.ctx.Settings;
   }
@@ -105,7 +105,7 @@ TEST_F(ParameterFileTest, SavedFileOfAUserWithBlanksLoadsBack) {
 
   LocalWizard again(installation_, "1000");
   Load(again, "Jane Doe");
-  saved.FILTER.push_back("");  // the box's text ends with a line end
+  saved.filterPatterns.push_back("");  // the box's text ends with a line end
   EXPECT_EQ(again.ctx.Settings, saved);
   EXPECT_EQ(again.ctx.form.FilterEditBox.Text(), "^AB\r\nPART=1\r\n");
 }
@@ -115,8 +115,8 @@ TEST_F(ParameterFileTest, NotANumberKeepsTheSettingAndTheRestLoads) {
       << "; written by hand\r\nFILTERMATCH=two\r\nGLOBALPREFIX=2\r\nglobalprefix=3\r\n";
   LocalWizard wizard(installation_, "1000");
   Load(wizard, "designer");
-  EXPECT_EQ(wizard.ctx.Settings.FILTERMATCH, 1);
-  EXPECT_EQ(wizard.ctx.Settings.GLOBALPREFIX, 2);
+  EXPECT_EQ(wizard.ctx.Settings.filterMatch, FilterMatch::RemoveMatching);
+  EXPECT_EQ(wizard.ctx.Settings.namingMode, NamingMode::Prefix);
 }
 
 // The old file is longer than the new text: a save that wrote over it in
@@ -126,10 +126,10 @@ TEST_F(ParameterFileTest, ASaveReplacesTheOldFileWholeAndLeavesNothingBeside) {
       << "; " << std::string(2000, '-') << "\r\nGLOBALPREFIXTEXT=_old\r\nFIELDTOREAD=MATERIAL\r\n";
   LocalWizard wizard(installation_, "1000");
   Load(wizard, "designer");
-  wizard.ctx.Settings.FILTER = {"^AB"};
-  wizard.ctx.Settings.GLOBALPREFIXTEXT = "_new";
-  wizard.ctx.Settings.STARTDIRROOT = "C:\\New Root\\";
-  wizard.ctx.Settings.FIELDTOREAD = {"DESCRIPTION"};
+  wizard.ctx.Settings.filterPatterns = {"^AB"};
+  wizard.ctx.Settings.affixText = "_new";
+  wizard.ctx.Settings.newRootDirectory = "C:\\New Root\\";
+  wizard.ctx.Settings.fieldsToRead = {"DESCRIPTION"};
   SaveSettings(wizard.ctx);
 
   EXPECT_EQ(ReadBytes(UserFile("designer")),
@@ -173,7 +173,7 @@ TEST_F(ParameterFileTest, AFailedSaveLeavesTheOldFileAndNoSibling) {
 
     LocalWizard wizard(installation_, "1000", {.files = c.wrap});
     Load(wizard, "designer");
-    wizard.ctx.Settings.GLOBALPREFIXTEXT = "_new";
+    wizard.ctx.Settings.affixText = "_new";
     try {
       SaveSettings(wizard.ctx);
       ADD_FAILURE() << "the save reported success";
@@ -218,14 +218,14 @@ TEST_F(ParameterFileTest, AValueWithALineBreakIsRefusedAndTheFileStaysAsItWas) {
     const char* key;
   };
   const Case cases[] = {
-      {[](WizardSettings& s) { s.STARTDIRROOT = "C:\\NEW\r\nFILTER=.*\\"; }, "STARTDIRROOT"},
-      {[](WizardSettings& s) { s.GLOBALPREFIXTEXT = "_B\nGLOBALPREFIX=3"; }, "GLOBALPREFIXTEXT"},
-      {[](WizardSettings& s) { s.GLOBALUSEDBFILTERFIELDVALUE = "x\r"; }, "GLOBALUSEDBFILTERFIELDVALUE"},
+      {[](WizardSettings& s) { s.newRootDirectory = "C:\\NEW\r\nFILTER=.*\\"; }, "STARTDIRROOT"},
+      {[](WizardSettings& s) { s.affixText = "_B\nGLOBALPREFIX=3"; }, "GLOBALPREFIXTEXT"},
+      {[](WizardSettings& s) { s.databaseFilterValue = "x\r"; }, "GLOBALUSEDBFILTERFIELDVALUE"},
       {[](WizardSettings& s) {
-         s.FILTER = {"^A", "^B\rC"};
+         s.filterPatterns = {"^A", "^B\rC"};
        },
        "FILTER"},
-      {[](WizardSettings& s) { s.FIELDTOREAD = {"DESCRIPTION\r\nSTARTDIRROOT=D:\\"}; }, "FIELDTOREAD"},
+      {[](WizardSettings& s) { s.fieldsToRead = {"DESCRIPTION\r\nSTARTDIRROOT=D:\\"}; }, "FIELDTOREAD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -250,7 +250,7 @@ TEST_F(ParameterFileTest, ValuesAreSavedInTheCodePageOrRefusedByName) {
   {
     LocalWizard wizard(installation_, "1000");
     Load(wizard, "designer");
-    wizard.ctx.Settings.GLOBALPREFIXTEXT = "_\u20ac \u2013 \u2122 \u00e4";
+    wizard.ctx.Settings.affixText = "_\u20ac \u2013 \u2122 \u00e4";
     SaveSettings(wizard.ctx);
   }
   const std::string old = ReadBytes(UserFile("designer"));
@@ -258,8 +258,8 @@ TEST_F(ParameterFileTest, ValuesAreSavedInTheCodePageOrRefusedByName) {
 
   LocalWizard wizard(installation_, "1000");
   Load(wizard, "designer");
-  EXPECT_EQ(wizard.ctx.Settings.GLOBALPREFIXTEXT, "_\u20ac \u2013 \u2122 \u00e4");
-  wizard.ctx.Settings.STARTDIRROOT = "C:\\220 \u03a9\\";
+  EXPECT_EQ(wizard.ctx.Settings.affixText, "_\u20ac \u2013 \u2122 \u00e4");
+  wizard.ctx.Settings.newRootDirectory = "C:\\220 \u03a9\\";
   try {
     SaveSettings(wizard.ctx);
     FAIL() << "the save reported success";

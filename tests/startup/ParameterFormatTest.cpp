@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "startup/SettingKeys.h"
 #include "structure/FilterText.h"
 
 namespace velmora {
@@ -19,19 +20,24 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The number the parameter file writes for a numbered setting.
+int NumberUnder(const WizardSettings& settings, std::string_view key) {
+  return FindScalarSettingKey(key)->number(settings);
+}
+
 WizardSettings Load(const std::vector<std::string>& lines, ParameterFileContent* content = nullptr) {
   WizardSettings settings;
   ParameterFileContent read = ReadParameterLines(lines, settings);
-  settings.FILTER = SplitFilterText(read.filterText);
+  settings.filterPatterns = SplitFilterText(read.filterText);
   if (content) *content = read;
   return settings;
 }
 
 TEST(ParameterFormat, SavesEveryKeyInItsOrderWithCrLf) {
   WizardSettings settings;
-  settings.FILTER = {"^AB", "", "X=Y"};
-  settings.FIELDTOREAD = {"DESCRIPTION", "", "MATERIAL"};
-  settings.STARTDIRROOT = "D:\\New Root\\";
+  settings.filterPatterns = {"^AB", "", "X=Y"};
+  settings.fieldsToRead = {"DESCRIPTION", "", "MATERIAL"};
+  settings.newRootDirectory = "D:\\New Root\\";
   EXPECT_EQ(FormatParameterFile(settings),
             "FILTER=^AB\r\n"
             "FILTER=X=Y\r\n"
@@ -55,34 +61,34 @@ TEST(ParameterFormat, SavesEveryKeyInItsOrderWithCrLf) {
 
 TEST(ParameterFormat, RoundTripKeepsEverySettingButEmptiedTexts) {
   WizardSettings saved;
-  saved.FILTER = {"^AB", "X=Y", ""};  // as the box gives it back: a last empty line
-  saved.FILTERMATCH = 2;
-  saved.GLOBALPREFIX = 3;
-  saved.GLOBALPREFIXTEXT = "";
-  saved.GLOBALREPLACETEXT = "OLD";
-  saved.GLOBALREPLACEWITHTEXT = "NEW";
-  saved.GLOBALUSEDBFILTER = 1;
-  saved.GLOBALUSEDBFILTERFIELD = "MATERIAL";
-  saved.GLOBALUSEDBFILTERFIELDVALUE = "";
-  saved.GLOBALCOPYCOMPLETE = 1;
-  saved.GLOBALOPENASSEMBLY = 0;
-  saved.GLOBALFLATSTRUCTURE = 1;
-  saved.GLOBALUSELOCALCHECKEDOUT = 1;
-  saved.CREATEINNEWDIRECTORY = 2;
-  saved.STARTDIRROOT = "";
-  saved.FIELDTOREAD = {"DESCRIPTION", "COST"};
+  saved.filterPatterns = {"^AB", "X=Y", ""};  // as the box gives it back: a last empty line
+  saved.filterMatch = FilterMatch::KeepMatching;
+  saved.namingMode = NamingMode::Replace;
+  saved.affixText = "";
+  saved.replaceText = "OLD";
+  saved.replaceWithText = "NEW";
+  saved.useDatabaseFilter = true;
+  saved.databaseFilterField = "MATERIAL";
+  saved.databaseFilterValue = "";
+  saved.copyScope = CopyScope::SelectedComponents;
+  saved.openAfterDuplication = false;
+  saved.keepDirectoryLevels = true;
+  saved.useLocalCheckedOut = true;
+  saved.targetDirectories = TargetDirectories::NewRoot;
+  saved.newRootDirectory = "";
+  saved.fieldsToRead = {"DESCRIPTION", "COST"};
 
   // Loaded over settings that hold other values: the emptied texts keep
   // those, an empty STARTDIRROOT does not.
   WizardSettings loaded;
-  loaded.GLOBALUSEDBFILTERFIELDVALUE = "before";
-  loaded.STARTDIRROOT = "C:\\Before\\";
+  loaded.databaseFilterValue = "before";
+  loaded.newRootDirectory = "C:\\Before\\";
   ParameterFileContent content = ReadParameterLines(Lines(FormatParameterFile(saved)), loaded);
-  loaded.FILTER = SplitFilterText(content.filterText);
+  loaded.filterPatterns = SplitFilterText(content.filterText);
 
   WizardSettings expected = saved;
-  expected.GLOBALPREFIXTEXT = "_Rev1";
-  expected.GLOBALUSEDBFILTERFIELDVALUE = "before";
+  expected.affixText = "_Rev1";
+  expected.databaseFilterValue = "before";
   EXPECT_EQ(loaded, expected);
   EXPECT_EQ(content.filterText, "^AB\r\nX=Y\r\n");
   EXPECT_EQ(content.fieldsToRead, (std::vector<std::string>{"DESCRIPTION", "COST"}));
@@ -92,7 +98,7 @@ TEST(ParameterFormat, TwoFilterLinesGiveTwoPatternsAndATrailingLineEnd) {
   ParameterFileContent content;
   const WizardSettings settings = Load({"FILTER=^AB", "FILTER=", "FILTER=x=1"}, &content);
   EXPECT_EQ(content.filterText, "^AB\r\nx=1\r\n");
-  EXPECT_EQ(settings.FILTER, (std::vector<std::string>{"^AB", "x=1", ""}));
+  EXPECT_EQ(settings.filterPatterns, (std::vector<std::string>{"^AB", "x=1", ""}));
 }
 
 TEST(ParameterFormat, LineRules) {
@@ -115,17 +121,38 @@ TEST(ParameterFormat, LineRules) {
   };
   for (const Case& c : cases) {
     const WizardSettings settings = Load({c.line});
-    EXPECT_EQ(settings.GLOBALPREFIX, c.prefix) << c.line;
-    EXPECT_EQ(settings.GLOBALPREFIXTEXT, c.prefixText) << c.line;
+    EXPECT_EQ(NumberUnder(settings, "GLOBALPREFIX"), c.prefix) << c.line;
+    EXPECT_EQ(settings.affixText, c.prefixText) << c.line;
   }
+}
+
+TEST(ParameterFormat, ANumberOfNoChoiceIsNoChoiceAndIsWrittenBackUntilOneIsMade) {
+  WizardSettings settings = Load({"GLOBALPREFIX=7", "GLOBALUSEDBFILTER=7", "GLOBALFLATSTRUCTURE=-1"});
+  EXPECT_NE(settings.namingMode, NamingMode::Suffix);
+  EXPECT_NE(settings.namingMode, NamingMode::Prefix);
+  EXPECT_NE(settings.namingMode, NamingMode::Replace);
+  EXPECT_FALSE(settings.useDatabaseFilter.On());
+  EXPECT_NE(settings.useDatabaseFilter, false);
+  const std::string text = FormatParameterFile(settings);
+  EXPECT_NE(text.find("\r\nGLOBALPREFIX=7\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nGLOBALUSEDBFILTER=7\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nGLOBALFLATSTRUCTURE=-1\r\n"), std::string::npos) << text;
+
+  settings.namingMode = NamingMode::Suffix;
+  settings.useDatabaseFilter = false;
+  settings.keepDirectoryLevels = false;
+  const std::string chosen = FormatParameterFile(settings);
+  EXPECT_NE(chosen.find("\r\nGLOBALPREFIX=1\r\n"), std::string::npos) << chosen;
+  EXPECT_NE(chosen.find("\r\nGLOBALUSEDBFILTER=0\r\n"), std::string::npos) << chosen;
+  EXPECT_NE(chosen.find("\r\nGLOBALFLATSTRUCTURE=0\r\n"), std::string::npos) << chosen;
 }
 
 TEST(ParameterFormat, LaterLineWinsAndStartDirRootTakesEmpty) {
   WizardSettings settings;
-  settings.STARTDIRROOT = "C:\\Old\\";
+  settings.newRootDirectory = "C:\\Old\\";
   ReadParameterLines({"CREATEINNEWDIRECTORY=2", "CREATEINNEWDIRECTORY=1", "STARTDIRROOT="}, settings);
-  EXPECT_EQ(settings.CREATEINNEWDIRECTORY, 1);
-  EXPECT_EQ(settings.STARTDIRROOT, "");
+  EXPECT_EQ(settings.targetDirectories, TargetDirectories::Original);
+  EXPECT_EQ(settings.newRootDirectory, "");
 }
 
 TEST(ParameterFormat, CommentsOnlyLeaveTheDefaults) {

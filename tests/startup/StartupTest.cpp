@@ -87,10 +87,10 @@ TEST_F(StartupTest, LoadsTheParameterFileBeforeTheFormIsFilled) {
 
   const WizardContext& ctx = wizard.ctx;
   EXPECT_EQ(ParameterFilePath(ctx), "U:\\designer\\AsmWizard.par");
-  EXPECT_EQ(ctx.Settings.GLOBALPREFIX, 2);
-  EXPECT_EQ(ctx.Settings.FILTER, (std::vector<std::string>{"^AB", "x=1", ""}));
+  EXPECT_EQ(ctx.Settings.namingMode, NamingMode::Prefix);
+  EXPECT_EQ(ctx.Settings.filterPatterns, (std::vector<std::string>{"^AB", "x=1", ""}));
   EXPECT_EQ(ctx.form.FilterEditBox.Text(), "^AB\r\nx=1\r\n");
-  EXPECT_EQ(ctx.Settings.FIELDTOREAD, std::vector<std::string>{"DESCRIPTION"});
+  EXPECT_EQ(ctx.Settings.fieldsToRead, std::vector<std::string>{"DESCRIPTION"});
   EXPECT_EQ(ctx.form.FieldsToRead.Items(), std::vector<std::string>{"DESCRIPTION"});
 }
 

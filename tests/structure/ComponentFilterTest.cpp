@@ -36,37 +36,39 @@ TEST_F(ComponentFilter, SplitsTheCandidatesByPatternsOrByTheDatabaseValue) {
   struct Case {
     const char* what;
     Uids filter;
-    int match;
-    int useDbFilter;
+    SettingChoice<FilterMatch> match;
+    bool useDbFilter;
     const char* field;
     const char* value;
     Uids filtered;
   };
+  constexpr FilterMatch kRemove = FilterMatch::RemoveMatching;
+  constexpr FilterMatch kKeep = FilterMatch::KeepMatching;
   const Case cases[] = {
-      {"no filter at all", {}, 1, 0, "", "", {}},
-      {"unanchored, any letter case", {"abc"}, 1, 0, "", "", {"1001", "1002", "1003"}},
-      {"anchored at both ends", {"^abc$"}, 1, 0, "", "", {"1003"}},
-      {"empty lines are skipped", {"", "other", ""}, 1, 0, "", "", {"1004"}},
-      {"keep only the matching", {"^abc$"}, 2, 0, "", "", {"1001", "1002", "1004"}},
-      {"keep mode, empty lines only", {"", ""}, 2, 0, "", "", {}},
-      {"keep mode, nothing matches", {"NOMATCH"}, 2, 0, "", "", {"1001", "1002", "1003", "1004"}},
-      {"keep mode, the second pattern matches", {"NOMATCH", "x"}, 2, 0, "", "", {"1001", "1003", "1004"}},
-      {"an unknown filter mode", {"abc"}, 3, 0, "", "", {}},
-      {"the value, exactly", {}, 1, 1, "MATERIAL", "Steel", {"1001"}},
-      {"the value, letter case counts", {}, 1, 1, "MATERIAL", "steel", {"1002"}},
-      {"keep the value", {}, 2, 1, "MATERIAL", "Steel", {"1002", "1003", "1004"}},
-      {"value filter with an empty value", {}, 1, 1, "MATERIAL", "", {}},
-      {"value filter with an empty field", {}, 2, 1, "", "Steel", {}},
-      {"value filter off", {}, 1, 0, "MATERIAL", "Steel", {}},
-      {"patterns decide alone", {"OTHER"}, 1, 1, "MATERIAL", "Steel", {"1004"}},
+      {"no filter at all", {}, kRemove, false, "", "", {}},
+      {"unanchored, any letter case", {"abc"}, kRemove, false, "", "", {"1001", "1002", "1003"}},
+      {"anchored at both ends", {"^abc$"}, kRemove, false, "", "", {"1003"}},
+      {"empty lines are skipped", {"", "other", ""}, kRemove, false, "", "", {"1004"}},
+      {"keep only the matching", {"^abc$"}, kKeep, false, "", "", {"1001", "1002", "1004"}},
+      {"keep mode, empty lines only", {"", ""}, kKeep, false, "", "", {}},
+      {"keep mode, nothing matches", {"NOMATCH"}, kKeep, false, "", "", {"1001", "1002", "1003", "1004"}},
+      {"keep mode, the second pattern matches", {"NOMATCH", "x"}, kKeep, false, "", "", {"1001", "1003", "1004"}},
+      {"an unknown filter mode", {"abc"}, SettingChoice<FilterMatch>::Unnamed(3), false, "", "", {}},
+      {"the value, exactly", {}, kRemove, true, "MATERIAL", "Steel", {"1001"}},
+      {"the value, letter case counts", {}, kRemove, true, "MATERIAL", "steel", {"1002"}},
+      {"keep the value", {}, kKeep, true, "MATERIAL", "Steel", {"1002", "1003", "1004"}},
+      {"value filter with an empty value", {}, kRemove, true, "MATERIAL", "", {}},
+      {"value filter with an empty field", {}, kKeep, true, "", "Steel", {}},
+      {"value filter off", {}, kRemove, false, "MATERIAL", "Steel", {}},
+      {"patterns decide alone", {"OTHER"}, kRemove, true, "MATERIAL", "Steel", {"1004"}},
   };
   for (const Case& c : cases) {
     WizardSettings& settings = w_.ctx().Settings;
-    settings.FILTER = c.filter;
-    settings.FILTERMATCH = c.match;
-    settings.GLOBALUSEDBFILTER = c.useDbFilter;
-    settings.GLOBALUSEDBFILTERFIELD = c.field;
-    settings.GLOBALUSEDBFILTERFIELDVALUE = c.value;
+    settings.filterPatterns = c.filter;
+    settings.filterMatch = c.match;
+    settings.useDatabaseFilter = c.useDbFilter;
+    settings.databaseFilterField = c.field;
+    settings.databaseFilterValue = c.value;
 
     Uids kept;
     Uids filtered;
@@ -82,7 +84,7 @@ TEST_F(ComponentFilter, SplitsTheCandidatesByPatternsOrByTheDatabaseValue) {
 }
 
 TEST_F(ComponentFilter, SkipsEmptyAndNonNumericEntriesAndTakesEachUniqueIdOnce) {
-  w_.ctx().Settings.FILTER = {"OTHER"};
+  w_.ctx().Settings.filterPatterns = {"OTHER"};
   Uids kept{"earlier"};
   Uids filtered;
   int keptCount = 0;
@@ -96,7 +98,7 @@ TEST_F(ComponentFilter, SkipsEmptyAndNonNumericEntriesAndTakesEachUniqueIdOnce) 
 }
 
 TEST_F(ComponentFilter, AnInvalidPatternFailsTheSplitNamingThePattern) {
-  w_.ctx().Settings.FILTER = {"OTHER", "ab(c"};
+  w_.ctx().Settings.filterPatterns = {"OTHER", "ab(c"};
   Uids kept;
   Uids filtered;
   int keptCount = 0;
@@ -157,7 +159,7 @@ TEST(LibraryFolders, KeepTheirDocumentsAndThoseBelowWhateverTheLetterCase) {
   for (const Case& c : cases) {
     StructureWizard w{kLibraryManifest, "1000"};
     w.ctx().services.libraryFolders = c.folders;
-    w.ctx().Settings.FILTER = c.filter;
+    w.ctx().Settings.filterPatterns = c.filter;
     Uids kept;
     Uids filtered;
     int keptCount = 0;

@@ -50,7 +50,7 @@ TEST_F(FieldListHandlersTest, ADoubleClickedFieldIsListedOnceAndKeptInOrder) {
   DblClickField("DESCRIPTION");
 
   EXPECT_EQ(form().FieldsToRead.Items(), (Items{"MATERIAL", "DESCRIPTION"}));
-  EXPECT_EQ(settings().FIELDTOREAD, (Items{"MATERIAL", "DESCRIPTION"}));
+  EXPECT_EQ(settings().fieldsToRead, (Items{"MATERIAL", "DESCRIPTION"}));
   EXPECT_TRUE(form().IsSimulationValid());
 }
 
@@ -65,10 +65,10 @@ TEST_F(FieldListHandlersTest, FieldsFromTheParameterFileAreNotAddedTwice) {
 TEST_F(FieldListHandlersTest, RemovingTheLastFieldSavesNoFieldLine) {
   Start({"FIELDTOREAD=NOTES", "FIELDTOREAD=COST"});
   ASSERT_TRUE(form().FieldsToRead.DblClickItem(1));
-  EXPECT_EQ(settings().FIELDTOREAD, Items{"NOTES"});
+  EXPECT_EQ(settings().fieldsToRead, Items{"NOTES"});
   ASSERT_TRUE(form().FieldsToRead.DblClickItem(0));
   EXPECT_TRUE(form().FieldsToRead.Items().empty());
-  EXPECT_TRUE(settings().FIELDTOREAD.empty());
+  EXPECT_TRUE(settings().fieldsToRead.empty());
   EXPECT_FALSE(IsFieldToRead(wizard_.ctx, "NOTES"));
   EXPECT_TRUE(form().IsSimulationValid());
 
@@ -82,26 +82,26 @@ TEST_F(FieldListHandlersTest, RemovingTheLastFieldSavesNoFieldLine) {
 TEST_F(FieldListHandlersTest, DatabaseFilterControlsSetTheFilterWithoutTouchingTheLastSimulation) {
   Start();
   ASSERT_TRUE(form().DBFilterCkeckBox.Click());
-  EXPECT_EQ(settings().GLOBALUSEDBFILTER, 1);
+  EXPECT_EQ(settings().useDatabaseFilter, true);
   EXPECT_TRUE(form().DBFilterList.Visible());
   EXPECT_TRUE(form().DBFilterField.Visible());
   EXPECT_TRUE(form().DBFilterFieldValue.Visible());
 
   ASSERT_TRUE(form().DBFilterList.DblClickItem(IndexOf(form().DBFilterList, "MATERIAL")));
   EXPECT_EQ(form().DBFilterField.Text(), "MATERIAL");
-  EXPECT_EQ(settings().GLOBALUSEDBFILTERFIELD, "MATERIAL");
+  EXPECT_EQ(settings().databaseFilterField, "MATERIAL");
   form().DBFilterField.SetText("COST");
-  EXPECT_EQ(settings().GLOBALUSEDBFILTERFIELD, "COST");
+  EXPECT_EQ(settings().databaseFilterField, "COST");
   form().DBFilterFieldValue.SetText("Steel");
-  EXPECT_EQ(settings().GLOBALUSEDBFILTERFIELDVALUE, "Steel");
+  EXPECT_EQ(settings().databaseFilterValue, "Steel");
 
   ASSERT_TRUE(form().DBFilterCkeckBox.Click());
-  EXPECT_EQ(settings().GLOBALUSEDBFILTER, 0);
+  EXPECT_EQ(settings().useDatabaseFilter, false);
   EXPECT_FALSE(form().DBFilterList.Visible());
   EXPECT_FALSE(form().DBFilterField.Visible());
   EXPECT_FALSE(form().DBFilterFieldValue.Visible());
   // The field and value stay for the next time the filter is switched on.
-  EXPECT_EQ(settings().GLOBALUSEDBFILTERFIELDVALUE, "Steel");
+  EXPECT_EQ(settings().databaseFilterValue, "Steel");
 
   EXPECT_TRUE(form().IsSimulationValid());
   EXPECT_EQ(form().ListViewSel.RowCount(), 1u);

@@ -54,7 +54,7 @@ const std::vector<std::string> kNonDefaultFile = {
 
 WizardSettings SettingsOf(const std::vector<std::string>& lines) {
   WizardSettings settings;
-  settings.FILTER = SplitFilterText(ReadParameterLines(lines, settings).filterText);
+  settings.filterPatterns = SplitFilterText(ReadParameterLines(lines, settings).filterText);
   return settings;
 }
 
@@ -214,7 +214,7 @@ TEST(FillFormLocalCheckOut, WithoutLocalCheckOutModeTheControlsHideAndTheSetting
   EXPECT_FALSE(wizard.ctx.form.Original.Visible());
   EXPECT_FALSE(wizard.ctx.form.UseCheckedOut.Visible());
   EXPECT_FALSE(wizard.ctx.form.UseCheckedOut.Value());
-  EXPECT_EQ(wizard.ctx.Settings.GLOBALUSELOCALCHECKEDOUT, 1);
+  EXPECT_EQ(wizard.ctx.Settings.useLocalCheckedOut, true);
 }
 
 TEST_F(FillFormTest, ProjectsAreListedOnceInAscendingOrderWithTheCurrentOneShown) {

@@ -36,7 +36,7 @@ TEST(FilterEditBox, EveryChangeSetsTheLinesOfTheBoxAndInvalidatesTheSimulation) 
   for (const Step& step : steps) {
     MarkSimulationValid(form);
     form.FilterEditBox.SetText(step.text);
-    EXPECT_EQ(w.ctx().Settings.FILTER, step.filter) << step.text;
+    EXPECT_EQ(w.ctx().Settings.filterPatterns, step.filter) << step.text;
     EXPECT_EQ(form.FilterTitle.Visible(), step.titleShown) << step.text;
     if (step.titleShown) {
       EXPECT_EQ(form.FilterTitle.Caption(), kFilterActive);
@@ -70,11 +70,12 @@ class TreeClick : public ::testing::Test {
 };
 
 TEST_F(TreeClick, AddsAMissingComponentInBothCopyModes) {
-  for (const int copyComplete : {1, 2}) {
+  for (const CopyScope scope : {CopyScope::SelectedComponents, CopyScope::CompleteStructure}) {
     SetUp();
-    w_.ctx().Settings.GLOBALCOPYCOMPLETE = copyComplete;
+    w_.ctx().Settings.copyScope = scope;
     ASSERT_TRUE(form().AsmTree1.ClickNode(4));
-    EXPECT_EQ(w_.ctx().SelectionList, (Lines{"1000", "1001", "", "1001", "1007"})) << copyComplete;
+    EXPECT_EQ(w_.ctx().SelectionList, (Lines{"1000", "1001", "", "1001", "1007"}))
+        << (scope == CopyScope::SelectedComponents ? "selected" : "complete");
     EXPECT_EQ(Image(4), "PB");
     EXPECT_EQ(Image(8), "P") << "another node of the same document keeps its image";
     EXPECT_FALSE(form().IsSimulationValid());
@@ -82,7 +83,7 @@ TEST_F(TreeClick, AddsAMissingComponentInBothCopyModes) {
 }
 
 TEST_F(TreeClick, TakesAMarkedComponentOutWhileOnlyTheSelectionIsDuplicated) {
-  w_.ctx().Settings.GLOBALCOPYCOMPLETE = 1;
+  w_.ctx().Settings.copyScope = CopyScope::SelectedComponents;
   ASSERT_TRUE(form().AsmTree1.ClickNode(10));
   EXPECT_EQ(w_.ctx().SelectionList, Lines{"1000"});
   EXPECT_EQ(Image(10), "P");
@@ -92,17 +93,17 @@ TEST_F(TreeClick, TakesAMarkedComponentOutWhileOnlyTheSelectionIsDuplicated) {
 TEST_F(TreeClick, ChangesNothingOnOtherClicks) {
   struct Case {
     std::size_t node;
-    int copyComplete;
+    CopyScope scope;
     const char* what;
   };
   const Case cases[] = {
-      {5, 2, "a marked component while the whole structure is duplicated"},
-      {1, 1, "the top document"},
-      {7, 1, "a node without a mark"},
+      {5, CopyScope::CompleteStructure, "a marked component while the whole structure is duplicated"},
+      {1, CopyScope::SelectedComponents, "the top document"},
+      {7, CopyScope::SelectedComponents, "a node without a mark"},
   };
   for (const Case& c : cases) {
     SetUp();
-    w_.ctx().Settings.GLOBALCOPYCOMPLETE = c.copyComplete;
+    w_.ctx().Settings.copyScope = c.scope;
     const Lines before = test::TreeLines(form().AsmTree1);
     ASSERT_TRUE(form().AsmTree1.ClickNode(c.node));
     EXPECT_EQ(test::TreeLines(form().AsmTree1), before) << c.what;

@@ -9,6 +9,7 @@
 #include "cad/CadAddIn.h"
 #include "host/LocalPlatform.h"
 #include "host/PdmHost.h"
+#include "pdm/HostProtocol.h"
 
 namespace velmora::test {
 
@@ -55,7 +56,7 @@ class HostCommandRecorder : public cad::CadAddIn {
   Answer answer;
 
  private:
-  inline static const std::string kModule{host::PdmHost::kModule};
+  inline static const std::string kModule{hostprotocol::kModule};
   host::LocalPlatform& platform_;
 };
 

@@ -18,6 +18,7 @@
 #include "install/InstallationConfig.h"
 #include "install/Manifest.h"
 #include "install/SchemaSql.h"
+#include "pdm/HostProtocol.h"
 #include "sql/QtSqlDatabase.h"
 
 namespace velmora::test {
@@ -117,8 +118,7 @@ class HostInstallation {
   void ClearMessages() { messages_.clear(); }
 
   long Call(const std::string& command) {
-    return Cad().CallBack(std::string(host::PdmHost::kModule) + "@" + std::string(host::PdmHost::kFunction), 0,
-                          command);
+    return Cad().CallBack(std::string(hostprotocol::kCallbackTarget), 0, command);
   }
 
   std::filesystem::path TempFile(std::string_view name) const { return platform_->Config().tempFolder / name; }

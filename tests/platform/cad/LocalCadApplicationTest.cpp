@@ -104,17 +104,17 @@ TEST_F(LocalCadApplicationTest, OpenActivateAndCloseNameDocumentsInAnyCase) {
   EXPECT_THAT(messages_, ElementsAre("hello"));
 
   // The host's file system tells letter case apart, the application does not.
-  app_.OpenDoc("c:\\Vault\\top.sldasm", 2);
+  app_.OpenDoc("c:\\Vault\\top.sldasm", CadDocumentType::Assembly);
   EXPECT_TRUE(app_.IsOpen("c:\\vault\\top.sldasm"));
   CadDocument* document = app_.ActivateDoc("C:\\VAULT\\top.sldasm");
   ASSERT_NE(document, nullptr);
-  EXPECT_TRUE(app_.OpenDoc("c:\\vault\\top.sldasm", 2));  // already open: the same document
+  EXPECT_TRUE(app_.OpenDoc("c:\\vault\\top.sldasm", CadDocumentType::Assembly));  // already open: the same document
   EXPECT_EQ(app_.ActivateDoc("C:\\Vault\\Top.SLDASM"), document);
   EXPECT_EQ(app_.OpenDocumentCount(), 1u);
   EXPECT_EQ(app_.ActivateDoc("C:\\Vault\\bolt.sldprt"), nullptr);
 
   // The user sees the open documents as they were opened, in that order.
-  EXPECT_TRUE(app_.OpenDoc("C:\\Vault\\bolt.sldprt", 1));
+  EXPECT_TRUE(app_.OpenDoc("C:\\Vault\\bolt.sldprt", CadDocumentType::Part));
   EXPECT_THAT(app_.OpenDocumentPaths(), ElementsAre("c:\\Vault\\top.sldasm", "C:\\Vault\\bolt.sldprt"));
 
   app_.CloseDoc("C:\\vault\\TOP.sldasm");
@@ -139,7 +139,7 @@ TEST_F(LocalCadApplicationTest, OpenDocOpensNothingItCannotReadAndSaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     messages_.clear();
-    EXPECT_FALSE(app_.OpenDoc(c.path, 1));
+    EXPECT_FALSE(app_.OpenDoc(c.path, CadDocumentType::Part));
     EXPECT_THAT(messages_, ElementsAre(AllOf(HasSubstr(c.path), HasSubstr(c.reason))));
     EXPECT_EQ(app_.LastFailure(), messages_.front());
     EXPECT_EQ(app_.ActivateDoc(c.path), nullptr);
@@ -153,7 +153,7 @@ TEST_F(LocalCadApplicationTest, Save2WritesTheOpenedContentThenTellsEveryAddIn) 
   host.hostFile = Host("top.sldasm");
   app_.RegisterAddIn("VELMORA", host);
   app_.RegisterAddIn("ZZ", other);
-  app_.OpenDoc("C:\\Vault\\top.sldasm", 2);
+  app_.OpenDoc("C:\\Vault\\top.sldasm", CadDocumentType::Assembly);
   const DocumentFile opened = ReadDocumentFile(Host("top.sldasm"));
   fsys::remove(Host("top.sldasm"));
 
@@ -193,7 +193,7 @@ TEST_F(LocalCadApplicationTest, Save2OfADocumentNobodyTouchedWritesNothingAndSti
   const std::optional<FileVersion> version = VersionAt(Host("top.sldasm"));
   ASSERT_TRUE(version);
 
-  app_.OpenDoc("C:\\Vault\\top.sldasm", 2);
+  app_.OpenDoc("C:\\Vault\\top.sldasm", CadDocumentType::Assembly);
   for (int save = 1; save <= 2; ++save) {
     SCOPED_TRACE(save);
     ASSERT_TRUE(app_.ActivateDoc("C:\\Vault\\top.sldasm")->Save2(true));
@@ -209,7 +209,7 @@ TEST_F(LocalCadApplicationTest, Save2OfADocumentNobodyTouchedWritesNothingAndSti
   // Read-only before it was opened: refused as a save that writes is, and
   // the add-ins do not hear of it.
   fsys::permissions(Host("bolt.sldprt"), fsys::perms::owner_read);
-  app_.OpenDoc("C:\\Vault\\bolt.sldprt", 1);
+  app_.OpenDoc("C:\\Vault\\bolt.sldprt", CadDocumentType::Part);
   EXPECT_FALSE(app_.ActivateDoc("C:\\Vault\\bolt.sldprt")->Save2(true));
   EXPECT_EQ(host.saves.size(), 2u);
   EXPECT_THAT(messages_, ElementsAre(AllOf(HasSubstr("C:\\Vault\\bolt.sldprt"), HasSubstr("read-only"))));
@@ -233,7 +233,7 @@ TEST_F(LocalCadApplicationTest, OpenDocAndSave2LeaveThePayloadInTheFile) {
   RecordingAddIn host;
   app_.RegisterAddIn("VELMORA", host);
 
-  ASSERT_TRUE(app_.OpenDoc("C:\\Vault\\huge.sldasm", 2)) << app_.LastFailure();
+  ASSERT_TRUE(app_.OpenDoc("C:\\Vault\\huge.sldasm", CadDocumentType::Assembly)) << app_.LastFailure();
   const std::optional<FileVersion> version = VersionAt(Host("huge.sldasm"));
   ASSERT_TRUE(app_.ActivateDoc("C:\\Vault\\huge.sldasm")->Save2(true)) << app_.LastFailure();
   EXPECT_THAT(host.saves, ElementsAre("C:\\Vault\\huge.sldasm"));
@@ -248,7 +248,7 @@ TEST_F(LocalCadApplicationTest, Save2PutsTheOpenedDocumentBackUnlessItsPayloadMa
   const DocumentFile opened = ReadDocumentFile(Host("top.sldasm"));
 
   // Another file put in its place: the document as opened is written over it.
-  app_.OpenDoc("C:\\Vault\\top.sldasm", 2);
+  app_.OpenDoc("C:\\Vault\\top.sldasm", CadDocumentType::Assembly);
   WriteDocumentFile(Host("top.sldasm"), {"someone else's", {}});
   ASSERT_TRUE(app_.ActivateDoc("C:\\Vault\\top.sldasm")->Save2(true)) << app_.LastFailure();
   EXPECT_EQ(host.payloadDuringSave, "assembly");
@@ -257,7 +257,7 @@ TEST_F(LocalCadApplicationTest, Save2PutsTheOpenedDocumentBackUnlessItsPayloadMa
 
   // The opened file changed in place: the payload as opened may be lost, so
   // the save is refused and the file stays as the other writer left it.
-  app_.OpenDoc("C:\\Vault\\top.sldasm", 2);
+  app_.OpenDoc("C:\\Vault\\top.sldasm", CadDocumentType::Assembly);
   ASSERT_EQ(ReplaceReferences(Host("top.sldasm"), "C:\\Vault\\bolt.sldprt", "C:\\Vault\\b.sldprt"), 1u);
   const std::string changed = test::Bytes(Host("top.sldasm"));
   EXPECT_FALSE(app_.ActivateDoc("C:\\Vault\\top.sldasm")->Save2(true));
@@ -268,12 +268,12 @@ TEST_F(LocalCadApplicationTest, Save2PutsTheOpenedDocumentBackUnlessItsPayloadMa
 }
 
 TEST_F(LocalCadApplicationTest, TogglesAreOffUntilSet) {
-  EXPECT_FALSE(app_.GetUserPreferenceToggle(14));
-  app_.SetUserPreferenceToggle(14, true);
-  EXPECT_TRUE(app_.GetUserPreferenceToggle(14));
-  EXPECT_FALSE(app_.GetUserPreferenceToggle(15));
-  app_.SetUserPreferenceToggle(14, false);
-  EXPECT_FALSE(app_.GetUserPreferenceToggle(14));
+  EXPECT_FALSE(app_.GetUserPreferenceToggle(UserPreferenceToggle::Registration));
+  app_.SetUserPreferenceToggle(UserPreferenceToggle::Registration, true);
+  EXPECT_TRUE(app_.GetUserPreferenceToggle(UserPreferenceToggle::Registration));
+  EXPECT_FALSE(app_.GetUserPreferenceToggle(UserPreferenceToggle{15}));
+  app_.SetUserPreferenceToggle(UserPreferenceToggle::Registration, false);
+  EXPECT_FALSE(app_.GetUserPreferenceToggle(UserPreferenceToggle::Registration));
 }
 
 TEST_F(LocalCadApplicationTest, ReplaceReferencedDocumentChangesTheFileOfAClosedDocument) {
@@ -291,7 +291,7 @@ TEST_F(LocalCadApplicationTest, ReplaceReferencedDocumentRefusesWhatItCannotChan
   test::PutBytes(Host("notes.sldasm"), "not a document");
   WriteDocumentFile(Host("locked.sldasm"), {"x", {{ReferenceKind::Component, "C:\\Vault\\bolt.sldprt", 1, ""}}});
   fsys::permissions(Host("locked.sldasm"), fsys::perms::owner_read);
-  app_.OpenDoc("C:\\Vault\\top.sldasm", 2);
+  app_.OpenDoc("C:\\Vault\\top.sldasm", CadDocumentType::Assembly);
   struct Case {
     const char* file;
     const char* reason;
@@ -326,7 +326,7 @@ TEST_F(LocalCadApplicationTest, ADocumentBeyondASymlinkLeadingOutsideTheDriveIsN
 
   EXPECT_FALSE(app_.ReplaceReferencedDocument("C:\\OUT\\top.sldasm", "C:\\Vault\\bolt.sldprt", "C:\\N\\b.sldprt"));
   EXPECT_THAT(messages_, ElementsAre(HasSubstr("C:\\OUT leads outside the drive C:")));
-  ASSERT_TRUE(app_.OpenDoc("C:\\out\\TOP.SLDASM", 2));
+  ASSERT_TRUE(app_.OpenDoc("C:\\out\\TOP.SLDASM", CadDocumentType::Assembly));
   fsys::remove(outside / "top.sldasm");
   WriteDocumentFile(outside / "top.sldasm", {"changed", {}});
   messages_.clear();
@@ -344,10 +344,10 @@ TEST_F(LocalCadApplicationTest, ConnectorGivesANewObjectOnTheSameApplicationWhil
   const std::unique_ptr<CadApplication> second = connector.Attach();
   EXPECT_NE(first.get(), second.get());
   EXPECT_EQ(connector.AttachCount(), 2);
-  first->OpenDoc("C:\\Vault\\bolt.sldprt", 1);
-  first->SetUserPreferenceToggle(14, true);
+  first->OpenDoc("C:\\Vault\\bolt.sldprt", CadDocumentType::Part);
+  first->SetUserPreferenceToggle(UserPreferenceToggle::Registration, true);
   EXPECT_NE(second->ActivateDoc("C:\\Vault\\bolt.sldprt"), nullptr);
-  EXPECT_TRUE(second->GetUserPreferenceToggle(14));
+  EXPECT_TRUE(second->GetUserPreferenceToggle(UserPreferenceToggle::Registration));
 
   app_.Stop();
   try {

@@ -23,18 +23,18 @@ TEST_F(HostCommands, AnswerEachCommandInItsFileWithCrLfLines) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"GetSelection", PdmHost::kResultFile, "@SELECTION=1000,1001\r\n"},
-      {"GetOption USER_NAME", PdmHost::kResultFile, "@OPTION_VALUE=designer\r\n"},
+      {"GetSelection", hostprotocol::kResultFile, "@SELECTION=1000,1001\r\n"},
+      {"GetOption USER_NAME", hostprotocol::kResultFile, "@OPTION_VALUE=designer\r\n"},
       // An option the installation does not set reads as empty.
-      {"GetOption NOT_SET_ANYWHERE", PdmHost::kResultFile, "@OPTION_VALUE=\r\n"},
-      {"FetchByUid 1001 DESCRIPTION", PdmHost::kQueryFile, "DESCRIPTION=Drive shaft\r\n"},
+      {"GetOption NOT_SET_ANYWHERE", hostprotocol::kResultFile, "@OPTION_VALUE=\r\n"},
+      {"FetchByUid 1001 DESCRIPTION", hostprotocol::kQueryFile, "DESCRIPTION=Drive shaft\r\n"},
       // The answer is keyed by the field as sent; the number as stored.
-      {"FetchByUid 1001 cost", PdmHost::kQueryFile, "cost=12.5\r\n"},
-      {"FetchByUid 01001 CONFIGURATION", PdmHost::kQueryFile, "CONFIGURATION=Long\r\n"},
-      {"FetchByUid 1002 NOTES", PdmHost::kQueryFile, "NOTES=\r\n"},  // NULL
-      {"GetInContextChildren C:\\VAULT\\Pump|Assembly\\PUMP.SLDASM", PdmHost::kResultFile,
+      {"FetchByUid 1001 cost", hostprotocol::kQueryFile, "cost=12.5\r\n"},
+      {"FetchByUid 01001 CONFIGURATION", hostprotocol::kQueryFile, "CONFIGURATION=Long\r\n"},
+      {"FetchByUid 1002 NOTES", hostprotocol::kQueryFile, "NOTES=\r\n"},  // NULL
+      {"GetInContextChildren C:\\VAULT\\Pump|Assembly\\PUMP.SLDASM", hostprotocol::kResultFile,
        "CHILD=C:\\VAULT\\Pump Assembly\\HOUSING.SLDPRT\r\nCHILD=C:\\VAULT\\Pump Assembly\\SEAL A.SLDPRT\r\n"},
-      {"GetInContextChildren C:\\VAULT\\Pump|Assembly\\SHAFT.SLDPRT", PdmHost::kResultFile, ""},
+      {"GetInContextChildren C:\\VAULT\\Pump|Assembly\\SHAFT.SLDPRT", hostprotocol::kResultFile, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -48,15 +48,15 @@ TEST_F(HostCommands, AnswerEachCommandInItsFileWithCrLfLines) {
 // nothing of a longer one behind.
 TEST_F(HostCommands, AnAnswerFileRemovedOrReplacedIsWrittenAgain) {
   ASSERT_EQ(vault.Call("FetchByUid 1001 DESCRIPTION"), 1);
-  ASSERT_EQ(vault.TempFileBytes(PdmHost::kQueryFile), "DESCRIPTION=Drive shaft\r\n");
-  std::filesystem::remove(vault.TempFile(PdmHost::kQueryFile));
+  ASSERT_EQ(vault.TempFileBytes(hostprotocol::kQueryFile), "DESCRIPTION=Drive shaft\r\n");
+  std::filesystem::remove(vault.TempFile(hostprotocol::kQueryFile));
   ASSERT_EQ(vault.Call("FetchByUid 1001 ID"), 1);
-  EXPECT_EQ(vault.TempFileBytes(PdmHost::kQueryFile), "ID=SHAFT\r\n");
+  EXPECT_EQ(vault.TempFileBytes(hostprotocol::kQueryFile), "ID=SHAFT\r\n");
 
   vault.WriteTempFile("other", "ID=FORGED\r\nDESCRIPTION=x\r\n");
-  std::filesystem::rename(vault.TempFile("other"), vault.TempFile(PdmHost::kQueryFile));
+  std::filesystem::rename(vault.TempFile("other"), vault.TempFile(hostprotocol::kQueryFile));
   ASSERT_EQ(vault.Call("FetchByUid 1001 cost"), 1);
-  EXPECT_EQ(vault.TempFileBytes(PdmHost::kQueryFile), "cost=12.5\r\n");
+  EXPECT_EQ(vault.TempFileBytes(hostprotocol::kQueryFile), "cost=12.5\r\n");
 }
 
 TEST_F(HostCommands, CommandsWithoutAnswerSucceed) {
@@ -64,12 +64,12 @@ TEST_F(HostCommands, CommandsWithoutAnswerSucceed) {
     SCOPED_TRACE(command);
     EXPECT_EQ(vault.Call(command), 1);
   }
-  EXPECT_EQ(vault.TempFileBytes(PdmHost::kQueryFile), "<missing>");
+  EXPECT_EQ(vault.TempFileBytes(hostprotocol::kQueryFile), "<missing>");
 }
 
 TEST_F(HostCommands, OptionsSetInTheSessionAreAnswered) {
   EXPECT_EQ(vault.Call("GetOption NO_INPUT_SAVE_MODE"), 1);
-  EXPECT_EQ(vault.TempFileBytes(PdmHost::kResultFile), "@OPTION_VALUE=\r\n");
+  EXPECT_EQ(vault.TempFileBytes(hostprotocol::kResultFile), "@OPTION_VALUE=\r\n");
   EXPECT_EQ(vault.Call("Option NO_INPUT_SAVE_MODE 1"), 1);
   EXPECT_TRUE(vault.Platform().Host().NoInputSaveMode());
   EXPECT_EQ(vault.Call("Option NO_INPUT_SAVE_MODE 2"), 0);
@@ -79,7 +79,7 @@ TEST_F(HostCommands, OptionsSetInTheSessionAreAnswered) {
 
   EXPECT_EQ(vault.Call("Option USER_NAME Jo Doe=x"), 1);
   EXPECT_EQ(vault.Call("GetOption USER_NAME"), 1);
-  EXPECT_EQ(vault.TempFileBytes(PdmHost::kResultFile), "@OPTION_VALUE=Jo Doe=x\r\n");
+  EXPECT_EQ(vault.TempFileBytes(hostprotocol::kResultFile), "@OPTION_VALUE=Jo Doe=x\r\n");
 }
 
 TEST_F(HostCommands, RefuseWhatTheyCannotCarryOut) {
@@ -126,21 +126,21 @@ TEST_F(HostCommands, InjectionAttemptsNeverReachTheDatabase) {
   for (const std::string& command : attempts) {
     SCOPED_TRACE(command);
     EXPECT_EQ(vault.Call(command), 0);
-    EXPECT_EQ(vault.TempFileBytes(PdmHost::kQueryFile), "");
+    EXPECT_EQ(vault.TempFileBytes(hostprotocol::kQueryFile), "");
   }
   EXPECT_EQ(vault.Rows("SELECT COUNT(*) FROM DOCUMENTS"), std::vector<std::string>{"7"});
 }
 
 TEST_F(HostCommands, AFailedCommandLeavesNoStaleAnswer) {
   ASSERT_EQ(vault.Call("FetchByUid 1001 ID"), 1);
-  ASSERT_EQ(vault.TempFileBytes(PdmHost::kQueryFile), "ID=SHAFT\r\n");
+  ASSERT_EQ(vault.TempFileBytes(hostprotocol::kQueryFile), "ID=SHAFT\r\n");
   EXPECT_EQ(vault.Call("FetchByUid 9999 ID"), 0);
-  EXPECT_EQ(vault.TempFileBytes(PdmHost::kQueryFile), "");
+  EXPECT_EQ(vault.TempFileBytes(hostprotocol::kQueryFile), "");
 
   ASSERT_EQ(vault.Call("GetOption USER_NAME"), 1);
   vault.Platform().Host().SetSelection("");
   EXPECT_EQ(vault.Call("GetSelection"), 0);
-  EXPECT_EQ(vault.TempFileBytes(PdmHost::kResultFile), "");
+  EXPECT_EQ(vault.TempFileBytes(hostprotocol::kResultFile), "");
 }
 
 TEST_F(HostCommands, GetInContextChildrenRefusesAFileThatIsNoDocument) {
@@ -151,7 +151,7 @@ TEST_F(HostCommands, GetInContextChildrenRefusesAFileThatIsNoDocument) {
   for (char& c : sent)
     if (c == ' ') c = '|';
   EXPECT_EQ(vault.Call("GetInContextChildren " + sent), 0);
-  EXPECT_EQ(vault.TempFileBytes(PdmHost::kResultFile), "");
+  EXPECT_EQ(vault.TempFileBytes(hostprotocol::kResultFile), "");
 }
 
 // A reference whose path holds a line break names no file, and the answer
@@ -164,7 +164,7 @@ TEST_F(HostCommands, GetInContextChildrenPassesOverAPathWithALineBreak) {
   document.references.push_back({cad::ReferenceKind::InContext, "C:\\VAULT\\B.SLDPRT\n", 0, ""});
   cad::WriteDocumentFile(vault.HostPath(path), document);
   EXPECT_EQ(vault.Call("GetInContextChildren C:\\VAULT\\Pump|Assembly\\PUMP.SLDASM"), 1);
-  EXPECT_EQ(vault.TempFileBytes(PdmHost::kResultFile),
+  EXPECT_EQ(vault.TempFileBytes(hostprotocol::kResultFile),
             "CHILD=C:\\VAULT\\Pump Assembly\\HOUSING.SLDPRT\r\nCHILD=C:\\VAULT\\Pump Assembly\\SEAL A.SLDPRT\r\n");
   // Nor is a document at a path with a line break asked about.
   EXPECT_EQ(vault.Call("GetInContextChildren C:\\VAULT\\Pump|Assembly\\PUMP.SLDASM\r\nCHILD=C:\\X"), 0);

@@ -94,9 +94,11 @@ class RegisteredCopies : public ::testing::TestWithParam<Backend> {
 
   // Opens, saves and closes the copy with its script file; "" or the reason.
   std::string Register(const Document& document) {
-    const int type = document.kind == "P" ? 1 : document.kind == "A" ? 2 : 3;
-    installation->WriteTempFile(PdmHost::kScriptFile, "@CURRENT_PROJECT=PUMP STATION\r\nID=" + document.copyId +
-                                                          "\r\nCONFIGURATION=" + document.configuration + "\r\n");
+    const CadDocumentType type = document.kind == "P"   ? CadDocumentType::Part
+                                 : document.kind == "A" ? CadDocumentType::Assembly
+                                                        : CadDocumentType::Drawing;
+    installation->WriteTempFile(hostprotocol::kScriptFile, "@CURRENT_PROJECT=PUMP STATION\r\nID=" + document.copyId +
+                                                               "\r\nCONFIGURATION=" + document.configuration + "\r\n");
     if (!cad->OpenDoc(document.copy, type)) return cad->LastFailure();
     CadDocument* opened = cad->ActivateDoc(document.copy);
     if (opened == nullptr) return cad->LastFailure();

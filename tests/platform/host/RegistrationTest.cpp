@@ -28,10 +28,10 @@ class Registration : public ::testing::TestWithParam<Backend> {
     cad::WriteDocumentFile(vault().HostPath(path), {"payload of " + path, std::move(references)});
   }
 
-  void WriteScript(const std::string& lines) { vault().WriteTempFile(PdmHost::kScriptFile, lines); }
+  void WriteScript(const std::string& lines) { vault().WriteTempFile(hostprotocol::kScriptFile, lines); }
 
   // Opens, saves and closes the document through the CAD application.
-  bool Save(const std::string& path, int type) {
+  bool Save(const std::string& path, CadDocumentType type) {
     vault().Cad().OpenDoc(path, type);
     CadDocument* document = vault().Cad().ActivateDoc(path);
     if (document == nullptr) return false;
@@ -62,7 +62,8 @@ TEST_P(Registration, APartGetsItsRowFromTheScriptFile) {
   WriteScript(
       "@CURRENT_PROJECT=PRJ-2\r\nID=SHAFT_Rev1\r\nCONFIGURATION=Long\r\nDESCRIPTION=Drive shaft = main\r\n"
       "COST=12.5\r\nSTATE=Being modified\r\ndescription=ignored, the first line counts\r\n\r\n");
-  ASSERT_TRUE(Save(kCopies + "SHAFT_Rev1.SLDPRT", 1)) << ::testing::PrintToString(vault().Messages());
+  ASSERT_TRUE(Save(kCopies + "SHAFT_Rev1.SLDPRT", CadDocumentType::Part))
+      << ::testing::PrintToString(vault().Messages());
 
   EXPECT_EQ(vault().Rows("SELECT UNIQUE_ID, ID, T, CONFIGURATION, FILE_NAME, FILE_DIRECTORY, STATE, CREATED_BY, "
                          "PROJECT, DESCRIPTION, COST, NOTES FROM DOCUMENTS WHERE ID = 'SHAFT_Rev1'"),
@@ -81,14 +82,16 @@ TEST_P(Registration, AnAssemblyAndADrawingGetTheirParentChildRows) {
                  {cad::ReferenceKind::Component, kFolder + "HOUSING.SLDPRT", 1, ""},
                  {cad::ReferenceKind::InContext, kFolder + "SEAL A.SLDPRT", 0, ""}});
   WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=PUMP_Rev1\r\nCONFIGURATION=\r\n");
-  ASSERT_TRUE(Save(kCopies + "PUMP_Rev1.SLDASM", 2)) << ::testing::PrintToString(vault().Messages());
+  ASSERT_TRUE(Save(kCopies + "PUMP_Rev1.SLDASM", CadDocumentType::Assembly))
+      << ::testing::PrintToString(vault().Messages());
   EXPECT_EQ(Links("PUMP_Rev1.SLDASM"), (std::vector<std::string>{"HOUSING|1", "SHAFT|1", "SHAFT|2"}));
 
   // A drawing named like its model carries the model's ID.
   WriteDocument(kCopies + "PUMP_Rev1.SLDDRW", {{cad::ReferenceKind::DrawingView, kCopies + "PUMP_REV1.SLDASM", 0, ""},
                                                {cad::ReferenceKind::DrawingView, kFolder + "SHAFT.SLDPRT", 0, ""}});
   WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=PUMP_Rev1\r\nCONFIGURATION=\r\n");
-  ASSERT_TRUE(Save(kCopies + "PUMP_Rev1.SLDDRW", 3)) << ::testing::PrintToString(vault().Messages());
+  ASSERT_TRUE(Save(kCopies + "PUMP_Rev1.SLDDRW", CadDocumentType::Drawing))
+      << ::testing::PrintToString(vault().Messages());
   EXPECT_EQ(Links("PUMP_Rev1.SLDDRW"), (std::vector<std::string>{"PUMP_Rev1|0", "SHAFT|1"}));
   EXPECT_EQ(vault().Rows("SELECT T, FILE_NAME FROM DOCUMENTS WHERE ID = 'PUMP_Rev1' ORDER BY T"),
             (std::vector<std::string>{"A|PUMP_Rev1.SLDASM", "D|PUMP_Rev1.SLDDRW"}));
@@ -102,7 +105,8 @@ TEST_P(Registration, NamesBeyondAsciiAreRegisteredAndFoundAlikeOnEveryBackEnd) {
   WriteScript(
       "@CURRENT_PROJECT=PRJ-1\r\nID=Gr\xf6\xdf"
       "e 5 \x80\r\nDESCRIPTION=Relay \x96 chipKIT\x99\r\n");
-  ASSERT_TRUE(Save(kCopies + "Gr\u00f6\u00dfe 5 \u20ac.SLDPRT", 1)) << ::testing::PrintToString(vault().Messages());
+  ASSERT_TRUE(Save(kCopies + "Gr\u00f6\u00dfe 5 \u20ac.SLDPRT", CadDocumentType::Part))
+      << ::testing::PrintToString(vault().Messages());
   EXPECT_EQ(vault().Rows("SELECT ID, DESCRIPTION FROM DOCUMENTS WHERE FILE_NAME LIKE 'Gr%'"),
             std::vector<std::string>{"Gr\u00f6\u00dfe 5 \u20ac|Relay \u2013 chipKIT\u2122"});
 
@@ -110,7 +114,8 @@ TEST_P(Registration, NamesBeyondAsciiAreRegisteredAndFoundAlikeOnEveryBackEnd) {
                 {{cad::ReferenceKind::Component, "c:\\vault\\copies\\gr\u00f6\u00dfe 5 \u20ac.sldprt", 1, ""},
                  {cad::ReferenceKind::Component, kCopies + "GR\u00d6\u00dfE 5 \u20ac.SLDPRT", 2, ""}});
   WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=BOARD\r\n");
-  ASSERT_TRUE(Save(kCopies + "BOARD.SLDASM", 2)) << ::testing::PrintToString(vault().Messages());
+  ASSERT_TRUE(Save(kCopies + "BOARD.SLDASM", CadDocumentType::Assembly))
+      << ::testing::PrintToString(vault().Messages());
   EXPECT_EQ(Links("BOARD.SLDASM"), std::vector<std::string>{"Gr\u00f6\u00dfe 5 \u20ac|1"});
 
   // The same file under a name that differs only in case (a twin another
@@ -119,7 +124,7 @@ TEST_P(Registration, NamesBeyondAsciiAreRegisteredAndFoundAlikeOnEveryBackEnd) {
   WriteScript(
       "@CURRENT_PROJECT=PRJ-1\r\nID=gr\xf6\xdf"
       "e 5 \x80\r\n");
-  EXPECT_FALSE(Save(kCopies + "gr\u00f6\u00dfe 5 \u20ac.sldprt", 1));
+  EXPECT_FALSE(Save(kCopies + "gr\u00f6\u00dfe 5 \u20ac.sldprt", CadDocumentType::Part));
   ASSERT_FALSE(vault().Messages().empty());
   EXPECT_NE(vault().Messages().back().find("gr\u00f6\u00dfe 5 \u20ac.sldprt is already registered, as unique ID"),
             std::string::npos)
@@ -131,7 +136,7 @@ TEST_P(Registration, NamesBeyondAsciiAreRegisteredAndFoundAlikeOnEveryBackEnd) {
   // A byte that the code page leaves undefined is refused, naming it.
   WriteDocument(kCopies + "X.SLDPRT", {});
   WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=X\x81\r\n");
-  EXPECT_FALSE(Save(kCopies + "X.SLDPRT", 1));
+  EXPECT_FALSE(Save(kCopies + "X.SLDPRT", CadDocumentType::Part));
   ASSERT_FALSE(vault().Messages().empty());
   EXPECT_NE(vault().Messages().back().find("line 2 holds the byte 0x81, which is no character of the code page "
                                            "Windows-1252"),
@@ -147,12 +152,14 @@ TEST_P(Registration, AReferenceToADocumentRegisteredLaterGetsItsRowThen) {
                                              {cad::ReferenceKind::Component, kFolder + "SHAFT.SLDPRT", 1, ""},
                                              {cad::ReferenceKind::Component, kCopies + "sub_b.sldasm", 2, ""}});
   WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=FRAME_B\r\n");
-  ASSERT_TRUE(Save(kCopies + "FRAME_B.SLDASM", 2)) << ::testing::PrintToString(vault().Messages());
+  ASSERT_TRUE(Save(kCopies + "FRAME_B.SLDASM", CadDocumentType::Assembly))
+      << ::testing::PrintToString(vault().Messages());
   EXPECT_EQ(Links("FRAME_B.SLDASM"), (std::vector<std::string>{"SHAFT|1"}));
 
   WriteDocument(kCopies + "SUB_B.SLDASM", {{cad::ReferenceKind::Component, kFolder + "SHAFT.SLDPRT", 1, ""}});
   WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=SUB_B\r\n");
-  ASSERT_TRUE(Save(kCopies + "SUB_B.SLDASM", 2)) << ::testing::PrintToString(vault().Messages());
+  ASSERT_TRUE(Save(kCopies + "SUB_B.SLDASM", CadDocumentType::Assembly))
+      << ::testing::PrintToString(vault().Messages());
   EXPECT_EQ(Links("FRAME_B.SLDASM"), (std::vector<std::string>{"SHAFT|1", "SUB_B|1", "SUB_B|2"}));
   EXPECT_EQ(Links("SUB_B.SLDASM"), (std::vector<std::string>{"SHAFT|1"}));
 }
@@ -178,7 +185,9 @@ TEST_P(Registration, AnIdIsUniqueAmongDocumentsOfOneKind) {
     WriteDocument(kCopies + c.path, {});
     WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=" + c.id + "\r\n");
     const std::vector<std::string> before = Counts();
-    const int type = c.path.ends_with(".SLDASM") ? 2 : c.path.ends_with(".SLDDRW") ? 3 : 1;
+    const CadDocumentType type = c.path.ends_with(".SLDASM")   ? CadDocumentType::Assembly
+                                 : c.path.ends_with(".SLDDRW") ? CadDocumentType::Drawing
+                                                               : CadDocumentType::Part;
     EXPECT_EQ(Save(kCopies + c.path, type), c.refusal.empty());
     if (c.refusal.empty()) {
       EXPECT_TRUE(vault().Messages().empty()) << ::testing::PrintToString(vault().Messages());
@@ -196,11 +205,11 @@ TEST_P(Registration, AnIdIsUniqueAmongDocumentsOfOneKind) {
 TEST_P(Registration, ShortExtensionsCountUnlessSwitchedOff) {
   WriteDocument(kCopies + "OLD.PRT", {});
   WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=OLD\r\n");
-  ASSERT_TRUE(Save(kCopies + "OLD.PRT", 1));
+  ASSERT_TRUE(Save(kCopies + "OLD.PRT", CadDocumentType::Part));
   ASSERT_EQ(vault().Call("Option DONT_ASSOCIATE_PRT_ASM_DRW_EXTENSIONS_TO_SW -1"), 1);
   WriteDocument(kCopies + "OLDER.PRT", {});
   WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=OLDER\r\n");
-  ASSERT_TRUE(Save(kCopies + "OLDER.PRT", 1));
+  ASSERT_TRUE(Save(kCopies + "OLDER.PRT", CadDocumentType::Part));
   EXPECT_EQ(vault().Rows("SELECT T FROM DOCUMENTS WHERE ID IN ('OLD', 'OLDER') ORDER BY ID"),
             (std::vector<std::string>{"P", "G"}));
 }
@@ -231,7 +240,7 @@ TEST_P(Registration, RefusalsWriteNothingAndSayWhy) {
     SCOPED_TRACE(c.name);
     WriteDocument(kCopies + "NEW.SLDASM", c.references);
     WriteScript(c.script);
-    EXPECT_FALSE(Save(kCopies + "NEW.SLDASM", 2));
+    EXPECT_FALSE(Save(kCopies + "NEW.SLDASM", CadDocumentType::Assembly));
     ASSERT_EQ(vault().Messages().size(), 1u);
     EXPECT_NE(vault().Messages()[0].find("Saving C:\\VAULT\\Copies\\NEW.SLDASM: not registered in the PDM: "),
               std::string::npos)
@@ -246,7 +255,7 @@ TEST_P(Registration, ADatabaseFailureAfterTheDocumentRowRollsItBack) {
   vault().Rows("DROP TABLE PARENT_CHILD");  // the links cannot be written
   WriteDocument(kCopies + "NEW.SLDASM", {{cad::ReferenceKind::Component, kFolder + "SHAFT.SLDPRT", 1, ""}});
   WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\n");
-  EXPECT_FALSE(Save(kCopies + "NEW.SLDASM", 2));
+  EXPECT_FALSE(Save(kCopies + "NEW.SLDASM", CadDocumentType::Assembly));
   ASSERT_EQ(vault().Messages().size(), 1u);
   EXPECT_NE(vault().Messages()[0].find("PARENT_CHILD"), std::string::npos) << vault().Messages()[0];
   EXPECT_TRUE(vault().Rows("SELECT UNIQUE_ID FROM DOCUMENTS WHERE ID = 'NEW'").empty());
@@ -256,15 +265,15 @@ TEST_P(Registration, ADatabaseFailureAfterTheDocumentRowRollsItBack) {
       "CREATE TABLE PARENT_CHILD (PARENT_UNIQUE_ID INTEGER NOT NULL, CHILD_UNIQUE_ID INTEGER NOT NULL, "
       "LINK_INDEX INTEGER NOT NULL)");
   vault().ClearMessages();
-  EXPECT_TRUE(Save(kCopies + "NEW.SLDASM", 2)) << ::testing::PrintToString(vault().Messages());
+  EXPECT_TRUE(Save(kCopies + "NEW.SLDASM", CadDocumentType::Assembly)) << ::testing::PrintToString(vault().Messages());
   EXPECT_EQ(vault().Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE ID = 'NEW'"), std::vector<std::string>{"1"});
   EXPECT_EQ(Links("NEW.SLDASM"), std::vector<std::string>{"SHAFT|1"});
 }
 
 TEST_P(Registration, AMissingScriptFileIsRefused) {
   WriteDocument(kCopies + "NEW.SLDPRT", {});
-  std::filesystem::remove(vault().TempFile(PdmHost::kScriptFile));
-  EXPECT_FALSE(Save(kCopies + "NEW.SLDPRT", 1));
+  std::filesystem::remove(vault().TempFile(hostprotocol::kScriptFile));
+  EXPECT_FALSE(Save(kCopies + "NEW.SLDPRT", CadDocumentType::Part));
   ASSERT_EQ(vault().Messages().size(), 1u);
   EXPECT_NE(vault().Messages()[0].find("vlmscrpt.out does not exist"), std::string::npos) << vault().Messages()[0];
 }
@@ -274,9 +283,92 @@ TEST_P(Registration, WithTheModeOffASaveRegistersNothing) {
   const std::vector<std::string> before = Counts();
   WriteDocument(kCopies + "NEW.SLDPRT", {{cad::ReferenceKind::Component, kFolder + "NOWHERE.SLDPRT", 1, ""}});
   WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=NEW\r\n");
-  EXPECT_TRUE(Save(kCopies + "NEW.SLDPRT", 1));
+  EXPECT_TRUE(Save(kCopies + "NEW.SLDPRT", CadDocumentType::Part));
   EXPECT_EQ(Counts(), before);
   EXPECT_TRUE(vault().Messages().empty());
+}
+
+// With commits deferred, the saves wait in one transaction until the option
+// is set again: each document is still registered or refused whole, a path
+// held in another case is still found (a row from before the batch, or one
+// the batch wrote), and other clients see the rows only once committed.
+TEST_P(Registration, DeferredSavesAreCommittedTogetherEachWhole) {
+  ASSERT_EQ(vault().Call("Option DEFER_REGISTRATION_COMMIT 1"), 1);
+  std::filesystem::create_directories(vault().HostPath("C:\\VAULT\\COPIES\\"));  // a twin of the copies' folder
+  const std::vector<std::string> before = Counts();
+  struct Case {
+    std::string path;
+    std::string id;
+    std::string refusal;  // "" when registered
+  };
+  const Case cases[] = {
+      {kCopies + "NEW.SLDPRT", "NEW", ""},
+      {kCopies + "PUMP 2.SLDASM", "PUMP", "the ID PUMP is already registered for an assembly"},
+      {kCopies + "new.sldprt", "NEW 2", "new.sldprt is already registered, as unique ID"},
+      {"C:\\VAULT\\COPIES\\New.SLDPRT", "NEW 3", "New.SLDPRT is already registered, as unique ID"},
+      {kFolder + "shaft.sldprt", "SHAFT 2", "shaft.sldprt is already registered, as unique ID 1001"},
+      {kCopies + "OTHER.SLDASM", "OTHER", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    vault().ClearMessages();
+    WriteDocument(c.path,
+                  c.path.ends_with("OTHER.SLDASM")
+                      ? std::vector<cad::Reference>{{cad::ReferenceKind::Component, kCopies + "NEW.SLDPRT", 1, ""}}
+                      : std::vector<cad::Reference>{});
+    WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=" + c.id + "\r\n");
+    EXPECT_EQ(Save(c.path, c.path.ends_with(".SLDASM") ? CadDocumentType::Assembly : CadDocumentType::Part),
+              c.refusal.empty());
+    if (!c.refusal.empty()) {
+      ASSERT_EQ(vault().Messages().size(), 1u);
+      EXPECT_NE(vault().Messages()[0].find(c.refusal), std::string::npos) << vault().Messages()[0];
+    }
+  }
+  EXPECT_EQ(Counts(), before) << "nothing is seen before the commit";
+  ASSERT_EQ(vault().Call("Option DEFER_REGISTRATION_COMMIT 1"), 1);
+  EXPECT_EQ(vault().Rows("SELECT ID FROM DOCUMENTS WHERE FILE_DIRECTORY = '" + kCopies + "' ORDER BY ID"),
+            (std::vector<std::string>{"NEW", "OTHER"}));
+  EXPECT_EQ(Links("OTHER.SLDASM"), std::vector<std::string>{"NEW|1"});
+
+  // The end of the save mode commits the next ones.
+  WriteDocument(kCopies + "LAST.SLDPRT", {});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=LAST\r\n");
+  ASSERT_TRUE(Save(kCopies + "LAST.SLDPRT", CadDocumentType::Part));
+  ASSERT_EQ(vault().Call("Option NO_INPUT_SAVE_MODE 0"), 1);
+  EXPECT_EQ(vault().Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE ID = 'LAST'"), std::vector<std::string>{"1"});
+}
+
+// A commit that fails registers nothing of its batch and the command fails,
+// telling why; the
+// parent-child rows that waited are as before it, and the next batch
+// registers.
+TEST_P(Registration, ADeferredCommitThatFailsRegistersNothingOfItsBatch) {
+  if (GetParam() != Backend::Postgres) GTEST_SKIP() << "only PostgreSQL checks a constraint at the commit";
+  vault().Rows(
+      "CREATE FUNCTION refuse_at_commit() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$ BEGIN RAISE EXCEPTION 'refused at the commit'; END $$");
+  vault().Rows(
+      "CREATE CONSTRAINT TRIGGER refuse_at_commit AFTER INSERT ON DOCUMENTS DEFERRABLE INITIALLY DEFERRED "
+      "FOR EACH ROW EXECUTE FUNCTION refuse_at_commit()");
+  ASSERT_EQ(vault().Call("Option DEFER_REGISTRATION_COMMIT 1"), 1);
+  const std::vector<std::string> before = Counts();
+  WriteDocument(kCopies + "TOP.SLDASM", {{cad::ReferenceKind::Component, kCopies + "LATER.SLDPRT", 1, ""}});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=TOP\r\n");
+  ASSERT_TRUE(Save(kCopies + "TOP.SLDASM", CadDocumentType::Assembly));
+  vault().ClearMessages();
+  EXPECT_EQ(vault().Call("Option DEFER_REGISTRATION_COMMIT 1"), 0);
+  ASSERT_EQ(vault().Messages().size(), 1u);
+  EXPECT_NE(vault().Messages()[0].find("refused at the commit"), std::string::npos) << vault().Messages()[0];
+  EXPECT_EQ(Counts(), before);
+
+  vault().Rows("DROP TRIGGER refuse_at_commit ON DOCUMENTS");
+  WriteDocument(kCopies + "LATER.SLDPRT", {});
+  WriteScript("@CURRENT_PROJECT=PRJ-1\r\nID=LATER\r\n");
+  ASSERT_TRUE(Save(kCopies + "LATER.SLDPRT", CadDocumentType::Part)) << ::testing::PrintToString(vault().Messages());
+  ASSERT_EQ(vault().Call("Option DEFER_REGISTRATION_COMMIT 0"), 1);
+  EXPECT_EQ(vault().Rows("SELECT COUNT(*) FROM DOCUMENTS WHERE ID IN ('TOP', 'LATER')"), std::vector<std::string>{"1"});
+  EXPECT_EQ(vault().Rows("SELECT COUNT(*) FROM PARENT_CHILD"), std::vector<std::string>{before[1]})
+      << "no row waited for LATER from the batch that failed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Registration, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);

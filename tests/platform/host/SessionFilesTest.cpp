@@ -18,7 +18,7 @@ class SessionFiles : public ::testing::Test {
   void Line(const std::string& key, const std::string& value, TextMode mode) {
     channel.WriteScriptLine(key, value, mode);
   }
-  std::string Script() const { return vault.TempFileBytes(PdmHost::kScriptFile); }
+  std::string Script() const { return vault.TempFileBytes(hostprotocol::kScriptFile); }
 
   HostInstallation vault;
   CommandChannel channel{vault.Platform().Connector(), vault.Platform().Files()};
@@ -62,20 +62,20 @@ TEST_F(SessionFiles, TheKeptScriptIsInTheCodePageAndRefusesWhatItCannotHold) {
 
 TEST_F(SessionFiles, AScriptRemovedOrReplacedBetweenDocumentsIsWrittenAgain) {
   Line("@CURRENT_PROJECT", "A", TextMode::Write);
-  fsys::remove(vault.TempFile(PdmHost::kScriptFile));
+  fsys::remove(vault.TempFile(hostprotocol::kScriptFile));
   Line("@CURRENT_PROJECT", "B", TextMode::Write);
   Line("ID", "X", TextMode::Append);
   EXPECT_EQ(Script(), "@CURRENT_PROJECT=B\r\nID=X\r\n");
 
   vault.WriteTempFile("other", "@CURRENT_PROJECT=OTHER\r\n");
-  fsys::rename(vault.TempFile("other"), vault.TempFile(PdmHost::kScriptFile));
+  fsys::rename(vault.TempFile("other"), vault.TempFile(hostprotocol::kScriptFile));
   Line("@CURRENT_PROJECT", "C", TextMode::Write);
   EXPECT_EQ(Script(), "@CURRENT_PROJECT=C\r\n");
 }
 
 TEST_F(SessionFiles, AScriptMadeReadOnlyIsNotWrittenAtTheNextDocument) {
   Line("@CURRENT_PROJECT", "A", TextMode::Write);
-  const fsys::path file = vault.TempFile(PdmHost::kScriptFile);
+  const fsys::path file = vault.TempFile(hostprotocol::kScriptFile);
   fsys::permissions(file, fsys::perms::owner_write | fsys::perms::group_write | fsys::perms::others_write,
                     fsys::perm_options::remove);
   try {

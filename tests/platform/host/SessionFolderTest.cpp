@@ -109,7 +109,7 @@ TEST(SessionFolderTest, TwoSessionsOnOneInstallationKeepTheirAnswersApart) {
     EXPECT_NE(second, first);
     EXPECT_EQ(vault.Call("FetchByUid 1001 DESCRIPTION"), 1);
     EXPECT_EQ(other.Cad().CallBack("VELMORA@VelmoraShell", 0, "FetchByUid 1000 ID"), 1);
-    EXPECT_EQ(vault.TempFileBytes(host::PdmHost::kQueryFile), "DESCRIPTION=Drive shaft\r\n");
+    EXPECT_EQ(vault.TempFileBytes(hostprotocol::kQueryFile), "DESCRIPTION=Drive shaft\r\n");
     EXPECT_FALSE(fsys::exists(first / "vlmreslt.in"));
   }
   EXPECT_TRUE(fsys::exists(first));

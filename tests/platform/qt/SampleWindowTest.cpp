@@ -327,13 +327,13 @@ TEST_F(SampleWindow, WhileADuplicationRunsOnlyCancelTakesAClickAndClosingCancels
 
 TEST_F(SampleWindow, ClicksAndTypingReachTheSettingsThroughTheHandlers) {
   ClickIndicator("CopySelected");
-  EXPECT_EQ(Ctx().Settings.GLOBALCOPYCOMPLETE, 1);
+  EXPECT_EQ(Ctx().Settings.copyScope, CopyScope::SelectedComponents);
   EXPECT_TRUE(Widget<QAbstractButton>("CopySelected")->isChecked());
   EXPECT_FALSE(Widget<QAbstractButton>("CopyComplete")->isChecked());
   ClickIndicator("CopyComplete");
-  EXPECT_EQ(Ctx().Settings.GLOBALCOPYCOMPLETE, 2);
+  EXPECT_EQ(Ctx().Settings.copyScope, CopyScope::CompleteStructure);
   ClickIndicator("OpenAsm");
-  EXPECT_EQ(Ctx().Settings.GLOBALOPENASSEMBLY, 0);
+  EXPECT_EQ(Ctx().Settings.openAfterDuplication, false);
   EXPECT_FALSE(Widget<QAbstractButton>("OpenAsm")->isChecked());
 
   ClickIndicator("Register");
@@ -347,27 +347,27 @@ TEST_F(SampleWindow, ClicksAndTypingReachTheSettingsThroughTheHandlers) {
   EXPECT_EQ(Ctx().form.MultiPage1.Value(), 2u);
   EXPECT_FALSE(Widget<QWidget>("ReplaceText")->isVisible());
   ClickIndicator("replace");
-  EXPECT_EQ(Ctx().Settings.GLOBALPREFIX, 3);
+  EXPECT_EQ(Ctx().Settings.namingMode, NamingMode::Replace);
   EXPECT_TRUE(Widget<QWidget>("ReplaceText")->isVisible());
   TypeInto("ReplaceText", "PUMP");
   TypeInto("ReplaceWithText", "VALVE");
-  EXPECT_EQ(Ctx().Settings.GLOBALREPLACETEXT, "PUMP");
-  EXPECT_EQ(Ctx().Settings.GLOBALREPLACEWITHTEXT, "VALVE");
+  EXPECT_EQ(Ctx().Settings.replaceText, "PUMP");
+  EXPECT_EQ(Ctx().Settings.replaceWithText, "VALVE");
   ClickIndicator("Prefix");
-  EXPECT_EQ(Ctx().Settings.GLOBALPREFIX, 2);
+  EXPECT_EQ(Ctx().Settings.namingMode, NamingMode::Prefix);
   EXPECT_FALSE(Widget<QWidget>("ReplaceText")->isVisible());
   TypeInto("SuffixPrefix", "_B");
-  EXPECT_EQ(Ctx().Settings.GLOBALPREFIXTEXT, "_B");
+  EXPECT_EQ(Ctx().Settings.affixText, "_B");
 
   ShowPage(4);
   ClickIndicator("NewDir");
-  EXPECT_EQ(Ctx().Settings.CREATEINNEWDIRECTORY, 2);
+  EXPECT_EQ(Ctx().Settings.targetDirectories, TargetDirectories::NewRoot);
   TypeInto("NewDirectory", "C:\\NEW");
-  EXPECT_EQ(Ctx().Settings.STARTDIRROOT, "C:\\NEW\\");
+  EXPECT_EQ(Ctx().Settings.newRootDirectory, "C:\\NEW\\");
   ClickIndicator("Flat_Structure");
-  EXPECT_EQ(Ctx().Settings.GLOBALFLATSTRUCTURE, 1);
+  EXPECT_EQ(Ctx().Settings.keepDirectoryLevels, true);
   ClickIndicator("OriginalDir");
-  EXPECT_EQ(Ctx().Settings.CREATEINNEWDIRECTORY, 1);
+  EXPECT_EQ(Ctx().Settings.targetDirectories, TargetDirectories::Original);
   EXPECT_FALSE(Widget<QWidget>("NewDirectory")->isVisible());
 }
 
@@ -379,7 +379,7 @@ TEST_F(SampleWindow, ThePatternBoxAndTheFieldListsWorkAsTheUserUsesThem) {
   QTest::keyClick(patterns, Qt::Key_Return);
   QTest::keyClicks(patterns, "^VALVE");
   EXPECT_EQ(Ctx().form.FilterEditBox.Text(), "^PUMP\r\n^VALVE");
-  EXPECT_EQ(Ctx().Settings.FILTER, (std::vector<std::string>{"^PUMP", "^VALVE"}));
+  EXPECT_EQ(Ctx().Settings.filterPatterns, (std::vector<std::string>{"^PUMP", "^VALVE"}));
   EXPECT_TRUE(Widget<QWidget>("FilterTitle")->isVisible());
 
   ShowPage(3);
@@ -387,10 +387,10 @@ TEST_F(SampleWindow, ThePatternBoxAndTheFieldListsWorkAsTheUserUsesThem) {
   DoubleClickEntry("DBFieldList", "MATERIAL");  // listed once only
   DoubleClickEntry("DBFieldList", "COST");
   EXPECT_EQ(Entries("FieldsToRead"), QStringList({"MATERIAL", "COST"}));
-  EXPECT_EQ(Ctx().Settings.FIELDTOREAD, (std::vector<std::string>{"MATERIAL", "COST"}));
+  EXPECT_EQ(Ctx().Settings.fieldsToRead, (std::vector<std::string>{"MATERIAL", "COST"}));
   DoubleClickEntry("FieldsToRead", "MATERIAL");
   EXPECT_EQ(Entries("FieldsToRead"), QStringList({"COST"}));
-  EXPECT_EQ(Ctx().Settings.FIELDTOREAD, (std::vector<std::string>{"COST"}));
+  EXPECT_EQ(Ctx().Settings.fieldsToRead, (std::vector<std::string>{"COST"}));
 }
 
 TEST_F(SampleWindow, ASimulationFillsTheListsAndTheNewTreeWithTheirIcons) {
