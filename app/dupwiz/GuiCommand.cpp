@@ -11,7 +11,6 @@
 #include <string>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -30,9 +29,6 @@
 namespace velmora::dupwiz {
 
 namespace {
-
-// How often a running duplication lets the window handle its events.
-constexpr qint64 kEventsEveryMs = 40;
 
 // One wizard on the local platform of an installation, with the Qt services
 // as its user interface. The texts the CAD application sends to the user
@@ -98,17 +94,13 @@ int RunWindow(GuiSession& session, const FormChoices& choices, std::ostream& out
   qt::FormView view(session.ctx.form);
   session.ui->SetWindow(&view);
   // Ctrl-C or a TERM: a run in progress ends as a failure does, between two
-  // documents; the window closes when the event loop next looks. Between
-  // two documents the window also repaints and takes a click on "Cancel"
-  // (the run disabled everything else), a few times a second at most.
+  // documents; the window closes when the event loop next looks. While a
+  // run goes, the window repaints and takes a click on "Cancel" (the run
+  // disabled everything else) after the form's changes and between two
+  // documents, every few dozen milliseconds.
   const StopSignals stop;
-  QElapsedTimer sinceEvents;
-  sinceEvents.start();
-  session.ctx.services.stopRequested = [&stop, &sinceEvents] {
-    if (sinceEvents.elapsed() >= kEventsEveryMs) {
-      QCoreApplication::processEvents();
-      sinceEvents.restart();
-    }
+  session.ctx.services.stopRequested = [&stop, &view] {
+    view.KeepLive();
     return stop.Requested();
   };
   QTimer watch;

@@ -61,6 +61,25 @@ std::optional<Column> DocumentStore::FindColumn(std::string_view name) {
 }
 
 std::optional<std::string> DocumentStore::FetchField(std::int64_t uniqueId, const Column& column) {
+  if (rows_ != nullptr && rows_->Open()) {
+    std::string value;
+    DocumentRows::Known known = rows_->Find(schema::DocumentTable, schema::UniqueId, uniqueId, column.name, value);
+    if (known == DocumentRows::Known::Unknown) {
+      static const std::string rowText =
+          fmt::format("SELECT * FROM {} WHERE {} = ?", schema::DocumentTable, schema::UniqueId);
+      const auto rows = Connection().Execute(rowText, {uniqueId});
+      if (rows->Next()) {
+        rows_->Keep(schema::DocumentTable, schema::UniqueId, uniqueId, *rows, 0);
+        value = rows->Value(column.name);
+        known = DocumentRows::Known::Present;
+      } else {
+        rows_->KeepAbsent(schema::DocumentTable, schema::UniqueId, uniqueId);
+        known = DocumentRows::Known::Absent;
+      }
+    }
+    if (known == DocumentRows::Known::Absent) return std::nullopt;
+    return value;
+  }
   auto text = fieldStatements_.find(column.name);
   if (text == fieldStatements_.end())
     text = fieldStatements_

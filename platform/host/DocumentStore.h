@@ -10,6 +10,7 @@
 
 #include "pdm/ConnectionValues.h"
 #include "pdm/Database.h"
+#include "pdm/DocumentRows.h"
 
 namespace velmora::host {
 
@@ -32,8 +33,13 @@ class DocumentStore {
   std::optional<Column> FindColumn(std::string_view name);
 
   // One field of the document with the unique ID; no value when there is no
-  // such row. column must come from FindColumn. NULL reads as "".
+  // such row. column must come from FindColumn. NULL reads as "". While a run
+  // of the shared rows is open, the whole row is read once and every field
+  // of it answered from there.
   std::optional<std::string> FetchField(std::int64_t uniqueId, const Column& column);
+  // The document rows the wizard's runs share with the host; none keeps none.
+  void ShareRows(DocumentRows* rows) { rows_ = rows; }
+  DocumentRows* SharedRows() const { return rows_; }
 
   // The kind of a registered row that keeps a new document of kind from
   // carrying id: a document of the same kind, or a project (a part, an
@@ -65,6 +71,7 @@ class DocumentStore {
   std::unique_ptr<DatabaseConnection> open_;
   std::vector<Column> columns_;
   std::map<std::string, std::string, std::less<>> fieldStatements_;  // column name -> FetchField's text
+  DocumentRows* rows_ = nullptr;
   // Hashes of the folded paths while kept: a miss is certain, a hit is
   // looked at in the table.
   std::optional<std::unordered_set<std::size_t>> foldedPaths_;

@@ -56,6 +56,20 @@ bool KeptFile::LookAgain(bool writable) {
   return true;
 }
 
+std::string KeptFile::Read() {
+  std::string bytes(static_cast<std::size_t>(size_), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t read = ::pread(open_->Get(), bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) ThrowErrno();
+    if (read == 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
 void KeptFile::Replace(std::string_view text) {
   WriteAt(open_->Get(), text, 0);
   const auto length = static_cast<off_t>(text.size());

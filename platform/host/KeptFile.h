@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace velmora::fs {
@@ -20,7 +21,9 @@ namespace velmora::host {
 // when it is closed (ext4 does, to keep replaced files whole after a crash),
 // which cost a millisecond a write. Only what the old text had beyond the new
 // one is cut: a truncation is a journalled change even where it changes
-// nothing. The writes throw std::system_error with the system's reason.
+// nothing. A reader keeps the file the same way, so that an answer costs a
+// look and a read. The reads and writes throw std::system_error with the
+// system's reason.
 class KeptFile {
  public:
   KeptFile();
@@ -42,6 +45,8 @@ class KeptFile {
   bool StillLinked() { return LookAgain(false); }
   bool StillWritable() { return LookAgain(true); }
 
+  // The file's bytes as last seen (StillLinked), read from its start.
+  std::string Read();
   // The file's text made text.
   void Replace(std::string_view text);
   // Text written after the file's end as last seen or written.

@@ -42,6 +42,7 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, st
       [file = std::move(openDocuments)](const std::vector<std::string>& paths) { file->Write(paths); });
   connector_ = std::make_unique<cad::LocalCadConnector>(*cad_);
   host_ = std::make_unique<PdmHost>(config_, *database_, connection_, drives_, std::move(selection));
+  host_->ShareRunRows(runRows_);
   // The benchmarks count the host's commands of a session.
   if (const char* statistics = std::getenv("VELMORA_HOST_STATISTICS"); statistics != nullptr && *statistics != '\0')
     host_->WriteStatisticsAtEnd(statistics);
@@ -53,15 +54,17 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& installationFolder, st
 LocalPlatform::~LocalPlatform() { cad_->UnregisterAddIn(std::string(hostprotocol::kModule)); }
 
 WizardServices LocalPlatform::ServicesFor(UiServices& ui, FileServices* files, Database* database) {
-  return {*connector_,
-          files ? *files : *files_,
-          database ? *database : *database_,
-          ui,
-          HostPath(config_.root.string()),
-          config_.usersDirectory,
-          connection_,
-          journal_.get(),
-          config_.libraryFolders};
+  WizardServices services{*connector_,
+                          files ? *files : *files_,
+                          database ? *database : *database_,
+                          ui,
+                          HostPath(config_.root.string()),
+                          config_.usersDirectory,
+                          connection_,
+                          journal_.get(),
+                          config_.libraryFolders};
+  services.documentRows = &runRows_;
+  return services;
 }
 
 }  // namespace velmora::host

@@ -71,6 +71,7 @@ class LocalPlatform {
   ConnectionValues connection_;
   std::unique_ptr<cad::LocalCadApplication> cad_;
   std::unique_ptr<cad::LocalCadConnector> connector_;
+  DocumentRows runRows_;  // what a wizard's run and the host both read
   std::unique_ptr<PdmHost> host_;
   std::unique_ptr<journal::InstallationJournal> journal_;
 };

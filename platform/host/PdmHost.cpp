@@ -105,6 +105,8 @@ bool PdmHost::OnSave(const std::string& documentPath, std::string& error) {
     document.script = ReadScriptFile(tempFolder_ / hostprotocol::kScriptFile, codePage_);
     document.user = Option("USER_NAME");
     document.shortExtensionsOff = Option("DONT_ASSOCIATE_PRT_ASM_DRW_EXTENSIONS_TO_SW") == "-1";
+    // What a run read of the table is no longer what it holds.
+    if (DocumentRows* const rows = store_.SharedRows(); rows != nullptr) rows->Clear();
     if (Option(std::string(hostprotocol::kDeferRegistrationCommit)) == hostprotocol::kDeferOn) {
       batch_.Register(document, pendingLinks_);
     } else {

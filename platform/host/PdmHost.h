@@ -42,6 +42,11 @@ class PdmHost : public cad::CadAddIn {
   // benchmarks read it; without a file nothing is kept beyond two numbers.
   void WriteStatisticsAtEnd(std::filesystem::path file) { statisticsFile_ = std::move(file); }
 
+  // The document rows the wizard's runs share with the host: while a run is
+  // open, FetchByUid reads a document's row once and answers every field of
+  // it from there. A registration forgets them.
+  void ShareRunRows(DocumentRows& rows) { store_.ShareRows(&rows); }
+
   void SetSelection(std::string selection) { selection_ = std::move(selection); }
   // The option as "GetOption" answers it: a value set in this session, else
   // the configuration's, else "".

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "fs/HostTextFile.h"
 #include "host/PdmHost.h"
 #include "pdm/HostProtocol.h"
 
@@ -15,7 +16,9 @@ SessionFiles::SessionFiles(std::unique_ptr<FileServices> files, fs::CodePage cod
     : ForwardingFileServices(*files),
       files_(std::move(files)),
       scriptFile_(files_->TempFolder().Join(hostprotocol::kScriptFile)),
-      codePage_(std::move(codePage)) {}
+      codePage_(std::move(codePage)),
+      resultFile_(files_->TempFolder().Join(hostprotocol::kResultFile)),
+      queryFile_(files_->TempFolder().Join(hostprotocol::kQueryFile)) {}
 
 SessionFiles::~SessionFiles() = default;
 
@@ -33,6 +36,25 @@ void SessionFiles::WriteHostText(const HostPath& path, std::string_view text, Te
   // the platform writes any file, with its checks and messages.
   ForwardingFileServices::WriteHostText(path, text, mode);
   Keep(path);
+}
+
+std::vector<std::string> SessionFiles::ReadHostLines(const HostPath& path) const {
+  KeptFile* const answer = path == resultFile_ ? &result_ : path == queryFile_ ? &query_ : nullptr;
+  if (answer == nullptr) return ForwardingFileServices::ReadHostLines(path);
+  try {
+    if (answer->StillLinked()) return fs::SplitTextLines(codePage_.Decode(answer->Read(), path.Text()));
+  } catch (const std::system_error&) {
+    answer->Close();
+  }
+  // The first read, and a file that is gone or was replaced: read as the
+  // platform reads any file, with its checks and messages.
+  std::vector<std::string> lines = ForwardingFileServices::ReadHostLines(path);
+  try {
+    answer->Open(path.Text(), O_RDONLY);
+  } catch (const std::system_error&) {
+    // The answer is read; the next one is read as this one was.
+  }
+  return lines;
 }
 
 bool SessionFiles::WriteKept(std::string_view text, TextMode mode) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/ForwardingFileServices.h"
 #include "fs/CodePage.h"
@@ -18,12 +19,16 @@ namespace velmora::host {
 // the lines. Every line is in the file when its call returns, as before: the
 // host may read it at any time. The wizard is the file's only writer. The
 // script file is written in codePage, as the platform writes every text file.
+// The host's two answer files are kept open for reading the same way from
+// their first read on, so that reading an answer is a look and a read; one
+// that was removed or replaced since is read and kept again by its name.
 class SessionFiles : public ForwardingFileServices {
  public:
   SessionFiles(std::unique_ptr<FileServices> files, fs::CodePage codePage);
   ~SessionFiles() override;
 
   void WriteHostText(const HostPath& path, std::string_view text, TextMode mode) override;
+  std::vector<std::string> ReadHostLines(const HostPath& path) const override;
 
  private:
   // Writes through the kept descriptor; false when there is none fit for it.
@@ -34,6 +39,10 @@ class SessionFiles : public ForwardingFileServices {
   HostPath scriptFile_;
   fs::CodePage codePage_;
   KeptFile open_;
+  HostPath resultFile_;
+  HostPath queryFile_;
+  mutable KeptFile result_;  // kept for reading
+  mutable KeptFile query_;
 };
 
 }  // namespace velmora::host

@@ -39,7 +39,10 @@ void ControlBinding::Mirror(Aspect aspect, std::size_t index) {
     case Aspect::Font: MirrorFont(); break;
     case Aspect::BackColour:
     case Aspect::ForeColour: MirrorColours(); break;
-    case Aspect::Visible: widget_->setVisible(control_.Visible()); break;
+    case Aspect::Visible:
+      widget_->setVisible(control_.Visible());
+      MirrorVisible();
+      break;
     case Aspect::Enabled: widget_->setEnabled(control_.Enabled()); break;
     case Aspect::Align: MirrorAlign(); break;
     default: MirrorKind(aspect, index); break;

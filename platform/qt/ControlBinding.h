@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPalette>
 #include <QWidget>
@@ -37,6 +38,19 @@ class ControlBinding {
   // Brings the widget in line with one change of the control.
   void Mirror(Aspect aspect, std::size_t index);
 
+  // While a run goes, a list or a tree keeps its new rows back and shows
+  // them a batch at a time when told to Flush (which the view does whenever
+  // the window gets to repaint), as many as it makes until the deadline;
+  // work that a whole batch of changes needs once (fitting columns) waits
+  // until EndBatch.
+  void BeginBatch() { batching_ = true; }
+  void EndBatch() {
+    batching_ = false;
+    Flush();
+    BatchEnded();
+  }
+  virtual void Flush(QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever)) { (void)until; }
+
  protected:
   // The aspects of the kind (value, text, rows...); index as the change gives it.
   virtual void MirrorKind(Aspect aspect, std::size_t index) = 0;
@@ -47,6 +61,8 @@ class ControlBinding {
   // is too wide; 0 for a control whose text is not fitted.
   virtual int CaptionRoom() const { return 0; }
   virtual void MirrorAlign() {}
+  // After the widget was shown or hidden as the control is.
+  virtual void MirrorVisible() {}
   // The palette roles the control's back and fore colours go to.
   virtual QPalette::ColorRole BackRole() const { return QPalette::Window; }
   virtual QPalette::ColorRole ForeRole() const { return QPalette::WindowText; }
@@ -57,6 +73,9 @@ class ControlBinding {
   // True while the binding writes into its widget: the widget's signals
   // are then echoes, not user actions.
   bool Mirroring() const { return mirroring_ > 0; }
+  // Whether a run goes (BeginBatch), and what the kind does when it ends.
+  bool Batching() const { return batching_; }
+  virtual void BatchEnded() {}
 
   // Connects a signal of one of the binding's widgets to a user action; the
   // action is skipped while the binding mirrors. The action is the edge of
@@ -94,6 +113,7 @@ class ControlBinding {
   QWidget* widget_;
   Placer placer_;
   int mirroring_ = 0;
+  bool batching_ = false;
   std::vector<QMetaObject::Connection> connections_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QResizeEvent>
 
 #include "qt/Fonts.h"
@@ -34,10 +35,13 @@ FormView::FormView(WizardForm& form, QWidget* parent) : QWidget(parent), form_(f
   }
   for (Control* control : form_.Controls()) Bind(*control);
   observer_ = form_.AddObserver([this](const ControlChange& change) { OnChange(change); });
+  form_.SetRunPulse([this] { KeepLive(); });
+  sinceEvents_.start();
   if (form_.IsShown()) show();
 }
 
 FormView::~FormView() {
+  form_.SetRunPulse(nullptr);
   form_.RemoveObserver(observer_);
   // The bindings go before the widgets they watch.
   byControl_.clear();
@@ -159,20 +163,50 @@ void FormView::resizeEvent(QResizeEvent* event) {
 
 void FormView::OnChange(const ControlChange& change) {
   if (change.control == nullptr) {
-    if (change.aspect == Aspect::FormShown) show();
-    if (change.aspect == Aspect::FormClosed) close();
+    switch (change.aspect) {
+      case Aspect::FormShown: show(); break;
+      case Aspect::FormClosed: close(); break;
+      case Aspect::RunBegun:
+        for (const auto& binding : bindings_) binding->BeginBatch();
+        sinceEvents_.restart();
+        break;
+      case Aspect::RunEnded:
+        for (const auto& binding : bindings_) binding->EndBatch();
+        // Not in the middle of the handler that ended the run.
+        if (closeAfterRun_) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        closeAfterRun_ = false;
+        break;
+      default: break;
+    }
     return;
   }
   const auto it = byControl_.find(change.control);
   if (it != byControl_.end()) it->second->Mirror(change.aspect, change.index);
 }
 
+void FormView::KeepLive() {
+  if (handlingEvents_ || sinceEvents_.elapsed() < kEventsEveryMs) return;
+  handlingEvents_ = true;
+  // What the run changed is shown as far as a share of the interval goes:
+  // the rest waits for the next time.
+  const QDeadlineTimer until(kEventsEveryMs / 2);
+  for (const auto& binding : bindings_) binding->Flush(until);
+  QCoreApplication::processEvents();
+  handlingEvents_ = false;
+  sinceEvents_.restart();
+}
+
 // cppcheck-suppress unusedFunction ; Qt calls it
 void FormView::closeEvent(QCloseEvent* event) {
   if (form_.IsRunning()) {
     // Closing the window while a duplication runs stops the run; the
-    // wizard ends when it has.
-    form_.CancelRun.Click();
+    // wizard ends when it has. A simulation cannot be stopped: the window
+    // closes when it is over.
+    if (form_.CancelRun.Visible()) {
+      form_.CancelRun.Click();
+    } else {
+      closeAfterRun_ = true;
+    }
     event->ignore();
     return;
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "form/WizardForm.h"
@@ -37,6 +38,13 @@ class FormView : public QWidget {
   // The icons of the image list named name, or null.
   const IconSet* IconsOf(const std::string& name) const;
 
+  // While a run of the wizard goes: handles the window's events (it
+  // repaints, takes the click on "Cancel" or the close box) when the last
+  // time is kEventsEveryMs ago, else does nothing. The form calls it after
+  // each of its changes; a run may call it between its steps too.
+  void KeepLive();
+  static constexpr qint64 kEventsEveryMs = 40;
+
  protected:
   // Closing the window is the user leaving the wizard, as "Exit" is.
   void closeEvent(QCloseEvent* event) override;
@@ -66,6 +74,11 @@ class FormView : public QWidget {
   // How much larger than laid out the window is.
   QSize extra_{0, 0};
   int observer_ = 0;
+  QElapsedTimer sinceEvents_;
+  bool handlingEvents_ = false;
+  // The close box was clicked while a run that cannot be stopped went on:
+  // the window closes once it is over.
+  bool closeAfterRun_ = false;
 };
 
 }  // namespace velmora::qt

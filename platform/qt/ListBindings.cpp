@@ -94,8 +94,13 @@ class ListViewBinding : public ControlBinding {
   void MirrorKind(Aspect aspect, std::size_t index) override {
     switch (aspect) {
       case Aspect::Columns: MirrorColumns(); break;
-      case Aspect::RowAdded: AddItem(index); break;
-      case Aspect::RowChanged: FillItem(*widget_->topLevelItem(static_cast<int>(index) - 1), list_.Row(index)); break;
+      case Aspect::RowAdded:
+        if (!Batching()) Flush();  // else shown at the next Flush
+        break;
+      case Aspect::RowChanged:
+        // A row kept back is shown as it is then.
+        if (index <= Shown()) FillItem(*widget_->topLevelItem(static_cast<int>(index) - 1), list_.Row(index));
+        break;
       case Aspect::RowsCleared: widget_->clear(); break;
       case Aspect::ImageList: MirrorRows(); break;
       default: break;
@@ -113,15 +118,25 @@ class ListViewBinding : public ControlBinding {
   }
   void MirrorRows() {
     widget_->clear();
-    for (std::size_t k = 1; k <= list_.RowCount(); ++k) AddItem(k);
+    Flush();
   }
-  void AddItem(std::size_t k) {
-    auto* item = new QTreeWidgetItem();
+  std::size_t Shown() const { return static_cast<std::size_t>(widget_->topLevelItemCount()); }
+  // The rows not shown yet, in one go (as many as the deadline lets).
+  void Flush(QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever)) override {
+    const std::size_t first = Shown() + 1;
+    if (first > list_.RowCount()) return;
+    MirrorScope scope(*this);
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (list_.LabelEdit()) flags |= Qt::ItemIsEditable;
-    item->setFlags(flags);
-    FillItem(*item, list_.Row(k));
-    widget_->insertTopLevelItem(static_cast<int>(k) - 1, item);
+    QList<QTreeWidgetItem*> items;
+    for (std::size_t k = first; k <= list_.RowCount(); ++k) {
+      if (k % 256 == 0 && until.hasExpired()) break;
+      auto* item = new QTreeWidgetItem();
+      item->setFlags(flags);
+      FillItem(*item, list_.Row(k));
+      items.push_back(item);
+    }
+    widget_->addTopLevelItems(items);
     FitColumnsLater();
   }
   void FillItem(QTreeWidgetItem& item, const ListRow& row) {
@@ -133,9 +148,13 @@ class ListViewBinding : public ControlBinding {
     item.setIcon(0, icons ? icons->ForKey(row.smallIcon) : QIcon());
   }
   // Columns are fitted to their texts once a run of row changes is over,
-  // not for every row.
+  // not for every row; while the wizard's run goes, once it has ended.
   void FitColumnsLater() {
     if (fitPending_) return;
+    if (Batching()) {
+      fitAfterBatch_ = true;
+      return;
+    }
     fitPending_ = true;
     QTimer::singleShot(0, widget_, [this] {
       fitPending_ = false;
@@ -143,11 +162,18 @@ class ListViewBinding : public ControlBinding {
     });
   }
 
+  void BatchEnded() override {
+    if (!fitAfterBatch_) return;
+    fitAfterBatch_ = false;
+    FitColumnsLater();
+  }
+
   ListView& list_;
   QTreeWidget* widget_;
   std::function<const IconSet*(const std::string&)> iconsOf_;
   LabelEditDelegate* delegate_ = nullptr;
   bool fitPending_ = false;
+  bool fitAfterBatch_ = false;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "qt/KindBindings.h"
@@ -18,7 +19,10 @@ class TreeBinding : public ControlBinding {
     widget_->setColumnCount(1);
     widget_->setUniformRowHeights(true);
     widget_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    widget_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The column is as wide as the texts it shows, fitted once a batch of
+    // changes is over: a header that fits itself to its contents measures
+    // the shown nodes again for every node that changes.
+    widget_->header()->setSectionResizeMode(QHeaderView::Fixed);
     widget_->header()->setStretchLastSection(false);
     OnUser(widget_, &QTreeWidget::itemClicked, [this](QTreeWidgetItem* item, int) { tree_.ClickNode(NodeOf(item)); });
     OnUser(widget_, &QTreeWidget::itemExpanded,
@@ -33,45 +37,142 @@ class TreeBinding : public ControlBinding {
 
   void MirrorKind(Aspect aspect, std::size_t index) override {
     switch (aspect) {
-      case Aspect::NodeAdded: AddItem(tree_.Node(index)); break;
-      case Aspect::NodeChanged: FillItem(*items_[index - 1], tree_.Node(index)); break;
+      case Aspect::NodeAdded:
+        if (Batching()) return;  // shown at the next Flush
+        Flush();
+        break;
+      case Aspect::NodeChanged:
+        if (index > items_.size()) return;  // kept back: shown as it is then
+        if (Batching()) {
+          changed_.push_back(index);
+          return;
+        }
+        FillItem(index, tree_.Node(index));
+        break;
       case Aspect::NodesCleared:
         widget_->clear();
         items_.clear();
+        images_.clear();
+        changed_.clear();
         break;
-      case Aspect::Selection: MirrorSelection(); break;
+      case Aspect::Selection: MirrorSelection(); return;
       case Aspect::ImageList: MirrorNodes(); break;
-      default: break;
+      default: return;
     }
+    FitColumnLater();
   }
   std::vector<Aspect> KindAspects() const override { return {Aspect::ImageList}; }
+  // Once the changes of the moment (or the wizard's run) are over.
+  void FitColumnLater() {
+    if (fitPending_) return;
+    if (Batching()) {
+      fitAfterBatch_ = true;
+      return;
+    }
+    fitPending_ = true;
+    QTimer::singleShot(0, widget_, [this] {
+      fitPending_ = false;
+      widget_->header()->resizeSections(QHeaderView::ResizeToContents);
+    });
+  }
+  void BatchEnded() override {
+    if (!fitAfterBatch_) return;
+    fitAfterBatch_ = false;
+    FitColumnLater();
+  }
+  // A tree that is not shown (AsmTree) makes its items only once it is.
+  void MirrorVisible() override {
+    if (!tree_.Visible() || items_.size() == tree_.NodeCount()) return;
+    Flush();
+    MirrorSelection();
+    FitColumnLater();
+  }
 
   void MirrorNodes() {
     widget_->clear();
     items_.clear();
-    for (const TreeNode& node : tree_.Nodes()) AddItem(node);
+    images_.clear();
+    changed_.clear();
+    Flush();
     MirrorSelection();
   }
-  void AddItem(const TreeNode& node) {
-    auto* item = new QTreeWidgetItem();
-    item->setData(0, Qt::UserRole, static_cast<qulonglong>(node.index));
-    if (node.parent == 0) {
-      widget_->addTopLevelItem(item);
-    } else {
-      items_[node.parent - 1]->addChild(item);
+  // The nodes not shown yet, in one go: the children of a new node go into
+  // its item before that is in the tree, and the new children of a node
+  // shown already are added to it together.
+  void Flush(QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever)) override {
+    FlushChanges();
+    const std::size_t first = items_.size() + 1;
+    if (!tree_.Visible() || first > tree_.NodeCount()) return;
+    MirrorScope scope(*this);
+    QList<QTreeWidgetItem*> roots;
+    std::vector<std::pair<std::size_t, QList<QTreeWidgetItem*>>> toShown;
+    for (std::size_t i = first; i <= tree_.NodeCount(); ++i) {
+      if (i % 256 == 0 && until.hasExpired()) break;
+      const TreeNode& node = tree_.Node(i);
+      auto* item = new QTreeWidgetItem();
+      item->setData(0, Qt::UserRole, static_cast<qulonglong>(node.index));
+      item->setText(0, QString::fromStdString(node.text));
+      item->setIcon(0, IconOf(node));
+      items_.push_back(item);
+      images_.push_back(node.image);
+      if (node.parent == 0) {
+        roots.push_back(item);
+      } else if (node.parent >= first) {
+        items_[node.parent - 1]->addChild(item);
+      } else {
+        if (toShown.empty() || toShown.back().first != node.parent)
+          toShown.emplace_back(node.parent, QList<QTreeWidgetItem*>());
+        toShown.back().second.push_back(item);
+      }
     }
-    items_.push_back(item);
-    FillItem(*item, node);
+    widget_->addTopLevelItems(roots);
+    for (auto& [parent, children] : toShown) items_[parent - 1]->addChildren(children);
+    // An item takes its expansion only once it is in the tree.
+    for (std::size_t i = first; i <= items_.size(); ++i)
+      if (tree_.Node(i).expanded) items_[i - 1]->setExpanded(true);
+    FitColumnLater();
   }
-  void FillItem(QTreeWidgetItem& item, const TreeNode& node) {
-    item.setText(0, QString::fromStdString(node.text));
+  // The nodes shown already that changed while the run went, written with
+  // the tree's model silent and the tree then drawn again once: the tree
+  // would look for each item among its shown rows, one at a time.
+  void FlushChanges() {
+    if (changed_.empty()) return;
+    MirrorScope scope(*this);
+    QAbstractItemModel* model = widget_->model();
+    const bool wasBlocked = model->blockSignals(true);
+    std::vector<std::size_t> expanding;
+    for (std::size_t i : changed_) {
+      const TreeNode& node = tree_.Node(i);
+      // Expanding goes through the tree itself, not through its model.
+      if (items_[i - 1]->isExpanded() != node.expanded) expanding.push_back(i);
+      FillItem(i, node, false);
+    }
+    model->blockSignals(wasBlocked);
+    changed_.clear();
+    widget_->viewport()->update();
+    for (std::size_t i : expanding) items_[i - 1]->setExpanded(tree_.Node(i).expanded);
+    FitColumnLater();
+  }
+  // Only what differs is written: each write into an item that is shown
+  // makes the tree look for the item among its shown rows.
+  void FillItem(std::size_t i, const TreeNode& node, bool expansion = true) {
+    QTreeWidgetItem& item = *items_[i - 1];
+    const QString text = QString::fromStdString(node.text);
+    if (item.text(0) != text) item.setText(0, text);
+    if (images_[i - 1] != node.image) {
+      images_[i - 1] = node.image;
+      item.setIcon(0, IconOf(node));
+    }
+    if (expansion && item.isExpanded() != node.expanded) item.setExpanded(node.expanded);
+  }
+  QIcon IconOf(const TreeNode& node) const {
     const IconSet* icons = iconsOf_ ? iconsOf_(tree_.ImageListName()) : nullptr;
-    item.setIcon(0, icons ? icons->ForKey(node.image) : QIcon());
-    item.setExpanded(node.expanded);
+    return icons ? icons->ForKey(node.image) : QIcon();
   }
   void MirrorSelection() {
     const std::size_t selected = tree_.SelectedIndex();
-    if (selected == 0) {
+    if (selected > items_.size()) Flush();
+    if (selected == 0 || selected > items_.size()) {
       widget_->setCurrentItem(nullptr);
       widget_->clearSelection();
     } else {
@@ -87,6 +188,12 @@ class TreeBinding : public ControlBinding {
   std::function<const IconSet*(const std::string&)> iconsOf_;
   // The item of node i is items_[i - 1]: nodes are numbered as they are added.
   std::vector<QTreeWidgetItem*> items_;
+  // The image key each item shows.
+  std::vector<std::string> images_;
+  // Nodes shown already that changed while a run goes (some more than once).
+  std::vector<std::size_t> changed_;
+  bool fitPending_ = false;
+  bool fitAfterBatch_ = false;
 };
 
 }  // namespace

@@ -33,6 +33,8 @@ enum class Aspect {
   ImageList,     // tree or list view: the image list it draws its icons from
   FormShown,     // control is null
   FormClosed,    // control is null
+  RunBegun,      // control is null: BeginRun disabled the controls
+  RunEnded,      // control is null: EndRun gave them back
 };
 
 struct ControlChange {

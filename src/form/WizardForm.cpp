@@ -93,6 +93,7 @@ void WizardForm::Dispatch(const ControlChange& change) const {
   // A copy, so that an observer may add or remove observers while it runs.
   auto observers = observers_;
   for (const auto& [id, observer] : observers) observer(change);
+  Pulse();
 }
 
 void WizardForm::SetGroupReportOrder(GroupReportOrder order) {
@@ -130,17 +131,21 @@ void WizardForm::ShowRunFailure(std::string_view message) {
   MultiPage2.SetValue(1);
 }
 
-void WizardForm::BeginRun() {
+void WizardForm::BeginRun(RunKind kind) {
   if (running_) return;
-  running_ = true;
   enabledBeforeRun_.clear();
   for (Control* control : controls_) {
     if (control == &CancelRun) continue;
     enabledBeforeRun_.emplace_back(control, control->Enabled());
     control->SetEnabled(false);
   }
-  CancelRun.SetEnabled(true);
-  CancelRun.SetVisible(true);
+  if (kind == RunKind::Duplication) {
+    CancelRun.SetEnabled(true);
+    CancelRun.SetVisible(true);
+  }
+  // Running from here: the pulses start with the run's own changes.
+  running_ = true;
+  Dispatch(ControlChange{nullptr, Aspect::RunBegun, 0});
 }
 
 void WizardForm::EndRun() {
@@ -149,6 +154,7 @@ void WizardForm::EndRun() {
   CancelRun.SetVisible(false);
   for (const auto& [control, enabled] : enabledBeforeRun_) control->SetEnabled(enabled);
   enabledBeforeRun_.clear();
+  Dispatch(ControlChange{nullptr, Aspect::RunEnded, 0});
 }
 
 void WizardForm::SetProgress(int value, std::string caption) {
@@ -158,6 +164,7 @@ void WizardForm::SetProgress(int value, std::string caption) {
 
 void WizardForm::AdvanceProgress(int value) {
   if (value < PBar.Max()) PBar.SetValue(value);
+  Pulse();
 }
 
 void WizardForm::AdvanceProgress(std::size_t step, std::size_t steps) {

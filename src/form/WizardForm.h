@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@
 namespace velmora {
 
 enum class FormState { SimulationNeeded, SimulationValid };
+
+// A duplication can be stopped between two documents; a simulation cannot.
+enum class RunKind { Duplication, Simulation };
 
 // The wizard's dialog, UserForm1: every control under its own name, laid out
 // as the dialog shows it, with no toolkit behind it. A view builds its widgets
@@ -68,16 +72,28 @@ class WizardForm {
   // "Reports" page is in front.
   void ShowRunFailure(std::string_view message);
 
-  // A duplication runs: every control is disabled but "Cancel", which is
-  // shown, so that the only thing a user can do meanwhile is stop it. EndRun
-  // gives each control back the enabled state it had and hides "Cancel".
-  void BeginRun();
+  // A run goes: every control is disabled, so that no handler runs
+  // meanwhile. A duplication also shows "Cancel", so that the only thing a
+  // user can do is stop it. EndRun gives each control back the enabled state
+  // it had and hides "Cancel".
+  void BeginRun(RunKind kind = RunKind::Duplication);
   void EndRun();
   bool IsRunning() const { return running_; }
 
+  // While a run goes, the pulse is called after each change of the form,
+  // once every observer has heard of it: a window handles its events there
+  // (at intervals of its own), so that it repaints while the run goes on.
+  void SetRunPulse(std::function<void()> pulse) { runPulse_ = std::move(pulse); }
+  // Calls the pulse while a run goes, as after a change.
+  void Pulse() const {
+    if (running_ && runPulse_) runPulse_();
+  }
+
   // PBar to value and PBarText to caption.
   void SetProgress(int value, std::string caption);
-  // PBar to value, only when value is below the bar's maximum.
+  // PBar to value, only when value is below the bar's maximum. A run
+  // advances it for each document, so that it pulses here even where the
+  // bar keeps its value.
   void AdvanceProgress(int value);
   // AdvanceProgress with the whole part of step x (100 / steps), computed in
   // floating point; steps is above 0.
@@ -173,6 +189,7 @@ class WizardForm {
   bool closed_ = false;
   bool running_ = false;
   std::vector<std::pair<Control*, bool>> enabledBeforeRun_;
+  std::function<void()> runPulse_;
 };
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "naming/NewStructureTree.h"
 #include "naming/ReferenceWalk.h"
 #include "naming/ResultLists.h"
+#include "pdm/DocumentQueries.h"
 #include "pdm/RunSnapshot.h"
 #include "structure/ComponentFilter.h"
 #include "structure/StructureReader.h"
@@ -147,6 +149,9 @@ bool RunSimulation(WizardContext& ctx, DatabaseConnection& run) {
   ReadStructure(ctx, run, ctx.TopDocumentUid);
   SplitCandidates(ctx);
   if (!AddInContextChildren(ctx, run)) return false;
+  // Every kept document's parents, read at once for the naming and the
+  // reference walk that ask for them one document at a time.
+  ReadDocumentParents(run, ctx.physicalNames, std::vector<std::string>(table.KeptUids.begin(), table.KeptUids.end()));
   if (!table.KeptUids.empty() && !NameComponents(ctx, run)) return false;
   form.SetProgress(0, kCopyingEnd);
 
@@ -182,8 +187,12 @@ void testcopy_Click(WizardContext& ctx) {
   }
 
   bool succeeded = false;
+  // No control takes a click while the run goes, though a window repaints.
+  form.BeginRun(RunKind::Simulation);
   try {
     const CommandChannel::RunAnswers answers(ctx.channel);  // the run writes nothing: ask each field once
+    std::optional<DocumentRows::Run> rows;                  // and read each document's row once, the host's answers too
+    if (ctx.services.documentRows != nullptr) rows.emplace(*ctx.services.documentRows);
     const std::unique_ptr<DatabaseConnection> run = OpenConnection(ctx.services.database, ctx.connection);
     RunSnapshot snapshot(*run);  // one read transaction, each statement read once
     succeeded = RunSimulation(ctx, snapshot);
@@ -195,6 +204,7 @@ void testcopy_Click(WizardContext& ctx) {
     ctx.RunMessage = error.what();
     succeeded = false;
   }
+  form.EndRun();
   if (succeeded) {
     ShowSuccess(ctx);
   } else {

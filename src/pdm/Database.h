@@ -48,6 +48,12 @@ class DatabaseConnection {
   virtual ~DatabaseConnection() = default;
   // Runs one statement with "?" placeholders bound to params in order.
   virtual std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
+  // Execute for a statement that is given once and whose rows the caller
+  // keeps what it needs of: a connection that keeps the rows of what it ran
+  // (a run's snapshot) need not keep these.
+  virtual std::unique_ptr<RowSet> ReadOnce(std::string_view sql, const std::vector<SqlValue>& params = {}) {
+    return Execute(sql, params);
+  }
   // The columns of a table in catalogue order; empty when there is no such table.
   virtual std::vector<Column> TableColumns(std::string_view table) = 0;
   virtual void Begin() = 0;

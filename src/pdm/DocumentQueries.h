@@ -37,6 +37,15 @@ std::string GetDocumentParents(DatabaseConnection& run, const PhysicalNames& nam
                                std::string_view typeList, std::string& lastParentUid, int& counter,
                                std::vector<std::string>& list);
 
+// Reads the parents of every document of uniqueIds, of every kind, in a few
+// statements when run is a run's snapshot, and keeps them there as the
+// statement of GetDocumentParents with a kind list reads them for each
+// document, in its order, so that those calls run no statement of their own.
+// On any other connection it reads nothing. Unique IDs that are no number
+// are passed over.
+void ReadDocumentParents(DatabaseConnection& run, const PhysicalNames& names,
+                         const std::vector<std::string>& uniqueIds);
+
 // The life-cycle state of a document (returned) and its revision, fetched from
 // the PDM host in this order.
 std::string GetStateAndRevision(CommandChannel& channel, const FieldNames& names, std::string_view uniqueId,

@@ -106,6 +106,19 @@ std::unique_ptr<RowSet> RunSnapshot::Execute(std::string_view sql, const std::ve
   return std::make_unique<Rows>(statement.results.emplace(std::move(key), std::move(result)).first->second);
 }
 
+std::unique_ptr<RowSet> RunSnapshot::ReadOnce(std::string_view sql, const std::vector<SqlValue>& params) {
+  return run_.Execute(sql, params);
+}
+
+void RunSnapshot::Keep(std::string_view sql, const std::vector<SqlValue>& params, std::vector<Column> columns,
+                       std::vector<std::vector<std::string>> rows) {
+  Statement& statement = statements_[std::string(sql)];
+  if (!statement.columns || !SameColumns(*statement.columns, columns))
+    statement.columns = std::make_shared<const std::vector<Column>>(std::move(columns));
+  // A reading already there stays: rows handed out may still point at it.
+  statement.results.try_emplace(ParametersKey(params), Result{statement.columns, std::move(rows)});
+}
+
 std::vector<Column> RunSnapshot::TableColumns(std::string_view table) {
   const std::string name(table);
   if (const auto known = tables_.find(name); known != tables_.end()) return known->second;

@@ -32,7 +32,14 @@ class RunSnapshot : public DatabaseConnection {
   RunSnapshot& operator=(const RunSnapshot&) = delete;
 
   std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
+  // Read in the snapshot's transaction; its rows are not kept.
+  std::unique_ptr<RowSet> ReadOnce(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
   std::vector<Column> TableColumns(std::string_view table) override;
+  // From now on the statement with these parameters answers with rows, as if
+  // it had read them: for the rows of many documents' statements read by one
+  // statement at once.
+  void Keep(std::string_view sql, const std::vector<SqlValue>& params, std::vector<Column> columns,
+            std::vector<std::vector<std::string>> rows);
   // A run on a snapshot writes nothing: each throws DatabaseError.
   void Begin() override;
   void BeginWrite() override;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/DocumentType.h"
+#include "pdm/BoundIdList.h"
 #include "pdm/Database.h"
 #include "pdm/PhysicalNames.h"
 #include "pdm/SqlIdentifier.h"
@@ -21,71 +22,60 @@ namespace {
 // The kind of a document that is neither assembly, part nor drawing.
 constexpr const char* kOtherKind = "G";
 
-// The columns a walk reads from the document table for each document.
-struct DocumentRecord {
-  std::string id;
-  std::string description;
-  std::string material;
-  std::string kind;  // NAME_FIELD_T: "A", "P", "D", "G", or "0" for a project
-  std::string configuration;
-  std::string fileName;
-  std::string fileDirectory;
-};
-
-// The two statements, built once for a walk; the unique ID is their one
-// parameter.
-struct StructureStatements {
-  std::string children;
-  std::string record;
-};
-
-StructureStatements BuildStatements(const PhysicalNames& names) {
-  const std::string& pc = RequireTableName(names.parentChildTable, "NAME_PARENT_CHILD_TABLE");
-  const std::string& d = RequireTableName(names.documentTable, "NAME_DOCUMENT_TABLE");
-  const std::string& c = RequireIdentifier(names.fieldChildUniqueId, "NAME_FIELD_CHILD_UNIQUE_ID");
-  const std::string& x = RequireIdentifier(names.fieldParentChildIndex, "NAME_FIELD_PARENT_CHILD_INDEX");
-  const std::string& p = RequireIdentifier(names.fieldParentUniqueId, "NAME_FIELD_PARENT_UNIQUE_ID");
-  const std::string& u = RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
-  const std::string& i = RequireIdentifier(names.fieldId, "NAME_FIELD_ID");
-  StructureStatements statements;
-  statements.children = "SELECT " + c + "," + x + "," + "COUNT(" + c + ") AS QTY" + "," + i + " FROM " + pc + "," + d +
-                        " WHERE " + pc + "." + c + "=" + d + "." + u + " AND " + p + "=?" + " GROUP BY " + c + "," + x +
-                        "," + i + " ORDER BY " + i;
-  statements.record = "SELECT " + i + "," + RequireIdentifier(names.fieldDescription, "NAME_FIELD_DESCRIPTION") + "," +
-                      RequireIdentifier(names.fieldMaterial, "NAME_FIELD_MATERIAL") + "," +
-                      RequireIdentifier(names.fieldT, "NAME_FIELD_T") + "," +
-                      RequireIdentifier(names.fieldConfiguration, "NAME_FIELD_CONFIGURATION") + "," +
-                      RequireIdentifier(names.fieldFileName, "NAME_FIELD_FILE_NAME") + "," +
-                      RequireIdentifier(names.fieldFileDirectory, "NAME_FIELD_FILE_DIRECTORY") + " FROM " + d +
-                      " WHERE " + u + "=?";
-  return statements;
-}
-
-bool ReadRecord(DatabaseConnection& run, const StructureStatements& statements, const std::string& uid,
-                DocumentRecord& record) {
-  // The ID is the statement's one parameter; anything but a number names no row.
-  const std::optional<std::int32_t> number = UniqueIdValue(uid);
-  if (!number) return false;
-  const auto rows = run.Execute(statements.record, {std::int64_t{*number}});
-  bool found = false;
-  while (rows->Next()) {
-    found = true;
-    record = DocumentRecord{rows->Value(std::size_t{0}),
-                            rows->Value(1),
-                            rows->Value(2),
-                            rows->Value(3),
-                            rows->Value(4),
-                            rows->Value(5),
-                            rows->Value(6)};
+// The two statements a walk reads a level of the structure with, the level's
+// unique IDs bound as one list: the rows of the documents (the columns the
+// walk reads, then every column of the table for the run's shared rows), and
+// the children rows of the documents.
+class LevelStatements {
+ public:
+  explicit LevelStatements(const PhysicalNames& names) {
+    const std::string& pc = RequireTableName(names.parentChildTable, "NAME_PARENT_CHILD_TABLE");
+    const std::string& d = RequireTableName(names.documentTable, "NAME_DOCUMENT_TABLE");
+    const std::string& c = RequireIdentifier(names.fieldChildUniqueId, "NAME_FIELD_CHILD_UNIQUE_ID");
+    const std::string& x = RequireIdentifier(names.fieldParentChildIndex, "NAME_FIELD_PARENT_CHILD_INDEX");
+    const std::string& p = RequireIdentifier(names.fieldParentUniqueId, "NAME_FIELD_PARENT_UNIQUE_ID");
+    const std::string& u = RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
+    const std::string& i = RequireIdentifier(names.fieldId, "NAME_FIELD_ID");
+    // By parent, then as one parent's statement orders them: by ID, the same
+    // child at several places by its place.
+    childrenHead_ = "SELECT " + p + "," + c + "," + x + "," + "COUNT(" + c + ") AS QTY" + "," + i + " FROM " + pc +
+                    "," + d + " WHERE " + pc + "." + c + "=" + d + "." + u + " AND " + p + " IN (";
+    childrenTail_ = ") GROUP BY " + p + "," + c + "," + x + "," + i + " ORDER BY " + p + "," + i + "," + c + "," + x;
+    recordHead_ = "SELECT " + u + "," + RequireIdentifier(names.fieldT, "NAME_FIELD_T") + "," + i + "," +
+                  RequireIdentifier(names.fieldDescription, "NAME_FIELD_DESCRIPTION") + "," +
+                  RequireIdentifier(names.fieldMaterial, "NAME_FIELD_MATERIAL") + "," +
+                  RequireIdentifier(names.fieldConfiguration, "NAME_FIELD_CONFIGURATION") + "," +
+                  RequireIdentifier(names.fieldFileName, "NAME_FIELD_FILE_NAME") + "," +
+                  RequireIdentifier(names.fieldFileDirectory, "NAME_FIELD_FILE_DIRECTORY") + ",* FROM " + d +
+                  " WHERE " + u + " IN (";
+    recordTail_ = ")";
   }
-  return found;
-}
+
+  // Where a record's every column of the table begins.
+  static constexpr std::size_t kWholeRow = 8;
+
+  // The texts for a list of count IDs, padded to bound.
+  const std::string& Children(std::size_t bound) { return Text(children_, childrenHead_, childrenTail_, bound); }
+  const std::string& Records(std::size_t bound) { return Text(records_, recordHead_, recordTail_, bound); }
+
+ private:
+  static const std::string& Text(std::unordered_map<std::size_t, std::string>& texts, const std::string& head,
+                                 const std::string& tail, std::size_t bound) {
+    auto& text = texts[bound];
+    if (text.empty()) text = head + IdListMarks(bound) + tail;
+    return text;
+  }
+
+  std::string childrenHead_, childrenTail_, recordHead_, recordTail_;
+  std::unordered_map<std::size_t, std::string> children_, records_;  // by the number of IDs bound
+};
 
 // What the walk has learnt of one document, kept for the rest of the walk:
 // nothing a walk reads changes while it runs, so a document met again is
 // answered from here, and the whole subtree of a reused sub-assembly is
 // replayed from its first finished occurrence.
 struct DocumentReading {
+  bool recordRead = false;
   bool hasRecord = false;
   std::string kind;  // of the row kept
   bool childrenRead = false;
@@ -109,10 +99,33 @@ struct DocumentReading {
 class StructureWalk {
  public:
   StructureWalk(WizardContext& ctx, DatabaseConnection& run)
-      : ctx_(ctx),
-        run_(run),
-        statements_(BuildStatements(ctx.physicalNames)),
-        top_(UniqueIdValue(ctx.TopDocumentUid)) {}
+      : ctx_(ctx), run_(run), statements_(ctx.physicalNames), top_(UniqueIdValue(ctx.TopDocumentUid)) {}
+
+  // Reads the rows and children of every document the walk from uid will
+  // meet, level by level: one statement for a level's rows and one for its
+  // children (per kMostBoundIds documents), not one each per document.
+  void ReadLevels(const std::string& uid) {
+    std::vector<Pending> level{{UniqueIdValue(uid), &readings_[uid]}};
+    for (bool top = true; !level.empty(); top = false) {
+      ReadRecords(level);
+      std::vector<Pending> parents;
+      for (const Pending& pending : level) {
+        const DocumentReading& reading = *pending.reading;
+        // The walk goes below the top and below every document but a "G".
+        if (reading.hasRecord && !reading.childrenRead && (top || reading.kind != kOtherKind))
+          parents.push_back(pending);
+      }
+      ReadChildren(parents);
+      std::vector<Pending> next;
+      for (const Pending& parent : parents) {
+        for (const std::string& child : parent.reading->children) {
+          const auto [entry, firstMet] = readings_.try_emplace(child);
+          if (firstMet) next.push_back({UniqueIdValue(child), &entry->second});
+        }
+      }
+      level = std::move(next);
+    }
+  }
 
   void Walk(const std::string& uid, std::size_t parentIndex) {
     const auto [key, reading] = Read(uid);
@@ -143,15 +156,78 @@ class StructureWalk {
     bool answered;          // every host answer of the subtree so far succeeded
   };
 
-  // The reading of uid, with its document row read when uid is first met.
-  std::pair<const std::string*, DocumentReading*> Read(const std::string& uid) {
-    const auto [entry, firstMet] = readings_.try_emplace(uid);
-    auto& [key, reading] = *entry;
-    if (firstMet) {
-      DocumentRecord record;
-      reading.hasRecord = ReadRecord(run_, statements_, uid, record);
-      reading.kind = std::move(record.kind);
+  // A document of a level to read: its unique ID as a number (none for a
+  // text that is no number, which names no row) and its reading.
+  struct Pending {
+    std::optional<std::int32_t> number;
+    DocumentReading* reading;
+  };
+
+  // The readings of the documents by their unique IDs, in batches of at most
+  // kMostBoundIds IDs; calls read(ids, byNumber) for each batch.
+  template <typename ReadBatch>
+  static void InBatches(const std::vector<Pending>& level, ReadBatch read) {
+    std::unordered_map<std::int32_t, std::vector<DocumentReading*>> byNumber;
+    std::vector<std::int32_t> ids;
+    for (const Pending& pending : level) {
+      if (!pending.number) continue;
+      auto& readings = byNumber[*pending.number];
+      if (readings.empty()) ids.push_back(*pending.number);
+      readings.push_back(pending.reading);
     }
+    InIdBatches(ids, [&](const std::vector<std::int32_t>& batch) { read(batch, byNumber); });
+  }
+
+  // The document rows of the level: whether each has one, and its kind. The
+  // whole rows go to the run's shared rows, where the host answers from.
+  void ReadRecords(const std::vector<Pending>& level) {
+    for (const Pending& pending : level) pending.reading->recordRead = true;
+    DocumentRows* const shared = ctx_.services.documentRows;
+    const PhysicalNames& names = ctx_.physicalNames;
+    InBatches(level, [&](const std::vector<std::int32_t>& ids, const auto& byNumber) {
+      const std::vector<SqlValue> params = BoundIds(ids);
+      const auto rows = run_.ReadOnce(statements_.Records(params.size()), params);
+      std::unordered_set<std::int32_t> found;
+      while (rows->Next()) {
+        const std::optional<std::int32_t> number = UniqueIdValue(rows->Value(std::size_t{0}));
+        const auto readings = number ? byNumber.find(*number) : byNumber.end();
+        if (readings == byNumber.end()) continue;
+        found.insert(*number);
+        for (DocumentReading* reading : readings->second) {
+          reading->hasRecord = true;
+          reading->kind = rows->Value(1);
+        }
+        if (shared != nullptr)
+          shared->Keep(names.documentTable, names.fieldUniqueId, *number, *rows, LevelStatements::kWholeRow);
+      }
+      if (shared != nullptr)
+        for (std::int32_t id : ids)
+          if (found.count(id) == 0) shared->KeepAbsent(names.documentTable, names.fieldUniqueId, id);
+    });
+  }
+
+  // The children rows of the level's documents, each document's in the order
+  // its own statement gives them.
+  void ReadChildren(const std::vector<Pending>& level) {
+    for (const Pending& pending : level) pending.reading->childrenRead = true;
+    InBatches(level, [&](const std::vector<std::int32_t>& ids, const auto& byNumber) {
+      const std::vector<SqlValue> params = BoundIds(ids);
+      const auto rows = run_.ReadOnce(statements_.Children(params.size()), params);
+      while (rows->Next()) {
+        const std::optional<std::int32_t> number = UniqueIdValue(rows->Value(std::size_t{0}));
+        const auto readings = number ? byNumber.find(*number) : byNumber.end();
+        if (readings == byNumber.end()) continue;
+        std::string child = CanonicalUniqueId(rows->Value(1));
+        for (DocumentReading* reading : readings->second) reading->children.push_back(child);
+      }
+    });
+  }
+
+  // The reading of uid, with its document row read when uid is first met
+  // (ReadLevels has read every row the walk meets).
+  std::pair<const std::string*, DocumentReading*> Read(const std::string& uid) {
+    auto& [key, reading] = *readings_.try_emplace(uid).first;
+    if (!reading.recordRead) ReadRecords({{UniqueIdValue(uid), &reading}});
     return {&key, &reading};
   }
 
@@ -166,11 +242,7 @@ class StructureWalk {
       Replay(reading, parentIndex);
       return;
     }
-    if (!reading.childrenRead) {
-      const auto rows = run_.Execute(statements_.children, {std::int64_t{number}});
-      while (rows->Next()) reading.children.push_back(CanonicalUniqueId(rows->Value(std::size_t{0})));
-      reading.childrenRead = true;
-    }
+    if (!reading.childrenRead) ReadChildren({{number, &reading}});
     std::size_t nodeIndex = parentIndex;
     bool answered = true;
     if (number != top_) nodeIndex = AddNodes(uid, reading, parentIndex, answered);
@@ -243,7 +315,7 @@ class StructureWalk {
 
   WizardContext& ctx_;
   DatabaseConnection& run_;
-  const StructureStatements statements_;
+  LevelStatements statements_;
   const std::optional<std::int32_t> top_;
   std::unordered_map<std::string, DocumentReading> readings_;  // by the unique ID as read
   std::vector<Frame> path_;
@@ -254,6 +326,7 @@ class StructureWalk {
 
 void ReadStructure(WizardContext& ctx, DatabaseConnection& run, const std::string& topUid) {
   StructureWalk walk(ctx, run);
+  walk.ReadLevels(topUid);
   WizardForm& form = ctx.form;
   form.AsmTree.Clear();
   form.AsmTree1.Clear();

@@ -12,6 +12,7 @@
 #include "pdm/CommandChannel.h"
 #include "pdm/ConnectionValues.h"
 #include "pdm/Database.h"
+#include "pdm/DocumentRows.h"
 #include "pdm/FieldNames.h"
 #include "pdm/PhysicalNames.h"
 #include "wizard/ComponentTable.h"
@@ -43,6 +44,9 @@ struct WizardServices {
   // Whether the user asked the process to stop (a signal); a duplication asks
   // between documents and ends there as a failure does. None never stops.
   std::function<bool()> stopRequested;
+  // The document rows a run shares with the PDM host of the same process;
+  // none reads every row on its own.
+  DocumentRows* documentRows = nullptr;
 };
 
 // The one process-wide record of a wizard: created by the entry point, passed

@@ -67,6 +67,53 @@ TEST(WizardForm, ObserversHearEveryControlAndTheFormItself) {
   EXPECT_EQ(heard, (std::vector<std::string>{"form", "DupAssembly", "testcopy", "ListViewSel", "KeepComponents"}));
 }
 
+// What a window needs to stay live during a run: a turn after each change
+// and at each document's progress, where the bar may keep its value, and
+// word of the run's start and end; no turn outside a run.
+TEST(WizardForm, ARunPulsesAfterItsChangesAndAtEachDocumentsProgress) {
+  WizardForm form;
+  int pulses = 0;
+  form.SetRunPulse([&] { ++pulses; });
+  // Whether the form pulsed since the last look.
+  int seen = 0;
+  const auto pulsed = [&] {
+    const bool more = pulses > seen;
+    seen = pulses;
+    return more;
+  };
+  std::vector<Aspect> formChanges;
+  form.AddObserver([&](const ControlChange& change) {
+    if (change.control == nullptr) formChanges.push_back(change.aspect);
+  });
+  form.ErrorBox.SetText("before");
+  form.AdvanceProgress(5);
+  EXPECT_FALSE(pulsed());
+
+  form.DupAssembly.SetEnabled(true);
+  form.BeginRun(RunKind::Simulation);
+  pulsed();
+  EXPECT_FALSE(form.CancelRun.Visible()) << "a simulation cannot be stopped";
+  EXPECT_FALSE(form.testcopy.Enabled());
+  form.ListViewSel.AddRow(ListRow{"C:\\A_B.SLDASM", "1000", "AB", {}});
+  EXPECT_TRUE(pulsed());
+  form.AdvanceProgress(1, 3);
+  EXPECT_TRUE(pulsed());
+  form.AdvanceProgress(1, 3);
+  EXPECT_TRUE(pulsed()) << "the bar keeps its value, the run still pulses";
+  form.EndRun();
+  pulsed();
+  EXPECT_TRUE(form.DupAssembly.Enabled());
+  form.AdvanceProgress(50);
+  EXPECT_FALSE(pulsed());
+
+  form.BeginRun();
+  EXPECT_TRUE(form.CancelRun.Visible());
+  EXPECT_TRUE(form.CancelRun.Enabled());
+  form.EndRun();
+  EXPECT_FALSE(form.CancelRun.Visible());
+  EXPECT_EQ(formChanges, (std::vector<Aspect>{Aspect::RunBegun, Aspect::RunEnded, Aspect::RunBegun, Aspect::RunEnded}));
+}
+
 TEST(WizardForm, ShowAndClose) {
   WizardForm form;
   EXPECT_FALSE(form.IsShown());

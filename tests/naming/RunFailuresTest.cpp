@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
              "The file :  C:\\I\\Loose Parts\\GHOST.SLDPRT  is referenced in context but is not registered in the "
              "database ",
              nullptr},
-        Case{"database_error", "4000", [](SimulationWizard& w) { w.database().failOn = "IN ('D')"; },
-             // The drawings of a component are asked for in the middle of the naming.
+        Case{"database_error", "4000", [](SimulationWizard& w) { w.database().failOn = "INNER JOIN"; },
+             // The parents of a component (its drawings) are asked for in the middle of the naming.
              "The connection to the database was lost", [](SimulationWizard& w) { w.database().failOn.clear(); }},
         Case{"database_error_reading_the_structure", "4000",
              [](SimulationWizard& w) {

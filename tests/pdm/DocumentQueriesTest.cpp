@@ -6,7 +6,9 @@
 #include "LinkTableNames.h"
 #include "PdmDatabases.h"
 #include "pdm/DocumentQueries.h"
+#include "pdm/ForwardingConnection.h"
 #include "pdm/PhysicalNames.h"
+#include "pdm/RunSnapshot.h"
 
 namespace velmora {
 namespace {
@@ -155,6 +157,74 @@ TEST_P(DocumentQueriesTest, TableNamesMayNameTheirSchema) {
   std::vector<std::string> list;
   EXPECT_EQ(GetDocumentParents(*run, qualified, "1001", "'D'", lastParentUid, counter, list), "PUMP-100-DRW");
   EXPECT_EQ(counter, 1);
+}
+
+// Counts the statements that reach the database.
+class CountingConnection : public ForwardingConnection {
+ public:
+  using ForwardingConnection::ForwardingConnection;
+  std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) override {
+    ++statements;
+    return ForwardingConnection::Execute(sql, params);
+  }
+  int statements = 0;
+};
+
+// The parents of more documents than one statement binds, read at once into
+// a run's snapshot, answer every kind list as each document's own statement
+// does, in its order, without a statement of their own.
+TEST_P(DocumentQueriesTest, ParentsReadAtOnceAnswerAsEachDocumentsOwnStatement) {
+  auto setup = Connect();
+  setup->Begin();
+  std::vector<std::string> uids{"1000", "1001", "1002", "1003", "99999"};
+  for (int k = 0; k < 1100; ++k) {
+    const std::int64_t part = 5000 + k;
+    uids.push_back(std::to_string(part));
+    setup->Execute("INSERT INTO DOCS VALUES (?, ?, ?)", {part, "PART-" + std::to_string(k), std::string("P")});
+    // Used by the assembly, twice by every third, and drawn by the drawing.
+    for (int place = 0; place <= (k % 3 == 0 ? 1 : 0); ++place)
+      setup->Execute("INSERT INTO LINKS VALUES (?, ?, ?)",
+                     {std::int64_t{1000 + 3 * (k % 2)}, part, std::int64_t{place}});
+    if (k % 5 == 0) setup->Execute("INSERT INTO LINKS VALUES (?, ?, ?)", {std::int64_t{1002}, part, std::int64_t{k}});
+  }
+  setup->Commit();
+
+  // SQLite gives a document's parents in the order its links were written,
+  // the statement read at once as well; PostgreSQL's DISTINCT gives them in
+  // an order of its own, so there they compare as sets.
+  const bool ordered = GetParam() == test::DatabaseKind::Sqlite;
+  const auto parents = [&](DatabaseConnection& run) {
+    std::vector<std::string> lines;
+    for (const std::string& uid : uids)
+      for (const char* kinds : {"'A','P'", "'D'", "'A','D','P'"}) {
+        std::string lastParentUid;
+        int counter = 0;
+        std::vector<std::string> list;
+        const std::string lastId = GetDocumentParents(run, names, uid, kinds, lastParentUid, counter, list);
+        std::string line = uid + " " + kinds + " " + std::to_string(counter);
+        if (ordered) line += " " + lastId + " " + lastParentUid;
+        if (!list.empty()) list.erase(list.begin());
+        if (!ordered) std::sort(list.begin(), list.end());
+        for (const std::string& parent : list) line += " " + parent;
+        lines.push_back(line);
+      }
+    return lines;
+  };
+  auto plain = Connect();
+  const std::vector<std::string> expected = parents(*plain);
+  ASSERT_EQ(std::count_if(expected.begin(), expected.end(),
+                          [](const std::string& line) { return line.rfind("1001 'A','D','P' 2", 0) == 0; }),
+            1);
+
+  auto connection = Connect();
+  CountingConnection counting(*connection);
+  RunSnapshot snapshot(counting);
+  ReadDocumentParents(snapshot, names, uids);
+  EXPECT_EQ(counting.statements, 3);  // 1,105 documents, 512 a statement
+  const std::vector<std::string> got = parents(snapshot);
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k], expected[k]);
+  EXPECT_EQ(counting.statements, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, DocumentQueriesTest,

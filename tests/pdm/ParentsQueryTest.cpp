@@ -40,6 +40,8 @@ class RecordingConnection : public DatabaseConnection {
   };
 };
 
+// Every kind list shares one text, which reads the kinds; the list is applied
+// to its rows, so that a run's snapshot reads a document's parents once.
 TEST(ParentsQueryTest, QueryTextWithAndWithoutTypeList) {
   RecordingConnection run;
   std::string lastParentUid;
@@ -47,14 +49,19 @@ TEST(ParentsQueryTest, QueryTextWithAndWithoutTypeList) {
   std::vector<std::string> list;
   GetDocumentParents(run, LinkTableNames(), "1000", "", lastParentUid, counter, list);
   GetDocumentParents(run, LinkTableNames(), "-7", "'A','D','P'", lastParentUid, counter, list);
-  ASSERT_EQ(run.statements.size(), 2u);
+  GetDocumentParents(run, LinkTableNames(), "-7", "'D'", lastParentUid, counter, list);
+  ASSERT_EQ(run.statements.size(), 3u);
   EXPECT_EQ(run.statements[0],
             "SELECT DISTINCT DOCS.UID  , DOCS.ID  FROM DOCS  INNER JOIN LINKS ON (  DOCS.UID=LINKS.PARENT ) "
             "WHERE LINKS.CHILD=?");
   EXPECT_EQ(run.statements[1],
-            "SELECT DISTINCT DOCS.UID  , DOCS.ID  FROM DOCS  INNER JOIN LINKS ON (  DOCS.UID=LINKS.PARENT ) "
-            "WHERE LINKS.CHILD=? AND DOCS.T IN ('A','D','P')");
-  EXPECT_EQ(run.parameters, (std::vector<std::vector<SqlValue>>{{std::int64_t{1000}}, {std::int64_t{-7}}}));
+            "SELECT DISTINCT DOCS.UID  , DOCS.ID  , DOCS.T  FROM DOCS  INNER JOIN LINKS ON (  DOCS.UID=LINKS.PARENT ) "
+            "WHERE LINKS.CHILD=?");
+  EXPECT_EQ(run.statements[2], run.statements[1]);
+  EXPECT_EQ(run.parameters,
+            (std::vector<std::vector<SqlValue>>{{std::int64_t{1000}}, {std::int64_t{-7}}, {std::int64_t{-7}}}));
+  EXPECT_THROW(GetDocumentParents(run, LinkTableNames(), "1", "'D') OR (1=1", lastParentUid, counter, list),
+               DatabaseError);
 }
 
 TEST(ParentsQueryTest, NamesAndUniqueIdAreCheckedBeforeAnythingRuns) {

@@ -9,6 +9,7 @@
 #include "StructureFixture.h"
 #include "WalkManifest.h"
 #include "pdm/CommandChannel.h"
+#include "pdm/DocumentRows.h"
 #include "structure/StructureCycle.h"
 
 namespace velmora {
@@ -60,27 +61,72 @@ TEST(StructureReader, ASecondReadStartsAfresh) {
   EXPECT_EQ(w.ctx().StructureUids.Size(), 6u);
 }
 
-TEST(StructureReader, ReadsEachDocumentsRowAndChildrenOnceAndReplaysAReusedSubAssembly) {
+// A level's rows and children are each read by one statement binding the
+// level's unique IDs, padded to a power of two by repeating the last.
+Lines LevelStatements(const Lines& ids) {
+  std::size_t bound = 1;
+  while (bound < ids.size()) bound *= 2;
+  std::string marks, params;
+  for (std::size_t k = 0; k < bound; ++k) {
+    marks += k == 0 ? "?" : ",?";
+    params += " [" + ids[std::min(k, ids.size() - 1)] + "]";
+  }
+  return {
+      "SELECT UNIQUE_ID,T,ID,DESCRIPTION,MATERIAL,CONFIGURATION,FILE_NAME,FILE_DIRECTORY,* FROM DOCUMENTS WHERE "
+      "UNIQUE_ID IN (" +
+          marks + ")" + params,
+      "SELECT PARENT_UNIQUE_ID,CHILD_UNIQUE_ID,LINK_INDEX,COUNT(CHILD_UNIQUE_ID) AS QTY,ID FROM PARENT_CHILD,"
+      "DOCUMENTS WHERE PARENT_CHILD.CHILD_UNIQUE_ID=DOCUMENTS.UNIQUE_ID AND PARENT_UNIQUE_ID IN (" +
+          marks + ") GROUP BY PARENT_UNIQUE_ID,CHILD_UNIQUE_ID,LINK_INDEX,ID ORDER BY PARENT_UNIQUE_ID,ID," +
+          "CHILD_UNIQUE_ID,LINK_INDEX" + params};
+}
+
+TEST(StructureReader, ReadsEachLevelsRowsAndChildrenOnceAndReplaysAReusedSubAssembly) {
   StructureWizard w(test::kWalkManifest, "1002");
   test::RecordingConnection recording(*w.run);
   ReadStructure(w.ctx(), recording, "1002");
 
-  const auto row = [](const char* uid) {
-    return std::string(
-               "SELECT ID,DESCRIPTION,MATERIAL,T,CONFIGURATION,FILE_NAME,FILE_DIRECTORY FROM DOCUMENTS "
-               "WHERE UNIQUE_ID=? [") +
-           uid + "]";
-  };
-  const auto children = [](const char* uid) {
-    return std::string(
-               "SELECT CHILD_UNIQUE_ID,LINK_INDEX,COUNT(CHILD_UNIQUE_ID) AS QTY,ID FROM PARENT_CHILD,"
-               "DOCUMENTS WHERE PARENT_CHILD.CHILD_UNIQUE_ID=DOCUMENTS.UNIQUE_ID AND PARENT_UNIQUE_ID=?") +
-           " GROUP BY CHILD_UNIQUE_ID,LINK_INDEX,ID ORDER BY ID [" + uid + "]";
-  };
   // PIN's second occurrence is its first one replayed.
-  EXPECT_EQ(recording.statements, (Lines{row("1002"), children("1002"), row("1007"), children("1007")}));
+  Lines expected = LevelStatements({"1002"});
+  for (const std::string& statement : LevelStatements({"1007"})) expected.push_back(statement);
+  EXPECT_EQ(recording.statements, expected);
   EXPECT_EQ(TreeLines(w.ctx().form.AsmTree1),
             (Lines{"1 0 SUB.SLDASM 1002 A", "2 1 PIN.SLDPRT 1007 P", "3 1 PIN.SLDPRT 1007 P"}));
+}
+
+// More children than one statement binds: the level is read in several, and
+// the walk shows them all in ID order, with the names the host answers from
+// the rows the level read.
+TEST(StructureReader, ALevelWiderThanOneStatementIsReadInSeveral) {
+  constexpr int kParts = 1200;
+  std::string components, documents;
+  for (int k = 0; k < kParts; ++k) {
+    // Listed backwards: the walk orders them by ID.
+    const std::string path = fmt::format("C:\\\\W\\\\Wide\\\\P{:04}.SLDPRT", kParts - k);
+    components += (k == 0 ? "\"" : ", \"") + path + "\"";
+    documents +=
+        fmt::format(", {{\"uid\": {}, \"id\": \"P{:04}\", \"path\": \"{}\"}}", 2000 + kParts - k, kParts - k, path);
+  }
+  const std::string manifest = R"({"documents": [{"uid": 1000, "id": "TOP", "path": "C:\\W\\TOP.SLDASM", )"
+                               R"("components": [)" +
+                               components + "]}" + documents + "]}";
+  StructureWizard w(manifest, "1000");
+  test::RecordingConnection recording(*w.run);
+  const DocumentRows::Run rows(*w.ctx().services.documentRows);
+  const CommandChannel::RunAnswers answers(w.ctx().channel);
+  ReadStructure(w.ctx(), recording, "1000");
+
+  const TreeView& tree1 = w.ctx().form.AsmTree1;
+  ASSERT_EQ(tree1.NodeCount(), 1u + kParts);
+  for (int k = 1; k <= kParts; ++k) {
+    const TreeNode& node = tree1.Node(static_cast<std::size_t>(k) + 1);
+    EXPECT_EQ(node.text, fmt::format("P{:04}.SLDPRT", k)) << k;
+    EXPECT_EQ(node.tag, std::to_string(2000 + k)) << k;
+    EXPECT_EQ(node.image, "P") << k;
+  }
+  EXPECT_EQ(w.ctx().StructureUids.Size(), 1u + kParts);
+  // The top's two, then the parts' rows and children in batches of 512.
+  EXPECT_EQ(recording.statements.size(), 2u + 2u * 3u);
 }
 
 // S is used at three depths, first at the deepest (TOP > A > B > S), and
@@ -127,9 +173,9 @@ TEST(StructureReader, AReusedSubAssemblyIsReadOnceAndShownWholeUnderEveryParent)
   ExpectTwin(w.ctx().form.AsmTree, w.ctx().form.AsmTree1);
   EXPECT_EQ(w.ctx().StructureUids.Items(), (Lines{"1000", "1001", "1002", "1003", "1004", "1005", "1006", "1007"}));
 
-  // One row statement for each document met, one children statement for each
-  // document walked, however often it occurs.
-  EXPECT_EQ(recording.statements.size(), 9u + 8u);
+  // A row statement and a children statement for each of the four levels,
+  // however many documents a level holds and however often they occur.
+  EXPECT_EQ(recording.statements.size(), 4u + 4u);
   std::vector<std::string> distinct = recording.statements;
   std::sort(distinct.begin(), distinct.end());
   EXPECT_EQ(std::adjacent_find(distinct.begin(), distinct.end()), distinct.end()) << "a statement given twice";

@@ -5,6 +5,8 @@
 #include "HostInstallation.h"
 #include "cad/DocumentFile.h"
 #include "pdm/CommandChannel.h"
+#include "pdm/ConnectionValues.h"
+#include "pdm/DocumentRows.h"
 
 namespace velmora::test {
 namespace {
@@ -198,6 +200,58 @@ TEST_F(HostCommands, TheCommandChannelReadsTheAnswers) {
   EXPECT_EQ(channel.FetchByUid("9999", "ID"), "");
   EXPECT_FALSE(channel.LastCommandOk());
   EXPECT_EQ(vault.Messages(), std::vector<std::string>{"Error in command: FetchByUid 9999 ID"});
+}
+
+// Within a run the host reads a document's row once and answers its fields
+// from there; a row another session changed meanwhile is seen by the next
+// run, and by a command outside a run, as it is then.
+TEST_F(HostCommands, ARunAnswersFromItsRowsAndTheNextRunSeesTheirChanges) {
+  DocumentRows rows;
+  vault.Platform().Host().ShareRunRows(rows);
+  auto other = OpenConnection(vault.Platform().SqlDatabase(), vault.Platform().Connection());
+  const auto answer = [&](const std::string& command) {
+    return vault.Call(command) == 1 ? vault.TempFileBytes(hostprotocol::kQueryFile) : std::string("<failed>");
+  };
+  {
+    const DocumentRows::Run run(rows);
+    EXPECT_EQ(answer("FetchByUid 1001 ID"), "ID=SHAFT\r\n");
+    other->Execute("UPDATE DOCUMENTS SET ID = 'SHAFT-2', DESCRIPTION = NULL WHERE UNIQUE_ID = 1001");
+    other->Execute("DELETE FROM DOCUMENTS WHERE UNIQUE_ID = 1002");
+    // The row as the run first read it, every field of it.
+    EXPECT_EQ(answer("FetchByUid 1001 DESCRIPTION"), "DESCRIPTION=Drive shaft\r\n");
+    EXPECT_EQ(answer("FetchByUid 01001 id"), "id=SHAFT\r\n");
+    // Not read before the change: gone.
+    EXPECT_EQ(answer("FetchByUid 1002 ID"), "<failed>");
+    EXPECT_EQ(vault.TempFileBytes(hostprotocol::kQueryFile), "");
+  }
+  EXPECT_EQ(answer("FetchByUid 1001 ID"), "ID=SHAFT-2\r\n");
+  const DocumentRows::Run next(rows);
+  EXPECT_EQ(answer("FetchByUid 1001 DESCRIPTION"), "DESCRIPTION=\r\n");
+  EXPECT_EQ(answer("FetchByUid 1001 ID"), "ID=SHAFT-2\r\n");
+  EXPECT_EQ(answer("FetchByUid 1001 NO_SUCH_FIELD"), "<failed>");
+}
+
+// The wizard keeps the answer files open for reading too; one the host had
+// to write again by its name (removed or replaced meanwhile) is read anew.
+TEST_F(HostCommands, TheChannelReadsAnAnswerFileRemovedOrReplacedAnew) {
+  CommandChannel channel(vault.Platform().Connector(), vault.Platform().Files());
+  EXPECT_EQ(channel.FetchByUid("1001", "DESCRIPTION"), "Drive shaft");
+  EXPECT_EQ(channel.FetchByUid("1001", "ID"), "SHAFT");
+  std::filesystem::remove(vault.TempFile(hostprotocol::kQueryFile));
+  EXPECT_EQ(channel.FetchByUid("1000", "ID"), "PUMP");
+  vault.WriteTempFile("other", "ID=FORGED\r\n");
+  std::filesystem::rename(vault.TempFile("other"), vault.TempFile(hostprotocol::kQueryFile));
+  EXPECT_EQ(channel.FetchByUid("1002", "ID"), "HOUSING");
+  // A shorter answer after a longer one: nothing of the longer is read.
+  EXPECT_EQ(channel.FetchByUid("1001", "CONFIGURATION"), "Long");
+  EXPECT_EQ(channel.FetchByUid("1001", "NOTES"), "");
+  EXPECT_TRUE(channel.LastCommandOk());
+  channel.SendCommand("GetOption USER_NAME");
+  EXPECT_EQ(channel.ReadResult("@OPTION_VALUE"), "designer");
+  std::filesystem::remove(vault.TempFile(hostprotocol::kResultFile));
+  EXPECT_EQ(channel.ReadResult("@OPTION_VALUE"), std::nullopt);
+  channel.SendCommand("GetSelection");
+  EXPECT_EQ(channel.ReadResult("@SELECTION"), "1000,1001");
 }
 
 }  // namespace

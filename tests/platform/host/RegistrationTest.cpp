@@ -2,6 +2,7 @@
 
 #include "HostInstallation.h"
 #include "cad/DocumentFile.h"
+#include "pdm/DocumentRows.h"
 
 namespace velmora::test {
 namespace {
@@ -72,6 +73,23 @@ TEST_P(Registration, APartGetsItsRowFromTheScriptFile) {
                                      "PRJ-2|Drive shaft = main|12.5|"});
   EXPECT_TRUE(Links("SHAFT_Rev1.SLDPRT").empty());
   EXPECT_TRUE(vault().Messages().empty());
+}
+
+// A registration changes what a run's rows say: the host forgets them, so a
+// document registered while a run is open is found by its next answer.
+TEST_P(Registration, ARegistrationMakesTheHostForgetTheRunsRows) {
+  DocumentRows rows;
+  vault().Platform().Host().ShareRunRows(rows);
+  const DocumentRows::Run run(rows);
+  const std::string next = std::to_string(std::stoll(vault().Rows("SELECT MAX(UNIQUE_ID) FROM DOCUMENTS").at(0)) + 1);
+  ASSERT_EQ(vault().Call("FetchByUid " + next + " ID"), 0);
+  ASSERT_EQ(vault().Call("FetchByUid 1001 ID"), 1);
+  WriteDocument(kCopies + "SHAFT_Rev1.SLDPRT", {});
+  WriteScript("@CURRENT_PROJECT=PRJ-2\r\nID=SHAFT_Rev1\r\n");
+  ASSERT_TRUE(Save(kCopies + "SHAFT_Rev1.SLDPRT", CadDocumentType::Part))
+      << ::testing::PrintToString(vault().Messages());
+  ASSERT_EQ(vault().Call("FetchByUid " + next + " ID"), 1);
+  EXPECT_EQ(vault().TempFileBytes(hostprotocol::kQueryFile), "ID=SHAFT_Rev1\r\n");
 }
 
 TEST_P(Registration, AnAssemblyAndADrawingGetTheirParentChildRows) {

@@ -16,6 +16,8 @@
 #include "install/SampleProduct.h"
 #include "install/VerifyInstallation.h"
 #include "pdm/ConnectionValues.h"
+#include "pdm/DocumentRows.h"
+#include "structure/StructureReader.h"
 #include "wizard/DuplicationReport.h"
 
 namespace velmora::test {
@@ -196,6 +198,37 @@ TEST_P(SampleOnEveryBackend, VerifyReadsOneSnapshotAndFindsIdentitiesHeldTwice) 
              "BASE-1300.SLDPRT) and 1400 (C:\\VAULT\\SHARED\\Standard Parts\\BOLT-M8-1400.SLDPRT)",
              "ID HUB-1120 of a project is held by other rows too: unique IDs 2212 (the project HUB-1120) and 1120 "
              "(C:\\VAULT\\SHARED\\Pump Station\\Impeller\\HUB-1120.SLDPRT)"}));
+}
+
+// Within a run the host answers every field of every document, NULLs and
+// numbers included, from the row it or the structure's level read once, as a
+// statement of that field alone answers it outside a run.
+TEST_P(SampleOnEveryBackend, TheHostAnswersEveryFieldWithinARunAsOutsideOne) {
+  SampleInstallation sample(GetParam());
+  if (!sample.Built()) return;
+  LocalWizard wizard(sample.Folder(), "1000");
+  ASSERT_EQ(wizard.Start(), StartupOutcome::FormOpened);
+  auto connection = OpenConnection(wizard.platform.SqlDatabase(), wizard.platform.Connection());
+  Lines uids{"999999"};
+  for (const auto rows = connection->Execute("SELECT UNIQUE_ID FROM DOCUMENTS"); rows->Next();)
+    uids.push_back(rows->Value(0));
+  const std::vector<Column> columns = connection->TableColumns("DOCUMENTS");
+  ASSERT_GT(columns.size(), 30u);
+  CommandChannel& channel = wizard.ctx.channel;
+  const auto answers = [&] {
+    Lines lines;
+    for (const std::string& uid : uids)
+      for (const Column& column : columns) {
+        const std::string value = channel.FetchByUid(uid, column.name);
+        lines.push_back(uid + " " + column.name + (channel.LastCommandOk() ? "=" + value : " failed"));
+      }
+    return lines;
+  };
+  const Lines outside = answers();
+  ASSERT_NE(std::find(outside.begin(), outside.end(), "1110 FILE_NAME=BLADE-1110.SLDPRT"), outside.end());
+  const DocumentRows::Run run(*wizard.services.documentRows);
+  ReadStructure(wizard.ctx, *connection, "1000");  // the structure's rows first, the others by the host
+  EXPECT_EQ(answers(), outside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SampleOnEveryBackend, ::testing::ValuesIn(kAllBackends), BackendTestName);

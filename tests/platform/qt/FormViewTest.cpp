@@ -155,6 +155,7 @@ TEST_F(FormViewTest, ATreeShowsItsNodesAndAClickSelectsThenFiresTheEvent) {
   EXPECT_TRUE(SameImage(root->icon(0), icons->ForKey("A")));
   EXPECT_TRUE(SameImage(root->child(0)->icon(0), icons->ForKey("PR")));
 
+  QCoreApplication::processEvents();  // the column is fitted to the nodes once the changes are over
   QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(root->child(1)).center());
   EXPECT_EQ(tree.SelectedIndex(), drawing);
   EXPECT_EQ(clicked, std::vector<std::size_t>{drawing});
