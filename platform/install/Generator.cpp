@@ -90,6 +90,7 @@ std::vector<Node> PlanLevels(const GeneratorOptions& options) {
     const std::size_t first = nodes.size();
     for (std::size_t i = 0; i < documents; ++i) nodes.push_back({depth, assemblies, {}});
     for (std::size_t p = 0; p < parents.size(); ++p)
+      // NOLINTNEXTLINE(clang-analyzer-core.DivideZero): CheckOptions keeps reuse in 1..100000, so documents >= 1.
       for (std::size_t j = 0; j < count; ++j) nodes[parents[p]].children.push_back(first + (p * count + j) % documents);
     parents.resize(documents);
     std::iota(parents.begin(), parents.end(), first);
