@@ -16,6 +16,9 @@ namespace {
 // a byte that is no UTF-8. The widths are the C library's for Unicode,
 // whatever the process's own locale.
 std::size_t DisplayWidth(std::string_view text) {
+  // Most cells are ASCII: a column a character, none for a NUL.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return text.size() - static_cast<std::size_t>(std::count(text.begin(), text.end(), '\0'));
   static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   const locale_t before = unicode != nullptr ? ::uselocale(unicode) : nullptr;
   std::size_t width = 0;
@@ -31,24 +34,26 @@ std::size_t DisplayWidth(std::string_view text) {
 }  // namespace
 
 void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out) {
-  std::vector<std::vector<std::size_t>> cellWidths;
+  // The cells' widths, row after row, each measured once.
+  std::vector<std::size_t> cellWidths;
   std::vector<std::size_t> widths;
   for (const auto& cells : rows) {
     if (cells.size() > widths.size()) widths.resize(cells.size(), 0);
-    std::vector<std::size_t>& own = cellWidths.emplace_back();
     for (std::size_t c = 0; c < cells.size(); ++c) {
-      own.push_back(DisplayWidth(cells[c]));
-      widths[c] = std::max(widths[c], own.back());
+      cellWidths.push_back(DisplayWidth(cells[c]));
+      widths[c] = std::max(widths[c], cellWidths.back());
     }
   }
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const auto& cells = rows[r];
-    std::string line = "  ";
-    for (std::size_t c = 0; c < cells.size(); ++c) {
+  std::string line;
+  std::size_t cell = 0;
+  for (const auto& cells : rows) {
+    line.assign("  ");
+    for (std::size_t c = 0; c < cells.size(); ++c, ++cell) {
       line += cells[c];
-      if (c + 1 < cells.size()) line += std::string(widths[c] - cellWidths[r][c] + 2, ' ');
+      if (c + 1 < cells.size()) line.append(widths[c] - cellWidths[cell] + 2, ' ');
     }
-    out << line << '\n';
+    line += '\n';
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
   }
 }
 

@@ -18,6 +18,9 @@ namespace {
 
 namespace fsys = std::filesystem;
 
+// The largest file whose table is found by reading it whole.
+constexpr std::uint64_t kReadWhole = 64 * 1024;
+
 // The write bits are the file's read-only attribute; they bind even where the
 // process could write anyway.
 [[noreturn]] void RefuseReadOnly(const fsys::path& file) {
@@ -50,11 +53,15 @@ struct TableInForce {
 TableInForce ReadTableInForce(const fsys::path& file, const RandomAccessFile& input) {
   try {
     const std::uint64_t size = input.Opened().size;
+    // A small file is read whole, header and table with one read: the plan
+    // reads every source document's table.
+    const std::string start = input.ReadAt(0, size <= kReadWhole ? size : std::min(size, layout::HeaderSize));
     TableInForce table;
-    table.header = layout::DecodeHeader(input.ReadAt(0, std::min(size, layout::HeaderSize)), size);
+    table.header = layout::DecodeHeader(std::string_view(start).substr(0, layout::HeaderSize), size);
     table.slot = layout::ActiveSlot(table.header, size);
     const layout::TableSlot& slot = table.header.slots[static_cast<std::size_t>(table.slot)];
-    const std::string bytes = input.ReadAt(slot.offset, slot.length);
+    const std::string bytes = slot.offset + slot.length <= start.size() ? start.substr(slot.offset, slot.length)
+                                                                        : input.ReadAt(slot.offset, slot.length);
     if (layout::Crc32(bytes) != slot.tableCrc) throw layout::LayoutError("its reference table is damaged");
     table.references = layout::DecodeTable(bytes);
     return table;

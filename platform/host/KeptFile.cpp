@@ -26,6 +26,21 @@ void WriteAt(int fd, std::string_view bytes, off_t offset) {
   }
 }
 
+// The file's links, mode and length. The times are not asked for: a file
+// system with fine-grained timestamps (ext4 on Linux 6.13 on) stamps the next
+// write of a file whose times were looked at with a new time, which costs an
+// inode change for every answer; unasked, writes within a clock tick leave
+// the inode as it is.
+bool LookAt(int fd, struct stat& info) {
+  struct statx now {};
+  if (::statx(fd, "", AT_EMPTY_PATH, STATX_NLINK | STATX_MODE | STATX_SIZE, &now) != 0)
+    return errno == ENOSYS && ::fstat(fd, &info) == 0;
+  info.st_nlink = now.stx_nlink;
+  info.st_mode = now.stx_mode;
+  info.st_size = static_cast<off_t>(now.stx_size);
+  return true;
+}
+
 }  // namespace
 
 KeptFile::KeptFile() = default;
@@ -34,9 +49,16 @@ KeptFile::~KeptFile() = default;
 
 void KeptFile::Open(const std::filesystem::path& file, int flags) {
   open_.reset();
-  auto opened = std::make_unique<fs::HostDescriptor>(file, flags);
+  std::unique_ptr<fs::HostDescriptor> opened;
+  try {
+    opened = std::make_unique<fs::HostDescriptor>(file, flags);
+  } catch (const std::system_error& failure) {
+    // Only the file's owner may leave its access time alone.
+    if ((flags & O_NOATIME) == 0 || failure.code() != std::errc::operation_not_permitted) throw;
+    opened = std::make_unique<fs::HostDescriptor>(file, flags & ~O_NOATIME);
+  }
   struct stat now {};
-  if (::fstat(opened->Get(), &now) != 0) ThrowErrno();
+  if (!LookAt(opened->Get(), now)) ThrowErrno();
   open_ = std::move(opened);
   size_ = now.st_size;
 }
@@ -48,7 +70,7 @@ int KeptFile::Descriptor() const { return open_->Get(); }
 bool KeptFile::LookAgain(bool writable) {
   if (!open_) return false;
   struct stat now {};
-  if (::fstat(open_->Get(), &now) != 0 || now.st_nlink == 0 || (writable && (now.st_mode & S_IWUSR) == 0)) {
+  if (!LookAt(open_->Get(), now) || now.st_nlink == 0 || (writable && (now.st_mode & S_IWUSR) == 0)) {
     open_.reset();
     return false;
   }

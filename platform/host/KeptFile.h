@@ -35,7 +35,8 @@ class KeptFile {
   // The kept file's descriptor; only while one is open.
   int Descriptor() const;
   // Opens the file (open(2) flags) in place of the one kept; one that fails
-  // to open leaves none kept.
+  // to open leaves none kept. O_NOATIME is dropped where the file's owner is
+  // another user.
   void Open(const std::filesystem::path& file, int flags);
   void Close() noexcept;
 

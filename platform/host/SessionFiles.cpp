@@ -50,7 +50,9 @@ std::vector<std::string> SessionFiles::ReadHostLines(const HostPath& path) const
   // platform reads any file, with its checks and messages.
   std::vector<std::string> lines = ForwardingFileServices::ReadHostLines(path);
   try {
-    answer->Open(path.Text(), O_RDONLY);
+    // Read without an access time: each answer is newer than the last read,
+    // so the read would otherwise change the inode, a journalled write.
+    answer->Open(path.Text(), O_RDONLY | O_NOATIME);
   } catch (const std::system_error&) {
     // The answer is read; the next one is read as this one was.
   }
