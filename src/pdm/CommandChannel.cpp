@@ -1,5 +1,8 @@
 #include "pdm/CommandChannel.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "text/BoundedQuote.h"
 
 namespace velmora {
@@ -13,6 +16,31 @@ bool SplitEntry(std::string_view line, std::string_view& key, std::string_view& 
   key = line.substr(0, equals);
   value = line.substr(equals + 1);
   return true;
+}
+
+// The answers of one unique ID are kept one after another, each as its
+// field's length, the field, its value's length and the value.
+void AppendSized(std::string& to, std::string_view text) {
+  const auto size = static_cast<std::uint32_t>(text.size());
+  to.append(reinterpret_cast<const char*>(&size), sizeof size);
+  to.append(text);
+}
+
+std::string_view TakeSized(std::string_view& from) {
+  std::uint32_t size = 0;
+  std::memcpy(&size, from.data(), sizeof size);
+  const std::string_view text = from.substr(sizeof size, size);
+  from.remove_prefix(sizeof size + size);
+  return text;
+}
+
+std::optional<std::string_view> FindAnswer(std::string_view answers, std::string_view field) {
+  while (!answers.empty()) {
+    const std::string_view known = TakeSized(answers);
+    const std::string_view value = TakeSized(answers);
+    if (known == field) return value;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -78,19 +106,26 @@ void CommandChannel::SetOption(std::string_view name, std::string_view value) {
 }
 
 std::string CommandChannel::FetchByUid(std::string_view uid, std::string_view field) {
-  std::string key;
+  std::string* answers = nullptr;
   if (runAnswersOpen_ > 0) {
-    key.append(uid).push_back('\0');
-    key.append(field);
-    if (const auto known = runAnswers_.find(key); known != runAnswers_.end()) {
+    answers = &runAnswers_[std::string(uid)];
+    if (const auto known = FindAnswer(*answers, field)) {
       lastCommandOk_ = true;
-      return known->second;
+      return std::string(*known);
     }
   }
   SendCommand("FetchByUid " + std::string(uid) + " " + std::string(field));
   if (!lastCommandOk_) return {};
   std::string value = ReadResultValue(field, hostprotocol::kQueryFile).value_or("");
-  if (runAnswersOpen_ > 0) runAnswers_.emplace(std::move(key), value);
+  if (answers != nullptr) {
+    // Kept without slack: the string grows by a field or two and then stays.
+    std::string grown;
+    grown.reserve(answers->size() + 2 * sizeof(std::uint32_t) + field.size() + value.size());
+    grown.append(*answers);
+    AppendSized(grown, field);
+    AppendSized(grown, value);
+    *answers = std::move(grown);
+  }
   return value;
 }
 

@@ -88,7 +88,11 @@ class CommandChannel : public OptionSource {
   bool lastCommandOk_ = false;
   bool showCommandErrors_ = true;
   int runAnswersOpen_ = 0;
-  std::unordered_map<std::string, std::string> runAnswers_;  // unique ID, NUL, field -> value
+  // A unique ID's answers as one string: for each field asked, the field's
+  // and the value's lengths and bytes. One entry a document, not one a field
+  // with the ID in every key: a large structure asks a few fields of each of
+  // tens of thousands of documents.
+  std::unordered_map<std::string, std::string> runAnswers_;
 };
 
 }  // namespace velmora
