@@ -47,13 +47,16 @@ class RunSnapshot::Rows : public RowSet {
  public:
   explicit Rows(const Result& result) : result_(&result) {}
   bool Next() override {
-    if (next_ >= result_->rows.size()) return false;
-    current_ = &result_->rows[next_++];
+    if (next_ >= result_->rowCount) return false;
+    current_ = next_++;
     return true;
   }
   const std::vector<Column>& Columns() const override { return *result_->columns; }
   std::string Value(std::size_t column) const override {
-    return current_ != nullptr && column < current_->size() ? (*current_)[column] : std::string();
+    if (current_ == kNone || column >= result_->width) return {};
+    const std::size_t at = current_ * result_->width + column;
+    const std::uint32_t begin = at == 0 ? 0 : result_->ends[at - 1];
+    return result_->values.substr(begin, result_->ends[at] - begin);
   }
   std::string Value(std::string_view columnName) const override {
     const std::vector<Column>& columns = *result_->columns;
@@ -63,9 +66,10 @@ class RunSnapshot::Rows : public RowSet {
   }
 
  private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   const Result* result_;
   std::size_t next_ = 0;
-  const std::vector<std::string>* current_ = nullptr;
+  std::size_t current_ = kNone;
 };
 
 RunSnapshot::RunSnapshot(DatabaseConnection& run) : run_(run) {
@@ -94,13 +98,10 @@ std::unique_ptr<RowSet> RunSnapshot::Execute(std::string_view sql, const std::ve
   const std::unique_ptr<RowSet> rows = run_.Execute(sql, params);
   if (!statement.columns || !SameColumns(*statement.columns, rows->Columns()))
     statement.columns = std::make_shared<const std::vector<Column>>(rows->Columns());
-  Result result{statement.columns, {}};
-  const std::size_t width = statement.columns->size();
-  while (rows->Next()) {
-    std::vector<std::string>& row = result.rows.emplace_back();
-    row.reserve(width);
-    for (std::size_t i = 0; i < width; ++i) row.push_back(rows->Value(i));
-  }
+  Result result{statement.columns, statement.columns->size(), 0, {}, {}};
+  for (; rows->Next(); ++result.rowCount)
+    for (std::size_t i = 0; i < result.width; ++i) result.Add(rows->Value(i));
+  result.ShrinkToFit();
   // A map's elements stay where they are as it grows: the rows handed out
   // keep pointing at theirs.
   return std::make_unique<Rows>(statement.results.emplace(std::move(key), std::move(result)).first->second);
@@ -116,7 +117,17 @@ void RunSnapshot::Keep(std::string_view sql, const std::vector<SqlValue>& params
   if (!statement.columns || !SameColumns(*statement.columns, columns))
     statement.columns = std::make_shared<const std::vector<Column>>(std::move(columns));
   // A reading already there stays: rows handed out may still point at it.
-  statement.results.try_emplace(ParametersKey(params), Result{statement.columns, std::move(rows)});
+  const auto [kept, added] = statement.results.try_emplace(ParametersKey(params));
+  if (!added) return;
+  Result& result = kept->second;
+  result.columns = statement.columns;
+  // A row shorter than the widest reads "" past its end, as it did.
+  result.width = statement.columns->size();
+  for (const std::vector<std::string>& row : rows) result.width = std::max(result.width, row.size());
+  result.rowCount = rows.size();
+  for (const std::vector<std::string>& row : rows)
+    for (std::size_t i = 0; i < result.width; ++i) result.Add(i < row.size() ? std::string_view(row[i]) : "");
+  result.ShrinkToFit();
 }
 
 std::vector<Column> RunSnapshot::TableColumns(std::string_view table) {

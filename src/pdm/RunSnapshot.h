@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,9 +48,24 @@ class RunSnapshot : public DatabaseConnection {
   void Rollback() override;
 
  private:
+  // One reading's rows, their values one after another row by row, each
+  // row width values wide, with where each value ends: a document's reading
+  // is a row or a few, and a vector of strings for each would cost more than
+  // the values.
   struct Result {
     std::shared_ptr<const std::vector<Column>> columns;
-    std::vector<std::vector<std::string>> rows;
+    std::size_t width = 0;
+    std::size_t rowCount = 0;
+    std::string values;
+    std::vector<std::uint32_t> ends;
+    void Add(std::string_view value) {
+      values.append(value);
+      ends.push_back(static_cast<std::uint32_t>(values.size()));
+    }
+    void ShrinkToFit() {
+      values.shrink_to_fit();
+      ends.shrink_to_fit();
+    }
   };
   // One statement text: its columns, the same for every reading, and its
   // results by parameters. The text is kept once, not once a reading: a
