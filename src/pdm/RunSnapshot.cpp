@@ -43,6 +43,40 @@ bool SameColumns(const std::vector<Column>& a, const std::vector<Column>& b) {
 
 }  // namespace
 
+void RunSnapshot::Result::Set(const std::vector<std::vector<std::string>>& rows) {
+  rowCount = static_cast<std::uint32_t>(rows.size());
+  const std::size_t count = std::size_t{width} * rowCount;
+  std::size_t size = 0;
+  for (const std::vector<std::string>& row : rows)
+    for (std::size_t i = 0; i < row.size() && i < width; ++i) size += row[i].size();
+  if (count == 0) return;  // no rows, or rows without columns: nothing to hold
+  block = std::make_unique<char[]>(count * sizeof(std::uint32_t) + size);
+  char* const ends = block.get();
+  char* values = ends + count * sizeof(std::uint32_t);
+  std::uint32_t end = 0;
+  std::size_t at = 0;
+  for (const std::vector<std::string>& row : rows) {
+    for (std::size_t i = 0; i < width; ++i, ++at) {
+      if (i < row.size()) {
+        std::memcpy(values, row[i].data(), row[i].size());
+        values += row[i].size();
+        end += static_cast<std::uint32_t>(row[i].size());
+      }
+      std::memcpy(ends + at * sizeof end, &end, sizeof end);
+    }
+  }
+}
+
+std::string RunSnapshot::Result::Value(std::size_t row, std::size_t column) const {
+  const std::size_t count = std::size_t{width} * rowCount;
+  const std::size_t at = row * width + column;
+  const char* const ends = block.get();
+  std::uint32_t begin = 0, end = 0;
+  if (at > 0) std::memcpy(&begin, ends + (at - 1) * sizeof begin, sizeof begin);
+  std::memcpy(&end, ends + at * sizeof end, sizeof end);
+  return std::string(ends + count * sizeof end + begin, end - begin);
+}
+
 class RunSnapshot::Rows : public RowSet {
  public:
   explicit Rows(const Result& result) : result_(&result) {}
@@ -54,9 +88,7 @@ class RunSnapshot::Rows : public RowSet {
   const std::vector<Column>& Columns() const override { return *result_->columns; }
   std::string Value(std::size_t column) const override {
     if (current_ == kNone || column >= result_->width) return {};
-    const std::size_t at = current_ * result_->width + column;
-    const std::uint32_t begin = at == 0 ? 0 : result_->ends[at - 1];
-    return result_->values.substr(begin, result_->ends[at] - begin);
+    return result_->Value(current_, column);
   }
   std::string Value(std::string_view columnName) const override {
     const std::vector<Column>& columns = *result_->columns;
@@ -98,10 +130,14 @@ std::unique_ptr<RowSet> RunSnapshot::Execute(std::string_view sql, const std::ve
   const std::unique_ptr<RowSet> rows = run_.Execute(sql, params);
   if (!statement.columns || !SameColumns(*statement.columns, rows->Columns()))
     statement.columns = std::make_shared<const std::vector<Column>>(rows->Columns());
-  Result result{statement.columns, statement.columns->size(), 0, {}, {}};
-  for (; rows->Next(); ++result.rowCount)
-    for (std::size_t i = 0; i < result.width; ++i) result.Add(rows->Value(i));
-  result.ShrinkToFit();
+  Result result{statement.columns, static_cast<std::uint32_t>(statement.columns->size()), 0, {}};
+  std::vector<std::vector<std::string>> read;
+  while (rows->Next()) {
+    std::vector<std::string>& row = read.emplace_back();
+    row.reserve(result.width);
+    for (std::size_t i = 0; i < result.width; ++i) row.push_back(rows->Value(i));
+  }
+  result.Set(read);
   // A map's elements stay where they are as it grows: the rows handed out
   // keep pointing at theirs.
   return std::make_unique<Rows>(statement.results.emplace(std::move(key), std::move(result)).first->second);
@@ -122,12 +158,10 @@ void RunSnapshot::Keep(std::string_view sql, const std::vector<SqlValue>& params
   Result& result = kept->second;
   result.columns = statement.columns;
   // A row shorter than the widest reads "" past its end, as it did.
-  result.width = statement.columns->size();
-  for (const std::vector<std::string>& row : rows) result.width = std::max(result.width, row.size());
-  result.rowCount = rows.size();
-  for (const std::vector<std::string>& row : rows)
-    for (std::size_t i = 0; i < result.width; ++i) result.Add(i < row.size() ? std::string_view(row[i]) : "");
-  result.ShrinkToFit();
+  std::size_t width = statement.columns->size();
+  for (const std::vector<std::string>& row : rows) width = std::max(width, row.size());
+  result.width = static_cast<std::uint32_t>(width);
+  result.Set(rows);
 }
 
 std::vector<Column> RunSnapshot::TableColumns(std::string_view table) {
