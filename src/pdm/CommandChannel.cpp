@@ -1,7 +1,6 @@
 #include "pdm/CommandChannel.h"
 
-#include <cstdint>
-#include <cstring>
+#include <algorithm>
 
 #include "text/BoundedQuote.h"
 
@@ -19,25 +18,33 @@ bool SplitEntry(std::string_view line, std::string_view& key, std::string_view& 
 }
 
 // The answers of one unique ID are kept one after another, each as its
-// field's length, the field, its value's length and the value.
-void AppendSized(std::string& to, std::string_view text) {
-  const auto size = static_cast<std::uint32_t>(text.size());
-  to.append(reinterpret_cast<const char*>(&size), sizeof size);
-  to.append(text);
+// field's number in the channel's list of fields asked, its value's length
+// and the value; numbers and lengths take seven bits a byte, the lowest
+// first, the top bit set on all but the last.
+void AppendNumber(std::string& to, std::size_t number) {
+  while (number >= 0x80) {
+    to.push_back(static_cast<char>((number & 0x7f) | 0x80));
+    number >>= 7;
+  }
+  to.push_back(static_cast<char>(number));
 }
 
-std::string_view TakeSized(std::string_view& from) {
-  std::uint32_t size = 0;
-  std::memcpy(&size, from.data(), sizeof size);
-  const std::string_view text = from.substr(sizeof size, size);
-  from.remove_prefix(sizeof size + size);
-  return text;
+std::size_t TakeNumber(std::string_view& from) {
+  std::size_t number = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(from.front());
+    from.remove_prefix(1);
+    number |= static_cast<std::size_t>(byte & 0x7f) << shift;
+    if ((byte & 0x80) == 0) return number;
+  }
 }
 
-std::optional<std::string_view> FindAnswer(std::string_view answers, std::string_view field) {
+std::optional<std::string_view> FindAnswer(std::string_view answers, std::size_t field) {
   while (!answers.empty()) {
-    const std::string_view known = TakeSized(answers);
-    const std::string_view value = TakeSized(answers);
+    const std::size_t known = TakeNumber(answers);
+    const std::size_t size = TakeNumber(answers);
+    const std::string_view value = answers.substr(0, size);
+    answers.remove_prefix(size);
     if (known == field) return value;
   }
   return std::nullopt;
@@ -107,9 +114,11 @@ void CommandChannel::SetOption(std::string_view name, std::string_view value) {
 
 std::string CommandChannel::FetchByUid(std::string_view uid, std::string_view field) {
   std::string* answers = nullptr;
+  std::size_t fieldNumber = 0;
   if (runAnswersOpen_ > 0) {
     answers = &runAnswers_[std::string(uid)];
-    if (const auto known = FindAnswer(*answers, field)) {
+    fieldNumber = FieldNumber(field);
+    if (const auto known = FindAnswer(*answers, fieldNumber)) {
       lastCommandOk_ = true;
       return std::string(*known);
     }
@@ -120,13 +129,21 @@ std::string CommandChannel::FetchByUid(std::string_view uid, std::string_view fi
   if (answers != nullptr) {
     // Kept without slack: the string grows by a field or two and then stays.
     std::string grown;
-    grown.reserve(answers->size() + 2 * sizeof(std::uint32_t) + field.size() + value.size());
+    grown.reserve(answers->size() + 2 * sizeof(std::size_t) + value.size());
     grown.append(*answers);
-    AppendSized(grown, field);
-    AppendSized(grown, value);
+    AppendNumber(grown, fieldNumber);
+    AppendNumber(grown, value.size());
+    grown.append(value);
     *answers = std::move(grown);
   }
   return value;
+}
+
+std::size_t CommandChannel::FieldNumber(std::string_view field) {
+  const auto known = std::find(runFields_.begin(), runFields_.end(), field);
+  if (known != runFields_.end()) return static_cast<std::size_t>(known - runFields_.begin());
+  runFields_.emplace_back(field);
+  return runFields_.size() - 1;
 }
 
 void CommandChannel::WriteScriptLine(std::string_view key, std::string_view value, TextMode mode) {
