@@ -1,12 +1,13 @@
 #pragma once
 
+#include "DatabaseOptions.h"
 #include "VaultCommand.h"
 #include "install/Generator.h"
 
 namespace velmora::vault {
 
-// "generate DIR --documents N | --levels AxBxC [options]": creates an
-// installation with a synthetic product.
+// "generate DIR --documents N | --levels AxBxC | --family F --occurrences N
+// [options]": creates an installation with a synthetic product.
 class GenerateCommand : public VaultCommand {
  public:
   explicit GenerateCommand(CLI::App& program);
@@ -17,7 +18,11 @@ class GenerateCommand : public VaultCommand {
  private:
   install::GeneratorOptions generated_;
   std::string levels_;
+  std::string family_;
+  std::int64_t occurrences_ = 0;
   CLI::Option* documents_ = nullptr;
+  CLI::Option* drawingsPerAssembly_ = nullptr;
+  DatabaseOptions database_;
 };
 
 }  // namespace velmora::vault

@@ -6,6 +6,7 @@
 #include "StateJson.h"
 #include "StopSignals.h"
 #include "TerminalText.h"
+#include "form/WizardForm.h"
 
 namespace velmora::dupwiz {
 

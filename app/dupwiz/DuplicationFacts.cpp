@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cad/LocalCadApplication.h"
+#include "form/WizardForm.h"
 #include "naming/SourceFiles.h"
 #include "pdm/DocumentQueries.h"
 #include "pdm/RunSnapshot.h"
@@ -24,7 +25,7 @@ class CopyLookups {
   RegisteredCopy LookUp(const std::string& path) {
     try {
       DatabaseConnection& run = Read();
-      RegisteredCopy copy{path, FindUidByPath(ctx_, run, path), ""};
+      RegisteredCopy copy{path, FindUidByPath(ctx_.physicalNames, run, path), ""};
       if (!copy.uniqueId.empty()) {
         const PhysicalNames& names = ctx_.physicalNames;
         LookupFieldValue(run, names.documentTable, names.fieldId, names.fieldUniqueId, copy.uniqueId, copy.id);

@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 
 #include "UserActions.h"
+#include "form/WizardForm.h"
 #include "startup/ParameterFile.h"
 #include "startup/ParameterFormat.h"
 #include "structure/FilterText.h"

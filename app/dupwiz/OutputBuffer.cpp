@@ -11,6 +11,7 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 }  // namespace
 
+// cppcheck-suppress unusedFunction ; std::ostream calls it
 OutputBuffer::int_type OutputBuffer::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
   const char one = traits_type::to_char_type(c);

@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 
 #include "FormChoices.h"
+#include "form/WizardForm.h"
 #include "text/UpperCaseKey.h"
 
 namespace velmora::dupwiz {

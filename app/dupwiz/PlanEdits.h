@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ConsoleUi.h"
+#include "form/ListView.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora::dupwiz {

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "form/WizardForm.h"
 #include "naming/NewNames.h"
 
 namespace velmora::dupwiz {

@@ -7,6 +7,7 @@
 #include "ProgressDisplay.h"
 #include "StateJson.h"
 #include "TerminalText.h"
+#include "form/WizardForm.h"
 
 namespace velmora::dupwiz {
 

@@ -8,6 +8,7 @@
 #include "ReportFile.h"
 #include "WizardCommand.h"
 #include "WizardSession.h"
+#include "form/CommandButton.h"
 
 namespace velmora::dupwiz {
 

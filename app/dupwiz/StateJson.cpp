@@ -1,6 +1,7 @@
 #include "StateJson.h"
 
 #include "PlanJson.h"
+#include "form/WizardForm.h"
 #include "startup/SettingKeys.h"
 
 namespace velmora::dupwiz {

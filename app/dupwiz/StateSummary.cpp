@@ -1,5 +1,6 @@
 #include "StateSummary.h"
 
+#include "form/WizardForm.h"
 #include "startup/SettingKeys.h"
 
 namespace velmora::dupwiz {

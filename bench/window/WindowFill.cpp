@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "form/UiServices.h"
+#include "form/WizardForm.h"
 #include "host/LocalPlatform.h"
 #include "qt/FormView.h"
 #include "startup/Startup.h"
@@ -99,7 +101,7 @@ WindowRun SimulateInWindow(const char* installation, const char* uid) {
   QTimer ticks;
   QObject::connect(&ticks, &QTimer::timeout, [&] {
     if (running) {
-      run.longestPause = std::max(run.longestPause, sinceTick.nsecsElapsed() / 1e9);
+      run.longestPause = std::max(run.longestPause, static_cast<double>(sinceTick.nsecsElapsed()) / 1e9);
       ++run.turns;
     }
     sinceTick.restart();
@@ -112,7 +114,7 @@ WindowRun SimulateInWindow(const char* installation, const char* uid) {
     start = Clock::now();
     button->click();
     running = false;
-    run.longestPause = std::max(run.longestPause, sinceTick.nsecsElapsed() / 1e9);
+    run.longestPause = std::max(run.longestPause, static_cast<double>(sinceTick.nsecsElapsed()) / 1e9);
     // What the window does once the click is over (posted when the run
     // ended), then the window drawn with the plan.
     QTimer::singleShot(0, [&] {

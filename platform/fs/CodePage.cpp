@@ -51,6 +51,7 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open tells its failure as (iconv_t)-1.
   bool Valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
 
   // The converted text, or the offset of the first input byte that does not

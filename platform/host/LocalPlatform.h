@@ -13,7 +13,7 @@
 #include "journal/InstallationJournal.h"
 #include "journal/KillSwitch.h"
 #include "pdm/ConnectionValues.h"
-#include "wizard/WizardContext.h"
+#include "wizard/WizardServices.h"
 
 namespace velmora {
 class Database;

@@ -56,8 +56,8 @@ std::string ReadWhole(int fd) {
 
 }  // namespace
 
-OpenDocumentsFile::OpenDocumentsFile(fsys::path sessionFolder, const fsys::path& installation)
-    : file_(std::move(sessionFolder) / kOpenDocumentsFile),
+OpenDocumentsFile::OpenDocumentsFile(const fsys::path& sessionFolder, const fsys::path& installation)
+    : file_(sessionFolder / kOpenDocumentsFile),
       installationLine_(journal::EscapedField(InstallationKey(installation)) + "\n") {}
 
 void OpenDocumentsFile::Write(const std::vector<std::string>& paths) {

@@ -23,7 +23,7 @@ inline constexpr const char* kOpenDocumentsFile = "open-documents";
 
 class OpenDocumentsFile {
  public:
-  OpenDocumentsFile(std::filesystem::path sessionFolder, const std::filesystem::path& installation);
+  OpenDocumentsFile(const std::filesystem::path& sessionFolder, const std::filesystem::path& installation);
 
   // Throws install::InstallationError naming the file and the reason.
   void Write(const std::vector<std::string>& paths);

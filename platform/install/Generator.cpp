@@ -40,7 +40,7 @@ void CheckOptions(const GeneratorOptions& options) {
   }
   if (options.reuse != 1) throw InstallationError("--reuse: give the product's shape with --levels");
   if (options.drawingsPerAssembly != 0)
-    throw InstallationError("--drawings-per-assembly: give the product's shape with --levels");
+    throw InstallationError("--drawings-per-assembly: give the product's shape with --levels or --family");
   if (options.documents < 1 || options.documents > kMostDocuments)
     throw InstallationError(fmt::format("--documents: expected 1 to {}", kMostDocuments));
   if (options.depth < 1 || options.depth > 50) throw InstallationError("--depth: expected 1 to 50");
@@ -90,6 +90,7 @@ std::vector<Node> PlanLevels(const GeneratorOptions& options) {
     const std::size_t first = nodes.size();
     for (std::size_t i = 0; i < documents; ++i) nodes.push_back({depth, assemblies, {}});
     for (std::size_t p = 0; p < parents.size(); ++p)
+      // NOLINTNEXTLINE(clang-analyzer-core.DivideZero): CheckOptions keeps reuse in 1..100000, so documents >= 1.
       for (std::size_t j = 0; j < count; ++j) nodes[parents[p]].children.push_back(first + (p * count + j) % documents);
     parents.resize(documents);
     std::iota(parents.begin(), parents.end(), first);
@@ -135,6 +136,25 @@ std::vector<int> ParseLevels(const std::string& text) {
     if (end == text.size()) return levels;
     start = end + 1;
   }
+}
+
+ProductFamily ParseFamily(const std::string& text) {
+  if (text == "reused") return ProductFamily::kReused;
+  if (text == "little-reuse") return ProductFamily::kLittleReuse;
+  throw InstallationError(fmt::format("--family: expected reused or little-reuse, not \"{}\"", text));
+}
+
+void ShapeFamily(GeneratorOptions& options, ProductFamily family, std::int64_t occurrences) {
+  if (occurrences < 1000 || occurrences > 5'000'000) throw InstallationError("--occurrences: expected 1000 to 5000000");
+  constexpr std::int64_t kParts = 49;
+  constexpr std::int64_t kParents = 5;
+  constexpr std::int64_t kMostSubAssemblies = 50;
+  // A use of a sub-assembly brings it and its parts: kParts + 1 occurrences.
+  const std::int64_t uses = (occurrences + (kParts + 1) / 2) / (kParts + 1);
+  const std::int64_t assemblies = std::max(kParents, (uses + kMostSubAssemblies - 1) / kMostSubAssemblies);
+  const std::int64_t subAssemblies = (uses + assemblies - 1) / assemblies;
+  options.levels = {static_cast<int>(assemblies), static_cast<int>(subAssemblies), static_cast<int>(kParts)};
+  options.reuse = family == ProductFamily::kReused ? static_cast<int>(kParents) : 1;
 }
 
 Manifest GenerateManifest(const GeneratorOptions& options) {

@@ -25,6 +25,24 @@ struct GeneratorOptions {
   int drawingsPerAssembly = 0;  // with levels: drawings of every assembly, the top included
 };
 
+// The two families of products the benchmarks compare, of about the same
+// occurrences: top -> assemblies -> sub-assemblies -> 49 parts each.
+enum class ProductFamily {
+  kReused,       // every sub-assembly under 5 parents: about 5 occurrences a document
+  kLittleReuse,  // every sub-assembly under one parent: about one document an occurrence
+};
+// "reused" or "little-reuse" as a ProductFamily; throws InstallationError
+// naming --family for anything else.
+ProductFamily ParseFamily(const std::string& text);
+// Sets the levels and the reuse of options to a product of the family with
+// about occurrences occurrences (1,000 to 5,000,000): occurrences / 50 uses
+// of a sub-assembly (rounded), each bringing 50 occurrences; max(5,
+// ceil(uses / 50)) assemblies under the top, so that a sub-assembly can have
+// 5 different parents, each with ceil(uses / assemblies) sub-assemblies. Both
+// families of one size have the same levels and occurrences. Throws
+// InstallationError naming --occurrences when out of range.
+void ShapeFamily(GeneratorOptions& options, ProductFamily family, std::int64_t occurrences);
+
 // "20x50x49" as the levels of GeneratorOptions; throws InstallationError
 // naming the option for anything else.
 std::vector<int> ParseLevels(const std::string& text);

@@ -196,6 +196,7 @@ void FormView::KeepLive() {
   sinceEvents_.restart();
 }
 
+// cppcheck-suppress unusedFunction ; Qt calls it
 void FormView::closeEvent(QCloseEvent* event) {
   if (form_.IsRunning()) {
     // Closing the window while a duplication runs stops the run; the

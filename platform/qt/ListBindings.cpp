@@ -49,6 +49,7 @@ class LabelEditDelegate : public QStyledItemDelegate {
     // Only the row's own text is editable, not its sub-items.
     return index.column() == 0 ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
   }
+  // cppcheck-suppress unusedFunction ; Qt calls it
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (line && edited_) edited_(index.row(), line->text());

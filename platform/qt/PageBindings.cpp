@@ -42,6 +42,7 @@ class PageResizeWatcher : public QObject {
       : QObject(parent), resized_(std::move(resized)) {}
 
  protected:
+  // cppcheck-suppress unusedFunction ; Qt calls it
   bool eventFilter(QObject* watched, QEvent* event) override {
     const auto* page = static_cast<QWidget*>(watched);
     if (event->type() == QEvent::Resize && !page->isHidden()) resized_(page->height());

@@ -10,6 +10,7 @@
 #include "duplication/RegisterCopies.h"
 #include "duplication/RunJournal.h"
 #include "duplication/StopRequest.h"
+#include "form/WizardForm.h"
 #include "naming/CopyChecks.h"
 #include "naming/NewNames.h"
 #include "naming/ResultLists.h"

@@ -13,7 +13,10 @@
 #include "duplication/StopRequest.h"
 #include "files/DocumentType.h"
 #include "files/FileServices.h"
+#include "form/UiServices.h"
+#include "form/WizardForm.h"
 #include "naming/SourceFiles.h"
+#include "pdm/Database.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -41,7 +44,7 @@ std::function<bool(const std::string&)> RegisteredPath(WizardContext& ctx) {
   return [&ctx, connection](const std::string& path) {
     try {
       if (!*connection) *connection = OpenConnection(ctx.services.database, ctx.connection);
-      return !FindUidByPath(ctx, **connection, path).empty();
+      return !FindUidByPath(ctx.physicalNames, **connection, path).empty();
     } catch (const std::exception&) {
       return false;
     }
@@ -130,7 +133,8 @@ void RecordFinishedRun(WizardContext& ctx) {
     if (!ctx.Duplication.registered.empty()) {
       const std::unique_ptr<DatabaseConnection> connection = OpenConnection(ctx.services.database, ctx.connection);
       for (const std::string& path : ctx.Duplication.registered)
-        if (std::string uid = FindUidByPath(ctx, *connection, path); !uid.empty()) run.uniqueIds.emplace(path, uid);
+        if (std::string uid = FindUidByPath(ctx.physicalNames, *connection, path); !uid.empty())
+          run.uniqueIds.emplace(path, uid);
     }
     ctx.services.journal->Finished(run);
   } catch (const std::exception& error) {

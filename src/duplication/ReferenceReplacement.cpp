@@ -8,6 +8,7 @@
 
 #include "files/FileOperations.h"
 #include "files/PathParts.h"
+#include "form/WizardForm.h"
 #include "naming/InContextChildren.h"
 #include "naming/ReferenceWalk.h"
 #include "naming/ResultLists.h"

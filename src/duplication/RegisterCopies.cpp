@@ -11,6 +11,7 @@
 #include "duplication/RunJournal.h"
 #include "duplication/StopRequest.h"
 #include "files/DocumentType.h"
+#include "form/WizardForm.h"
 #include "naming/NewNames.h"
 #include "pdm/Database.h"
 #include "pdm/DocumentQueries.h"

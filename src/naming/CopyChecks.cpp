@@ -115,15 +115,15 @@ std::string CheckNewCopy(WizardContext& ctx, DatabaseConnection& run, std::strin
                          std::string_view sourcePath) {
   const PhysicalNames& names = ctx.physicalNames;
   FileServices& files = ctx.services.files;
-  if (const std::string target = CheckTargetPath(files, newPath); target != "0") return target;
-  if (const std::string name = CheckPlannedName(ctx, newPath, sourcePath); name != "0") return name;
+  if (std::string target = CheckTargetPath(files, newPath); target != "0") return target;
+  if (std::string name = CheckPlannedName(ctx, newPath, sourcePath); name != "0") return name;
   if (FileExists(files, newPath)) return AlreadyExists(newPath);
   const std::string baseName = FileBaseName(newPath);
   std::string takenId;
   if (LookupFieldValue(run, names.documentTable, names.fieldId, names.fieldId, baseName, takenId)) {
     return "The " + names.fieldId + "  " + baseName + "  already exists in the database ";
   }
-  if (!FileExists(files, sourcePath)) return MissingSource(ctx, sourcePath);
+  if (!FileExists(files, sourcePath)) return MissingSource(ctx.CadApplication.get(), sourcePath);
   return "0";
 }
 

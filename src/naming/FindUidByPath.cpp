@@ -1,7 +1,8 @@
 #include "files/PathParts.h"
 #include "naming/SourceFiles.h"
+#include "pdm/Database.h"
+#include "pdm/PhysicalNames.h"
 #include "pdm/SqlIdentifier.h"
-#include "wizard/WizardContext.h"
 
 namespace velmora {
 
@@ -25,8 +26,7 @@ std::string EndsWithPattern(std::string_view directory) {
 
 }  // namespace
 
-std::string FindUidByPath(WizardContext& ctx, DatabaseConnection& run, std::string_view path) {
-  const PhysicalNames& names = ctx.physicalNames;
+std::string FindUidByPath(const PhysicalNames& names, DatabaseConnection& run, std::string_view path) {
   const std::string& table = RequireTableName(names.documentTable, "NAME_DOCUMENT_TABLE");
   const std::string& uid = RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
   const std::string& fileName = RequireIdentifier(names.fieldFileName, "NAME_FIELD_FILE_NAME");

@@ -120,7 +120,7 @@ bool CollectInContextChildren(WizardContext& ctx, DatabaseConnection& run) {
     if (!answered) continue;
     for (const std::string& child : children) {
       found = true;
-      table.InContextUids.Append(FindUidByPath(ctx, run, child));
+      table.InContextUids.Append(FindUidByPath(ctx.physicalNames, run, child));
       table.InContextPaths.Append(child);
     }
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files/PathParts.h"
+#include "form/WizardForm.h"
 #include "naming/CopyChecks.h"
 #include "naming/NewNames.h"
 #include "naming/ResultLists.h"
@@ -56,8 +57,8 @@ void RenameEdgeNodes(WizardContext& ctx, const std::vector<std::size_t>& nodes, 
   if (nodes.empty()) return;
   const TreeView& tree = ctx.form.AsmTree;
   TreeView& newTree = ctx.form.AsmTree1;
-  const std::string childKey = DocumentLetter(ctx, childNew) + "B";
-  const std::string parentKey = DocumentLetter(ctx, parentNew) + "B";
+  const std::string childKey = DocumentLetter(ctx.channel, childNew) + "B";
+  const std::string parentKey = DocumentLetter(ctx.channel, parentNew) + "B";
   for (std::size_t i : nodes) {
     const std::size_t p = tree.Node(i).parent;
     newTree.SetNodeText(i, childNew);
@@ -75,23 +76,23 @@ void ShowNewRootName(WizardContext& ctx) {
   if (form.ListViewSel.RowCount() == 0 || form.AsmTree1.NodeCount() == 0) return;
   const std::string& newPath = form.ListViewSel.Row(1).text;
   form.AsmTree1.SetNodeText(1, FileNamePart(newPath));
-  form.AsmTree1.SetNodeImage(1, DocumentLetter(ctx, newPath) + "B");
+  form.AsmTree1.SetNodeImage(1, DocumentLetter(ctx.channel, newPath) + "B");
 }
 
 int MarkParentsOfComponent(WizardContext& ctx, const std::string& fileName, std::string& parentList) {
   const TreeView& tree = ctx.form.AsmTree;
   TreeView& newTree = ctx.form.AsmTree1;
   int result = 0;
-  const std::string componentKey = DocumentLetter(ctx, fileName) + "B";
+  const std::string componentKey = DocumentLetter(ctx.channel, fileName) + "B";
   for (std::size_t i : OccurrencesBelowRoot(tree, fileName)) {
     const std::size_t p = tree.Node(i).parent;
     const std::string parentOld = tree.Node(p).text;
     newTree.SetNodeImage(i, componentKey);
     if (ctx.ComponentTable.SourceFileNames.ContainsIgnoreCase(parentOld)) {
-      newTree.SetNodeImage(p, DocumentLetter(ctx, parentOld) + "B");
+      newTree.SetNodeImage(p, DocumentLetter(ctx.channel, parentOld) + "B");
     } else {
       // This parent would keep its reference to the old document.
-      newTree.SetNodeImage(p, DocumentLetter(ctx, parentOld) + "R");
+      newTree.SetNodeImage(p, DocumentLetter(ctx.channel, parentOld) + "R");
       parentList += parentOld + "\r\n";
       result = 1;
     }
@@ -104,7 +105,7 @@ void UpdateNewStructureTree(WizardContext& ctx, DatabaseConnection& run) {
   const PhysicalNames& names = ctx.physicalNames;
   const ListView& selected = ctx.form.ListViewSel;
   const std::string topFileName = ctx.channel.FetchByUid(ctx.TopDocumentUid, names.fieldFileName);
-  const std::string parentTypes = DocumentLetter(ctx, topFileName) == "D" ? "'A','P','D'" : "'A','P'";
+  const std::string parentTypes = DocumentLetter(ctx.channel, topFileName) == "D" ? "'A','P','D'" : "'A','P'";
 
   const EdgeIndex edges(ctx.form.AsmTree);
   const UidSequence& kept = ctx.ComponentTable.KeptUids;
@@ -127,7 +128,7 @@ void UpdateNewStructureTree(WizardContext& ctx, DatabaseConnection& run) {
 
 void RenameInNewTree(WizardContext& ctx, const std::string& oldName, const std::string& newName) {
   TreeView& newTree = ctx.form.AsmTree1;
-  const std::string key = DocumentLetter(ctx, oldName) + "B";
+  const std::string key = DocumentLetter(ctx.channel, oldName) + "B";
   const std::vector<std::size_t> nodes = newTree.NodesWithText(oldName);
   for (std::size_t i : nodes) {
     if (newTree.Node(i).image == key) newTree.SetNodeText(i, newName);

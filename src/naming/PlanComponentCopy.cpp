@@ -25,12 +25,12 @@ void NormaliseDirectory(NewName& planned) {
 std::string CheckComponentCopy(WizardContext& ctx, DatabaseConnection& run, const NewName& planned,
                                const std::string& sourcePath, SettingChoice<NamingMode> namingMode) {
   if (planned.fileName.empty()) return std::string(kNoNewFileName);
-  if (const std::string name = CheckNewFileName(planned.fileName, namingMode); name != "0") return name;
-  const std::string status = CheckNewCopy(ctx, run, planned.path, sourcePath);
+  if (std::string name = CheckNewFileName(planned.fileName, namingMode); name != "0") return name;
+  std::string status = CheckNewCopy(ctx, run, planned.path, sourcePath);
   if (status != "0") return status;
   // A source file that is there but is no document could be copied, but the
   // copy's references could never be changed: the plan stops at it.
-  if (!ctx.CadApplication->IsDocumentFile(sourcePath)) return NotADocument(ctx, sourcePath);
+  if (!ctx.CadApplication->IsDocumentFile(sourcePath)) return NotADocument(ctx.CadApplication.get(), sourcePath);
   return "0";
 }
 
@@ -39,12 +39,12 @@ std::string CheckDrawingCopy(WizardContext& ctx, const NewName& drawing, const s
                              SettingChoice<NamingMode> namingMode) {
   FileServices& files = ctx.services.files;
   if (drawing.fileName.empty()) return std::string(kNoNewFileName);
-  if (const std::string name = CheckNewFileName(drawing.fileName, namingMode); name != "0") return name;
-  if (const std::string target = CheckTargetPath(files, drawing.path); target != "0") return target;
-  if (const std::string name = CheckPlannedName(ctx, drawing.path, drawingSource); name != "0") return name;
+  if (std::string name = CheckNewFileName(drawing.fileName, namingMode); name != "0") return name;
+  if (std::string target = CheckTargetPath(files, drawing.path); target != "0") return target;
+  if (std::string name = CheckPlannedName(ctx, drawing.path, drawingSource); name != "0") return name;
   if (FileExists(files, drawing.path)) return AlreadyExists(drawing.path);
   if (FileExists(files, drawingSource) && !ctx.CadApplication->IsDocumentFile(drawingSource))
-    return NotADocument(ctx, drawingSource);
+    return NotADocument(ctx.CadApplication.get(), drawingSource);
   return "0";
 }
 

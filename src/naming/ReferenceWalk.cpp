@@ -1,5 +1,6 @@
 #include "naming/ReferenceWalk.h"
 
+#include "form/WizardForm.h"
 #include "naming/NewStructureTree.h"
 #include "naming/ResultLists.h"
 #include "pdm/DocumentQueries.h"
@@ -17,7 +18,7 @@ constexpr const char* kAssembliesDrawingsAndParts = "'A','D','P'";
 std::string ReferenceParentTypes(WizardContext& ctx, bool simulate) {
   if (!simulate) return kAssembliesDrawingsAndParts;  // the top document's kind does not matter
   const std::string topFileName = ctx.channel.FetchByUid(ctx.TopDocumentUid, ctx.physicalNames.fieldFileName);
-  if (DocumentLetter(ctx, topFileName) == "D") return kAssembliesDrawingsAndParts;
+  if (DocumentLetter(ctx.channel, topFileName) == "D") return kAssembliesDrawingsAndParts;
   return kAssembliesAndParts;
 }
 

@@ -1,6 +1,7 @@
 #include "naming/ResultLists.h"
 
 #include "files/DocumentType.h"
+#include "form/WizardForm.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -32,13 +33,13 @@ ListRow SelectedRow(const RowAttributes& attributes, const std::string& uid, con
 
 std::string SourcePathOfRow(const ListView& list, std::size_t k) { return list.SubItem(k, 2) + list.SubItem(k, 3); }
 
-std::string DocumentLetter(WizardContext& ctx, std::string_view fileName) {
-  return GetDocumentType(fileName, ctx.channel).code;
+std::string DocumentLetter(OptionSource& options, std::string_view fileName) {
+  return GetDocumentType(fileName, options).code;
 }
 
 ListRow SelectedComponentRow(WizardContext& ctx, const std::string& uid, const std::string& newPath) {
   const RowAttributes attributes = Fetch(ctx, uid);
-  return SelectedRow(attributes, uid, newPath, DocumentLetter(ctx, attributes.fileName) + "B");
+  return SelectedRow(attributes, uid, newPath, DocumentLetter(ctx.channel, attributes.fileName) + "B");
 }
 
 ListRow SelectedDrawingRow(WizardContext& ctx, const std::string& uid, const std::string& newPath) {
@@ -49,14 +50,16 @@ ListRow KeptOutRow(WizardContext& ctx, const std::string& uid) {
   const RowAttributes attributes = Fetch(ctx, uid);
   // A "G" document asks for the key "G", which the image list lacks: the
   // view shows such a row without an icon.
-  return ListRow{
-      attributes.id, uid, DocumentLetter(ctx, attributes.fileName), {attributes.directory, attributes.fileName}};
+  return ListRow{attributes.id,
+                 uid,
+                 DocumentLetter(ctx.channel, attributes.fileName),
+                 {attributes.directory, attributes.fileName}};
 }
 
-void ClearResultLists(WizardContext& ctx) {
-  ctx.form.ListViewSel.ClearRows();
-  ctx.form.ListViewRem.ClearRows();
-  ctx.form.ListViewCld.ClearRows();
+void ClearResultLists(WizardForm& form) {
+  form.ListViewSel.ClearRows();
+  form.ListViewRem.ClearRows();
+  form.ListViewCld.ClearRows();
 }
 
 void AddComponentAndFilteredRows(WizardContext& ctx) {

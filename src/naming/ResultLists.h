@@ -7,11 +7,13 @@
 
 namespace velmora {
 
+class OptionSource;
+class WizardForm;
 struct WizardContext;
 
 // The document-type letter of a file name ("A", "P", "D" or "G"), which the
 // icon keys of the lists and trees are made of.
-std::string DocumentLetter(WizardContext& ctx, std::string_view fileName);
+std::string DocumentLetter(OptionSource& options, std::string_view fileName);
 
 // The ListViewSel row of a named component: its new path, the unique ID as
 // tag, the letter of its file name followed by "B", then ID, source
@@ -28,7 +30,7 @@ std::string SourcePathOfRow(const ListView& list, std::size_t k);
 ListRow KeptOutRow(WizardContext& ctx, const std::string& uid);
 
 // Removes every row of ListViewSel, ListViewRem and ListViewCld.
-void ClearResultLists(WizardContext& ctx);
+void ClearResultLists(WizardForm& form);
 // One ListViewSel row for every element of KeptUids, then one ListViewRem row
 // for every element of FilteredUids.
 void AddComponentAndFilteredRows(WizardContext& ctx);

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "form/UiServices.h"
+#include "form/WizardForm.h"
 #include "naming/InContextChildren.h"
 #include "naming/NewNames.h"
 #include "naming/NewStructureTree.h"
 #include "naming/ReferenceWalk.h"
 #include "naming/ResultLists.h"
 #include "pdm/DocumentQueries.h"
+#include "pdm/DocumentRows.h"
 #include "pdm/RunSnapshot.h"
 #include "structure/ComponentFilter.h"
 #include "structure/StructureReader.h"
@@ -145,7 +148,7 @@ bool RunSimulation(WizardContext& ctx, DatabaseConnection& run) {
   form.SetProgress(0, kCopying);
   // The lists are emptied before the structure is read, not after: a read
   // that fails must not leave the rows of the last plan beside an empty table.
-  ClearResultLists(ctx);
+  ClearResultLists(ctx.form);
   ReadStructure(ctx, run, ctx.TopDocumentUid);
   SplitCandidates(ctx);
   if (!AddInContextChildren(ctx, run)) return false;

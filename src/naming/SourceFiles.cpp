@@ -40,7 +40,7 @@ std::string CopyFromSource(WizardContext& ctx, std::string_view sourcePath, std:
 
   // An option's directory is used as it is: it ends with "\".
   const std::string source = SourceDirectory(ctx, DirectoryPart(sourcePath), uniqueId) + FileNamePart(sourcePath);
-  if (!FileExists(files, source)) return MissingSource(ctx, source);
+  if (!FileExists(files, source)) return MissingSource(ctx.CadApplication.get(), source);
   // Created exclusively: a file someone else put there is never overwritten.
   const std::string copy(newPath);
   files.CopyNewFile(source, newPath, [&](const FileIdentity& identity) {

@@ -9,6 +9,7 @@
 namespace velmora {
 
 class DatabaseConnection;
+struct PhysicalNames;
 class UidSequence;
 struct WizardContext;
 
@@ -34,7 +35,7 @@ std::string CopyFromSource(WizardContext& ctx, std::string_view sourcePath, std:
 // The unique ID of the document registered under path: its file name equal to
 // the path's, its directory ending with the path's directory. "" when there is
 // none. Read on the run's connection. Throws DatabaseError when the query fails.
-std::string FindUidByPath(WizardContext& ctx, DatabaseConnection& run, std::string_view path);
+std::string FindUidByPath(const PhysicalNames& names, DatabaseConnection& run, std::string_view path);
 
 // Whether some element of uids and uniqueId are both non-empty and equal as
 // 32-bit integers ("00123" equals "123"). Text that is not such a number

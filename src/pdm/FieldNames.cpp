@@ -4,6 +4,7 @@
 
 namespace velmora {
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): both are moved into the map; clang-tidy 14 misses the move.
 bool FieldNames::Add(std::string key, std::string value) {
   return entries_.try_emplace(std::move(key), std::move(value)).second;
 }

@@ -1,6 +1,7 @@
 #include "startup/HandlerWiring.h"
 
 #include "duplication/DuplicateDocument.h"
+#include "form/WizardForm.h"
 #include "naming/NewStructureTree.h"
 #include "naming/SimulationRun.h"
 #include "startup/OptionHandlers.h"

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "files/FileServices.h"
+#include "form/UiServices.h"
+#include "form/WizardForm.h"
 #include "startup/ParameterFile.h"
 #include "wizard/WizardContext.h"
 

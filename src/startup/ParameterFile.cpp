@@ -8,6 +8,7 @@
 
 #include "files/FileOperations.h"
 #include "files/FileServices.h"
+#include "form/WizardForm.h"
 #include "startup/ParameterFormat.h"
 #include "startup/SettingKeys.h"
 #include "wizard/WizardContext.h"

@@ -48,6 +48,7 @@ int NumberOf(const WizardSettings& settings) {
 
 // Any other number is kept as it was read.
 template <auto member, const auto& codes>
+// cppcheck-suppress unusedFunction ; Numbered takes its address, which cppcheck does not see
 void TakeNumber(WizardSettings& settings, int number) {
   using Choice = std::remove_reference_t<decltype(settings.*member)>;
   for (const auto& code : codes) {

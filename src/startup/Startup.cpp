@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "form/UiServices.h"
+#include "form/WizardForm.h"
 #include "pdm/Database.h"
 #include "pdm/DocumentQueries.h"
 #include "pdm/FieldNames.h"
@@ -16,6 +18,7 @@
 #include "startup/ParameterFile.h"
 #include "structure/FillForm.h"
 #include "text/TrimBlanks.h"
+#include "wizard/DuplicationJournal.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {

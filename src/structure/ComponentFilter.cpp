@@ -85,7 +85,10 @@ bool FilteredByTheUser(WizardContext& ctx, const std::string& uid, PatternCache&
   return removeMatching ? *matches : !*matches;
 }
 
-// Whether a candidate is kept out, and why.
+// Whether a candidate stays out of the duplication, and why: when it lies in
+// a library folder, and else by the filter patterns when it holds a line,
+// otherwise by the database-value filter. The top document is never filtered
+// out. Throws PatternError for a bad pattern.
 std::optional<KeptReason> KeptOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns) {
   const std::optional<std::int32_t> number = UniqueIdValue(uid);
   if (number && number == UniqueIdValue(ctx.TopDocumentUid)) return std::nullopt;
@@ -95,10 +98,6 @@ std::optional<KeptReason> KeptOut(WizardContext& ctx, const std::string& uid, Pa
 }
 
 }  // namespace
-
-bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns) {
-  return KeptOut(ctx, uid, patterns).has_value();
-}
 
 int SplitByFilter(WizardContext& ctx, const std::vector<std::string>& candidates, std::vector<std::string>& keptUids,
                   std::vector<std::string>& filteredUids, int& keptCount, std::vector<KeptReason>* reasons) {

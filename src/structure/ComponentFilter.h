@@ -14,12 +14,6 @@ struct WizardContext;
 // or below (its FILE_DIRECTORY, compared without regard to case).
 bool InLibraryFolder(WizardContext& ctx, const std::string& uid);
 
-// Whether the component uid stays out of the duplication: when it lies in a
-// library folder, and else by the filter patterns when it holds a line,
-// otherwise by the database-value filter. The top document is never filtered
-// out. Throws PatternError for a bad pattern.
-bool IsFilteredOut(WizardContext& ctx, const std::string& uid, PatternCache& patterns);
-
 // Decides every unique ID of candidates in order (UniqueIdValue: blanks
 // around it allowed), appending it without its blanks to keptUids or
 // filteredUids; neither is emptied first. A unique ID that is already a

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "form/WizardForm.h"
 #include "pdm/PhysicalNames.h"
 #include "wizard/WizardContext.h"
 

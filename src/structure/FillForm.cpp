@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "form/UiServices.h"
+#include "form/WizardForm.h"
 #include "pdm/Database.h"
 #include "pdm/SqlIdentifier.h"
 #include "structure/FieldListHandlers.h"

@@ -1,6 +1,8 @@
 #include "structure/FilterHandlers.h"
 
 #include "files/DocumentType.h"
+#include "form/UiServices.h"
+#include "form/WizardForm.h"
 #include "structure/ComponentFilter.h"
 #include "structure/FilterText.h"
 #include "wizard/WizardContext.h"

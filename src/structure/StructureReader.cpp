@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "files/DocumentType.h"
+#include "form/WizardForm.h"
 #include "pdm/BoundIdList.h"
 #include "pdm/Database.h"
+#include "pdm/DocumentRows.h"
 #include "pdm/PhysicalNames.h"
 #include "pdm/SqlIdentifier.h"
 #include "structure/StructureCycle.h"

@@ -1,6 +1,17 @@
 #include "wizard/WizardContext.h"
 
+#include "form/WizardForm.h"
+#include "pdm/CadApplication.h"
+
 namespace velmora {
+
+WizardContext::WizardContext(WizardServices& wizardServices)
+    : services(wizardServices),
+      channel(wizardServices.cadConnector, wizardServices.files),
+      form_(std::make_unique<WizardForm>()),
+      form(*form_) {}
+
+WizardContext::~WizardContext() = default;
 
 void InitContext(WizardContext& ctx) {
   ctx.UserName.clear();

@@ -1,60 +1,31 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "files/FileServices.h"
-#include "form/UiServices.h"
-#include "form/WizardForm.h"
-#include "pdm/CadApplication.h"
+#include "form/ControlLayout.h"
 #include "pdm/CommandChannel.h"
 #include "pdm/ConnectionValues.h"
-#include "pdm/Database.h"
-#include "pdm/DocumentRows.h"
 #include "pdm/FieldNames.h"
 #include "pdm/PhysicalNames.h"
 #include "wizard/ComponentTable.h"
-#include "wizard/DuplicationJournal.h"
 #include "wizard/DuplicationReport.h"
 #include "wizard/StructureUidList.h"
+#include "wizard/WizardServices.h"
 #include "wizard/WizardSettings.h"
 
 namespace velmora {
 
-// The outside services one wizard runs on, and the values its installation
-// gives it. The platform (or a test) owns them; they outlive the context.
-struct WizardServices {
-  CadConnector& cadConnector;
-  FileServices& files;
-  Database& database;
-  UiServices& ui;
-  // The PDM installation folder; where the message files live.
-  HostPath installationPath;
-  // The directory of the users' parameter folders, ending with a separator.
-  std::string usersDirectory;
-  // Source, user and password every database connection is opened with.
-  ConnectionValues connection;
-  // Where a duplication records what it creates; none keeps no record.
-  DuplicationJournal* journal = nullptr;
-  // Windows folders (ending with "\") whose documents, in them or below, are
-  // never duplicated: standard and purchased parts.
-  std::vector<std::string> libraryFolders;
-  // Whether the user asked the process to stop (a signal); a duplication asks
-  // between documents and ends there as a failure does. None never stops.
-  std::function<bool()> stopRequested;
-  // The document rows a run shares with the PDM host of the same process;
-  // none reads every row on its own.
-  DocumentRows* documentRows = nullptr;
-};
+class CadApplication;
+class WizardForm;
 
 // The one process-wide record of a wizard: created by the entry point, passed
 // by reference to every operation, never rebuilt. Several contexts may live
 // side by side (tests do that); nothing here is global.
 struct WizardContext {
-  explicit WizardContext(WizardServices& wizardServices)
-      : services(wizardServices), channel(wizardServices.cadConnector, wizardServices.files) {}
+  explicit WizardContext(WizardServices& wizardServices);
+  ~WizardContext();
   WizardContext(const WizardContext&) = delete;
   WizardContext& operator=(const WizardContext&) = delete;
 
@@ -95,10 +66,17 @@ struct WizardContext {
   CommandChannel channel;
   FieldNames fieldNames;
   PhysicalNames physicalNames;
+
+ private:
+  // Held apart so that this header need not include the form's controls:
+  // most of the run never touches them.
+  std::unique_ptr<WizardForm> form_;
+
+ public:
   // The dialog UserForm1. It exists before the settings are loaded, since
   // loading writes into two of its controls; it is shown only when the start
   // accepts the selection.
-  WizardForm form;
+  WizardForm& form;
 };
 
 // Sets every start value of the context and the defaults of the settings.

@@ -62,7 +62,11 @@ TEST_F(VaultToolTest, BadInputGivesStatusTwoAMessageAndNoInstallation) {
       {{"generate", target, "--levels", "20xx49"}, "--levels: expected counts joined by \"x\""},
       {{"generate", target, "--levels", "3x4", "--documents", "12"}, "excludes"},
       {{"generate", target, "--documents", "12", "--reuse", "5"}, "requires --levels"},
-      {{"generate", target}, "give --documents N or --levels"},
+      {{"generate", target}, "give --documents N, --levels or --family"},
+      {{"generate", target, "--family", "reused"}, "requires --occurrences"},
+      {{"generate", target, "--family", "some", "--occurrences", "1000"}, "--family: expected reused or little-reuse"},
+      {{"generate", target, "--family", "reused", "--occurrences", "999"}, "--occurrences: expected 1000 to"},
+      {{"generate", target, "--family", "reused", "--occurrences", "1000", "--levels", "3x4"}, "excludes"},
       {{"tree", target, "1000"}, "no installation configuration"},
       {{"frobnicate"}, "unknown command \"frobnicate\""},
       {{"verify", ""}, "dupwiz-vault: verify: the installation folder DIR is empty"},
@@ -154,6 +158,22 @@ TEST_F(VaultToolTest, GenerateByLevelsNamesTheOccurrences) {
   EXPECT_EQ(generate.out,
             "generated the installation " + vault + " with 30 documents and 0 unrelated rows (103 occurrences)\n");
   EXPECT_EQ(Run({"verify", vault}).status, 0);
+}
+
+TEST_F(VaultToolTest, GenerateByFamilyGivesADrawingOfEveryAssemblyUnlessTold) {
+  const std::string little = Folder("little reuse");
+  const ProcessResult generate = Run({"generate", little, "--family", "little-reuse", "--occurrences", "1000"});
+  ASSERT_EQ(generate.status, 0) << generate.err;
+  // 5x4x49 with every sub-assembly under one parent: 1 + 5 + 20 assemblies, a drawing each, 980 parts.
+  EXPECT_EQ(generate.out,
+            "generated the installation " + little + " with 1032 documents and 0 unrelated rows (1006 occurrences)\n");
+  EXPECT_EQ(Run({"verify", little}).status, 0);
+  const std::string bare = Folder("reused bare");
+  const ProcessResult without =
+      Run({"generate", bare, "--family", "reused", "--occurrences", "1000", "--drawings-per-assembly", "0"});
+  ASSERT_EQ(without.status, 0) << without.err;
+  EXPECT_EQ(without.out,
+            "generated the installation " + bare + " with 206 documents and 0 unrelated rows (1006 occurrences)\n");
 }
 
 }  // namespace

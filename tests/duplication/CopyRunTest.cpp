@@ -10,7 +10,9 @@
 
 #include "CaseName.h"
 #include "DuplicationWizard.h"
+#include "RunFailureShown.h"
 #include "TempDir.h"
+#include "form/WizardForm.h"
 
 namespace velmora {
 namespace {

@@ -13,6 +13,7 @@
 #include "HostCommandRecorder.h"
 #include "WizardFixture.h"
 #include "files/ForwardingFileServices.h"
+#include "form/WizardForm.h"
 #include "fs/HostTextFile.h"
 #include "pdm/ForwardingCadApplication.h"
 #include "pdm/ForwardingConnection.h"

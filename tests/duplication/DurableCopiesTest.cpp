@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "DuplicationWizard.h"
+#include "RunFailureShown.h"
+#include "form/WizardForm.h"
 #include "fs/HostTextFile.h"
 #include "journal/InstallationJournal.h"
 #include "journal/JournalRecord.h"
@@ -45,7 +47,7 @@ class DurableCopies : public ::testing::Test {
   // opened, sorted.
   static Lines Made(const DuplicationWizard& w) {
     Lines made;
-    const auto before = w.DriveBefore();
+    const auto& before = w.DriveBefore();
     for (const auto& [name, bytes] : w.Drive()) {
       if (before.count(name) > 0) continue;
       std::string path = "C:\\" + name;

@@ -13,6 +13,7 @@
 #include "DuplicationWizard.h"
 #include "HostInstallation.h"
 #include "cad/DocumentFile.h"
+#include "form/WizardForm.h"
 #include "install/SampleProduct.h"
 #include "install/VerifyInstallation.h"
 #include "pdm/ConnectionValues.h"

@@ -12,6 +12,7 @@
 
 #include "CaseName.h"
 #include "DuplicationWizard.h"
+#include "form/WizardForm.h"
 #include "install/VerifyInstallation.h"
 #include "pdm/ConnectionValues.h"
 #include "pdm/Database.h"

@@ -8,6 +8,7 @@
 #include "DuplicationInstallation.h"
 #include "Executables.h"
 #include "TempDir.h"
+#include "files/FileServices.h"
 #include "install/SampleProduct.h"
 
 namespace velmora {

@@ -25,7 +25,7 @@ using test::ProcessResult;
 class InstallationErrors : public ::testing::Test {
  protected:
   std::filesystem::path Installation(const std::function<void(const std::filesystem::path&)>& damage) {
-    const std::filesystem::path folder = dir_ / "installation";
+    std::filesystem::path folder = dir_ / "installation";
     std::filesystem::remove_all(folder);
     const ProcessResult init = test::RunProcess(test::VaultExecutable(), {"init", folder.string(), "--sample"},
                                                 test::IsolatedEnvironment(home_.path()), home_.path());

@@ -49,7 +49,7 @@ inline bool UnderCi() {
 // skipped, but failed under CI (the "CI" variable is set), whose machines
 // have FUSE, so that a broken setup never passes unnoticed.
 #define REQUIRE_SHARE(why)                                                                    \
-  if (const std::string problem = (why); !problem.empty()) {                                  \
+  if (const std::string& problem = (why); !problem.empty()) {                                 \
     if (::velmora::test::UnderCi()) GTEST_FAIL() << "no loopback network share: " << problem; \
     GTEST_SKIP() << "no loopback network share: " << problem;                                 \
   }

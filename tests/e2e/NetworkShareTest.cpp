@@ -233,7 +233,7 @@ TEST(NetworkShare, AJournalOrSessionFolderOnAShareIsRefused) {
   REQUIRE_SHARE(share.Unavailable());
   const test::FileTree files = installation.Files();
   const std::size_t rows = installation.DocumentRowCount();
-  const fsys::path folder = installation.Folder();
+  const fsys::path& folder = installation.Folder();
 
   // The journal folder, a symlink to the share.
   fsys::remove_all(folder / "journal");

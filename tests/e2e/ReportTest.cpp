@@ -106,7 +106,7 @@ class PlanReport : public ::testing::Test {
   }
 
   static std::filesystem::path Artifacts() {
-    const std::filesystem::path artifacts = VELMORA_REPORT_ARTIFACT_DIR;
+    std::filesystem::path artifacts = VELMORA_REPORT_ARTIFACT_DIR;
     std::filesystem::create_directories(artifacts);
     return artifacts;
   }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FuzzTarget.h"
@@ -15,6 +16,7 @@
 #include "fs/LocalFileServices.h"
 #include "naming/InContextChildren.h"
 #include "pdm/CommandChannel.h"
+#include "pdm/Database.h"
 #include "pdm/HostProtocol.h"
 #include "text/UpperCaseKey.h"
 #include "text/Utf8.h"
@@ -60,7 +62,9 @@ std::size_t ChildCount(const std::vector<std::string>& lines) {
   std::size_t count = 0;
   for (const std::string& line : lines) {
     const std::size_t at = UpperCaseKey(line).find("CHILD=");
-    if (at != std::string::npos) count += 1 + static_cast<std::size_t>(std::count(line.begin() + at, line.end(), ','));
+    if (at == std::string::npos) continue;
+    const std::string_view named = std::string_view(line).substr(at);
+    count += 1 + static_cast<std::size_t>(std::count(named.begin(), named.end(), ','));
   }
   return count;
 }

@@ -51,7 +51,7 @@ const fsys::path& ScratchFolder() {
 }
 
 fsys::path WriteScratchFile(std::string_view name, std::string_view bytes) {
-  const fsys::path file = ScratchFolder() / fsys::path(name);
+  fsys::path file = ScratchFolder() / fsys::path(name);
   fs::WriteHostFile(file, bytes, false);
   return file;
 }

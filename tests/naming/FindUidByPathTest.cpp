@@ -54,7 +54,8 @@ TEST_P(FindUidByPathTest, TheDirectoryMatchesOnlyItself) {
       {"C:\\P\\O'NEIL.SLDPRT", "1006"}, {"\\SUB\\U.SLDPRT", "1007"},  // the registered directory ends with it
       {"C:\\SUB\\U.SLDPRT", ""},        {"C:\\P\\NONE.SLDPRT", ""},
   };
-  for (const auto& [path, uid] : cases) EXPECT_EQ(FindUidByPath(wizard_->ctx(), wizard_->run(), path), uid) << path;
+  for (const auto& [path, uid] : cases)
+    EXPECT_EQ(FindUidByPath(wizard_->ctx().physicalNames, wizard_->run(), path), uid) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FindUidByPathTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SimulationWizard.h"
+#include "form/WizardForm.h"
 
 namespace velmora {
 namespace {

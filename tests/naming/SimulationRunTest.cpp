@@ -7,7 +7,9 @@
 #include <string>
 
 #include "HostCommandRecorder.h"
+#include "RunFailureShown.h"
 #include "SimulationWizard.h"
+#include "form/WizardForm.h"
 #include "fs/HostTextFile.h"
 #include "structure/ComponentFilter.h"
 

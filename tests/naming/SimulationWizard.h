@@ -9,6 +9,7 @@
 #include "WizardFixture.h"
 #include "form/ListView.h"
 #include "form/TreeView.h"
+#include "form/WizardForm.h"
 #include "pdm/Database.h"
 #include "pdm/ForwardingConnection.h"
 #include "startup/Startup.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "WizardFixture.h"
+#include "form/WizardForm.h"
 #include "startup/ParameterFormat.h"
 
 namespace velmora {

@@ -15,6 +15,7 @@
 
 #include "TempDir.h"
 #include "WizardFixture.h"
+#include "form/WizardForm.h"
 #include "startup/HandlerWiring.h"
 
 namespace velmora {

@@ -7,6 +7,7 @@
 
 #include "TempDir.h"
 #include "WizardFixture.h"
+#include "form/WizardForm.h"
 #include "startup/ParameterFile.h"
 
 namespace velmora {

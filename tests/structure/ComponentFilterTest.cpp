@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StructureFixture.h"
+#include "form/WizardForm.h"
 #include "naming/SimulationRun.h"
 #include "structure/RegexTest.h"
 

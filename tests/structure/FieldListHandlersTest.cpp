@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "WizardFixture.h"
+#include "form/WizardForm.h"
 
 namespace velmora {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "WizardFixture.h"
+#include "form/WizardForm.h"
 #include "pdm/Database.h"
 #include "startup/ParameterFormat.h"
 #include "structure/FieldListHandlers.h"

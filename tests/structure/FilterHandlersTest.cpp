@@ -4,6 +4,7 @@
 
 #include "StructureFixture.h"
 #include "WalkManifest.h"
+#include "form/WizardForm.h"
 #include "structure/StructureReader.h"
 
 namespace velmora {

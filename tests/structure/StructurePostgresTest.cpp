@@ -3,6 +3,7 @@
 #include "PostgresTestServer.h"
 #include "StructureFixture.h"
 #include "WalkManifest.h"
+#include "form/WizardForm.h"
 #include "install/InstallationPlan.h"
 #include "install/InstallationRows.h"
 #include "install/Manifest.h"

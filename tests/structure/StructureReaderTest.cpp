@@ -8,6 +8,7 @@
 #include "HostCommandRecorder.h"
 #include "StructureFixture.h"
 #include "WalkManifest.h"
+#include "form/WizardForm.h"
 #include "pdm/CommandChannel.h"
 #include "pdm/DocumentRows.h"
 #include "structure/StructureCycle.h"

@@ -66,7 +66,7 @@ TEST(DriveMapTest, NamesExistingLevelsInTheHostsCase) {
   EXPECT_EQ(*drives.ToHostAsWritten(R"(C:\parts\sub\X.TXT)"), dir / "C/parts/sub/X.TXT");
   // A copy of the map shares its listings: what the services make through one
   // is seen through the other.
-  const DriveMap copy = drives;
+  const DriveMap copy = drives;  // NOLINT(performance-unnecessary-copy-initialization): the copy is under test
   EXPECT_EQ(&copy.Listings(), &drives.Listings());
 }
 

@@ -8,6 +8,7 @@
 
 #include "HostInstallation.h"
 #include "cad/DocumentFile.h"
+#include "files/FileServices.h"
 #include "install/SampleProduct.h"
 #include "install/StructureTree.h"
 #include "install/VerifyInstallation.h"

@@ -19,7 +19,7 @@ using testing::SmallProduct;
 class CreateInstallationTest : public ::testing::Test {
  protected:
   std::filesystem::path Install(const std::string& json) {
-    const std::filesystem::path folder = dir_ / "vault install";
+    std::filesystem::path folder = dir_ / "vault install";
     CreateInstallation(folder, ParseManifest(json));
     return folder;
   }

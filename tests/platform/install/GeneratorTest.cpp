@@ -83,6 +83,42 @@ TEST(GeneratorTest, AComponentUsedMoreOftenThanTheLevelHasDocumentsCountsItsOccu
   EXPECT_EQ(CountOccurrences(manifest), 1 + 1 + 3 + 3 * 2);
 }
 
+// Both families of one size share their levels and occurrences; only the
+// reuse of the sub-assemblies, and so the documents, differ.
+TEST(GeneratorTest, FamiliesShapeProductsOfAboutTheOccurrencesAsked) {
+  struct Case {
+    const char* family;
+    std::int64_t asked;
+    std::vector<int> levels;
+    int reuse;
+    std::int64_t occurrences;  // 0: not generated here (too large for a test)
+    std::size_t documents;     // with a drawing of every assembly
+  };
+  for (const Case& c : std::vector<Case>{
+           {"reused", 1000, {5, 4, 49}, 5, 1006, 216},
+           {"little-reuse", 1000, {5, 4, 49}, 1, 1006, 1032},
+           {"reused", 10000, {5, 40, 49}, 5, 10006, 2052},
+           {"little-reuse", 10000, {5, 40, 49}, 1, 10006, 10212},
+           {"reused", 50000, {20, 50, 49}, 5, 0, 0},
+           {"little-reuse", 500000, {200, 50, 49}, 1, 0, 0},
+       }) {
+    GeneratorOptions options;
+    ShapeFamily(options, ParseFamily(c.family), c.asked);
+    EXPECT_EQ(options.levels, c.levels) << c.family << " " << c.asked;
+    EXPECT_EQ(options.reuse, c.reuse) << c.family << " " << c.asked;
+    if (c.occurrences == 0) continue;
+    options.drawingsPerAssembly = 1;
+    const Manifest manifest = GenerateManifest(options);
+    EXPECT_EQ(CountOccurrences(manifest), c.occurrences) << c.family << " " << c.asked;
+    EXPECT_EQ(manifest.documents.size(), c.documents) << c.family << " " << c.asked;
+  }
+  for (const char* bad : {"", "Reused", "little reuse", "none"})
+    EXPECT_THROW(ParseFamily(bad), InstallationError) << bad;
+  GeneratorOptions options;
+  for (std::int64_t bad : {std::int64_t{999}, std::int64_t{5'000'001}})
+    EXPECT_THROW(ShapeFamily(options, ProductFamily::kReused, bad), InstallationError) << bad;
+}
+
 TEST(GeneratorTest, LevelTextAndOptionErrors) {
   EXPECT_EQ(ParseLevels("20x50x49"), (std::vector<int>{20, 50, 49}));
   EXPECT_EQ(ParseLevels("7"), std::vector<int>{7});

@@ -11,6 +11,7 @@
 #include "InstallFixture.h"
 #include "TempDir.h"
 #include "WizardFixture.h"
+#include "form/WizardForm.h"
 #include "install/CreateInstallation.h"
 #include "install/InstallationDatabase.h"
 #include "install/SampleProduct.h"
@@ -186,6 +187,7 @@ TEST_P(SampleOnEveryBackend, VerifyReadsOneSnapshotAndFindsIdentitiesHeldTwice) 
         "UPDATE DOCUMENTS SET ID = 'HUB-1120' WHERE UNIQUE_ID = 2212",
         "CREATE TABLE KEYLESS AS SELECT * FROM DOCUMENTS", "DROP TABLE DOCUMENTS",
         "ALTER TABLE KEYLESS RENAME TO DOCUMENTS",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement in two literals
         "INSERT INTO DOCUMENTS (UNIQUE_ID, ID, T, FILE_NAME, FILE_DIRECTORY) VALUES (1110, 'NUT', 'P', 'NUT.SLDPRT', "
         "'C:\\VAULT\\')"})
     database.Connection().Execute(sql);

@@ -84,6 +84,35 @@ TEST_F(ServerInit, TheSampleOnAPostgresServerPlansAsOnTheEmbeddedDatabase) {
   EXPECT_EQ(plan.out, expected.out);
 }
 
+// A generated product, the benchmarks' way of comparing the databases: the
+// same rows on the server plan as on the embedded file.
+TEST_F(ServerInit, AGeneratedProductOnAPostgresServerPlansAsOnTheEmbeddedDatabase) {
+  if (!scratch_) return;
+  const std::vector<std::string> family = {"--family", "reused", "--occurrences", "1000"};
+  std::vector<std::string> embedded = {"generate", Folder("embedded").string()};
+  embedded.insert(embedded.end(), family.begin(), family.end());
+  const ProcessResult local = Vault(embedded);
+  ASSERT_EQ(local.status, 0) << local.err;
+
+  const std::filesystem::path installation = Folder("generated on the server");
+  std::vector<std::string> server = {
+      "generate",        installation.string(),   "--database-driver", "QPSQL",
+      "--database-host", Login().source.host,     "--database-port",   std::to_string(Login().source.port),
+      "--database-name", Login().source.database, "--database-user",   Login().user};
+  server.insert(server.end(), family.begin(), family.end());
+  const ProcessResult generate = Vault(server);
+  ASSERT_EQ(generate.status, 0) << generate.err;
+  EXPECT_EQ(generate.out, "generated the installation " + installation.string() +
+                              " with 216 documents and 0 unrelated rows (1006 occurrences)\n");
+  EXPECT_FALSE(std::filesystem::exists(installation / "velmora.db"));
+
+  const ProcessResult expected = Simulate(Folder("embedded"));
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  const ProcessResult plan = Simulate(installation);
+  EXPECT_EQ(plan.status, 0) << plan.err;
+  EXPECT_EQ(plan.out, expected.out);
+}
+
 // The installation's own odbcinst.ini names the driver; its odbc.ini the DSN.
 TEST_F(ServerInit, TheSampleThroughAnOdbcDsnOfTheInstallation) {
   if (!scratch_) return;

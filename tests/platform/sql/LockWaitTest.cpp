@@ -1,6 +1,5 @@
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -60,7 +59,7 @@ TEST(LockWaitTest, TheLimitIsTheBusyTimeoutOption) {
 // Writers take turns: a lock that ends within the limit is waited out.
 TEST(LockWaitTest, ALockThatEndsInTimeIsWaitedOut) {
   TempDir dir;
-  std::ofstream(dir / "velmora.db");
+  dir.Write("velmora.db", "");
   const auto sources = Source(dir, "QSQLITE_BUSY_TIMEOUT=20000");
   sql::QtSqlDatabase database(sources);
   database.Open("VELMORA", "DBA", "")->Execute("CREATE TABLE T (A INTEGER)");
@@ -78,7 +77,7 @@ TEST(LockWaitTest, ALockThatEndsInTimeIsWaitedOut) {
 // after one each. A statement that meets no lock runs as ever.
 TEST(LockWaitTest, ALockThatStaysIsWaitedForOnce) {
   TempDir dir;
-  std::ofstream(dir / "velmora.db");
+  dir.Write("velmora.db", "");
   const auto sources = Source(dir, "QSQLITE_BUSY_TIMEOUT=400");
   sql::QtSqlDatabase database(sources);
   database.Open("VELMORA", "DBA", "")->Execute("CREATE TABLE T (A INTEGER)");

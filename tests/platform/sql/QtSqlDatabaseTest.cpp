@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <fstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -48,7 +47,7 @@ TEST(QtSqlDatabaseTest, AMissingSqliteFileIsAnErrorAndStaysMissing) {
 TEST(QtSqlDatabaseTest, ASqliteFileIsFoundRelativeToTheInstallation) {
   TempDir dir;
   std::filesystem::create_directory(dir / "data");
-  std::ofstream(dir / "data" / "velmora.db");
+  dir.Write("data/velmora.db", "");
   sql::QtSqlDatabase database({{"VELMORA", {"QSQLITE", "data/velmora.db", "", 0, "", dir.path()}}});
   database.Open("VELMORA", "DBA", "")->Execute("CREATE TABLE T (A INTEGER)");
   EXPECT_GT(std::filesystem::file_size(dir / "data" / "velmora.db"), 0u);
@@ -58,7 +57,7 @@ TEST(QtSqlDatabaseTest, ASqliteFileIsFoundRelativeToTheInstallation) {
 // the schema, made on the login itself or by anyone else.
 TEST(QtSqlDatabaseTest, TableColumnsFollowEveryChangeOfTheSchema) {
   TempDir dir;
-  std::ofstream(dir / "velmora.db");
+  dir.Write("velmora.db", "");
   const std::map<std::string, sql::DataSource> sources{{"VELMORA", {"QSQLITE", "velmora.db", "", 0, "", dir.path()}}};
   sql::QtSqlDatabase mine(sources);
   sql::QtSqlDatabase theirs(sources);
@@ -81,7 +80,7 @@ TEST(QtSqlDatabaseTest, TableColumnsFollowEveryChangeOfTheSchema) {
 // its last result, unless a change of the schema changed what it selects.
 TEST(QtSqlDatabaseTest, AStatementRunAgainGivesTheColumnsOfTheSchemaAsItIsNow) {
   TempDir dir;
-  std::ofstream(dir / "velmora.db");
+  dir.Write("velmora.db", "");
   const std::map<std::string, sql::DataSource> sources{{"VELMORA", {"QSQLITE", "velmora.db", "", 0, "", dir.path()}}};
   sql::QtSqlDatabase mine(sources);
   sql::QtSqlDatabase theirs(sources);
