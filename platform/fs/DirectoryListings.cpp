@@ -5,10 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
-
-#include "text/UpperCaseKey.h"
 
 namespace velmora::fs {
 
@@ -21,7 +20,32 @@ bool IsThere(int directory, const std::string& name) {
   return ::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+// a against b with their ASCII letters in upper case, as UpperCaseKey folds.
+int CompareFolded(std::string_view a, std::string_view b) {
+  const auto fold = [](char c) {
+    return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  };
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const unsigned char x = fold(a[i]);
+    const unsigned char y = fold(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
 }  // namespace
+
+bool DirectoryListings::FoldedOrder::operator()(const std::string& a, const std::string& b) const {
+  const int folded = CompareFolded(a, b);
+  return folded != 0 ? folded < 0 : a < b;
+}
+bool DirectoryListings::FoldedOrder::operator()(const std::string& a, Folded b) const {
+  return CompareFolded(a, b.name) < 0;
+}
+bool DirectoryListings::FoldedOrder::operator()(Folded a, const std::string& b) const {
+  return CompareFolded(a.name, b) < 0;
+}
 
 DirectoryListings::Key DirectoryListings::KeyOf(int directory) {
   struct stat info {};
@@ -46,7 +70,7 @@ DirectoryListings::Listing& DirectoryListings::ListingOf(int directory, const Ke
   errno = 0;
   while (const dirent* entry = ::readdir(stream)) {
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") listing[UpperCaseKey(name)].emplace(name);
+    if (name != "." && name != "..") listing.emplace(name);
     errno = 0;
   }
   const int error = errno;
@@ -60,10 +84,9 @@ std::optional<std::string> DirectoryListings::Find(int directory, const std::str
   std::lock_guard<std::mutex> lock(mutex_);
   const Key key = KeyOf(directory);
   Listing& listing = ListingOf(directory, key);
-  const auto folded = listing.find(UpperCaseKey(name));
-  if (folded == listing.end()) return std::nullopt;
-  for (const std::string& candidate : folded->second)
-    if (IsThere(directory, candidate)) return candidate;
+  const auto [from, to] = listing.equal_range(Folded{name});
+  for (auto candidate = from; candidate != to; ++candidate)
+    if (IsThere(directory, *candidate)) return *candidate;
   return std::nullopt;
 }
 
@@ -74,11 +97,10 @@ std::optional<std::optional<std::string>> DirectoryListings::FindIn(const std::s
   if (path == paths_.end()) return std::nullopt;
   const auto kept = listings_.find(path->second);
   if (kept == listings_.end()) return std::nullopt;
-  const auto folded = kept->second.find(UpperCaseKey(name));
-  if (folded == kept->second.end()) return std::optional<std::string>();
-  for (const std::string& candidate : folded->second) {
+  const auto [from, to] = kept->second.equal_range(Folded{name});
+  for (auto candidate = from; candidate != to; ++candidate) {
     struct stat info {};
-    if (::lstat((directory + '/' + candidate).c_str(), &info) == 0) return std::optional<std::string>(candidate);
+    if (::lstat((directory + '/' + *candidate).c_str(), &info) == 0) return std::optional<std::string>(*candidate);
   }
   return std::optional<std::string>();
 }
@@ -116,17 +138,14 @@ std::vector<std::string> DirectoryListings::Match(int root, const std::vector<st
 void DirectoryListings::Added(int directory, const std::string& name) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto kept = listings_.find(KeyOf(directory));
-  if (kept != listings_.end()) kept->second[UpperCaseKey(name)].insert(name);
+  if (kept != listings_.end()) kept->second.insert(name);
 }
 
 void DirectoryListings::Removed(int directory, const std::string& name) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto kept = listings_.find(KeyOf(directory));
   if (kept == listings_.end()) return;
-  const auto folded = kept->second.find(UpperCaseKey(name));
-  if (folded == kept->second.end()) return;
-  folded->second.erase(name);
-  if (folded->second.empty()) kept->second.erase(folded);
+  kept->second.erase(name);
 }
 
 void DirectoryListings::MadeEmpty(int directory) {

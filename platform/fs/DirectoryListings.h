@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,8 +48,20 @@ class DirectoryListings {
 
  private:
   using Key = std::pair<dev_t, ino_t>;
-  // The names of one directory by their folded form.
-  using Listing = std::map<std::string, std::set<std::string>>;
+  // A name's folded form, to look up the names that differ only in case.
+  struct Folded {
+    std::string_view name;
+  };
+  // Names by their folded form, then as they are: the names of one folded
+  // form lie together, in the order of their bytes. Each name is kept once,
+  // not also under its folded form: a vault folder holds tens of thousands.
+  struct FoldedOrder {
+    using is_transparent = void;
+    bool operator()(const std::string& a, const std::string& b) const;
+    bool operator()(const std::string& a, Folded b) const;
+    bool operator()(Folded a, const std::string& b) const;
+  };
+  using Listing = std::set<std::string, FoldedOrder>;
 
   static Key KeyOf(int directory);
   Listing& ListingOf(int directory, const Key& key);

@@ -1,5 +1,7 @@
 #include "pdm/CommandChannel.h"
 
+#include <algorithm>
+
 #include "text/BoundedQuote.h"
 
 namespace velmora {
@@ -13,6 +15,39 @@ bool SplitEntry(std::string_view line, std::string_view& key, std::string_view& 
   key = line.substr(0, equals);
   value = line.substr(equals + 1);
   return true;
+}
+
+// The answers of one unique ID are kept one after another, each as its
+// field's number in the channel's list of fields asked, its value's length
+// and the value; numbers and lengths take seven bits a byte, the lowest
+// first, the top bit set on all but the last.
+void AppendNumber(std::string& to, std::size_t number) {
+  while (number >= 0x80) {
+    to.push_back(static_cast<char>((number & 0x7f) | 0x80));
+    number >>= 7;
+  }
+  to.push_back(static_cast<char>(number));
+}
+
+std::size_t TakeNumber(std::string_view& from) {
+  std::size_t number = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(from.front());
+    from.remove_prefix(1);
+    number |= static_cast<std::size_t>(byte & 0x7f) << shift;
+    if ((byte & 0x80) == 0) return number;
+  }
+}
+
+std::optional<std::string_view> FindAnswer(std::string_view answers, std::size_t field) {
+  while (!answers.empty()) {
+    const std::size_t known = TakeNumber(answers);
+    const std::size_t size = TakeNumber(answers);
+    const std::string_view value = answers.substr(0, size);
+    answers.remove_prefix(size);
+    if (known == field) return value;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -78,20 +113,37 @@ void CommandChannel::SetOption(std::string_view name, std::string_view value) {
 }
 
 std::string CommandChannel::FetchByUid(std::string_view uid, std::string_view field) {
-  std::string key;
+  std::string* answers = nullptr;
+  std::size_t fieldNumber = 0;
   if (runAnswersOpen_ > 0) {
-    key.append(uid).push_back('\0');
-    key.append(field);
-    if (const auto known = runAnswers_.find(key); known != runAnswers_.end()) {
+    answers = &runAnswers_[std::string(uid)];
+    fieldNumber = FieldNumber(field);
+    if (const auto known = FindAnswer(*answers, fieldNumber)) {
       lastCommandOk_ = true;
-      return known->second;
+      return std::string(*known);
     }
   }
   SendCommand("FetchByUid " + std::string(uid) + " " + std::string(field));
   if (!lastCommandOk_) return {};
   std::string value = ReadResultValue(field, hostprotocol::kQueryFile).value_or("");
-  if (runAnswersOpen_ > 0) runAnswers_.emplace(std::move(key), value);
+  if (answers != nullptr) {
+    // Kept without slack: the string grows by a field or two and then stays.
+    std::string grown;
+    grown.reserve(answers->size() + 2 * sizeof(std::size_t) + value.size());
+    grown.append(*answers);
+    AppendNumber(grown, fieldNumber);
+    AppendNumber(grown, value.size());
+    grown.append(value);
+    *answers = std::move(grown);
+  }
   return value;
+}
+
+std::size_t CommandChannel::FieldNumber(std::string_view field) {
+  const auto known = std::find(runFields_.begin(), runFields_.end(), field);
+  if (known != runFields_.end()) return static_cast<std::size_t>(known - runFields_.begin());
+  runFields_.emplace_back(field);
+  return runFields_.size() - 1;
 }
 
 void CommandChannel::WriteScriptLine(std::string_view key, std::string_view value, TextMode mode) {

@@ -64,7 +64,9 @@ class CommandChannel : public OptionSource {
    public:
     explicit RunAnswers(CommandChannel& channel) : channel_(channel) { ++channel_.runAnswersOpen_; }
     ~RunAnswers() {
-      if (--channel_.runAnswersOpen_ == 0) channel_.runAnswers_.clear();
+      if (--channel_.runAnswersOpen_ > 0) return;
+      channel_.runAnswers_.clear();
+      channel_.runFields_.clear();
     }
     RunAnswers(const RunAnswers&) = delete;
     RunAnswers& operator=(const RunAnswers&) = delete;
@@ -88,7 +90,15 @@ class CommandChannel : public OptionSource {
   bool lastCommandOk_ = false;
   bool showCommandErrors_ = true;
   int runAnswersOpen_ = 0;
-  std::unordered_map<std::string, std::string> runAnswers_;  // unique ID, NUL, field -> value
+  // The number of field in runFields_, added when it is new.
+  std::size_t FieldNumber(std::string_view field);
+
+  // A unique ID's answers as one string: for each field asked, its number in
+  // runFields_, the value's length and the value. One entry a document, not
+  // one a field with the ID and the field in every key: a large structure
+  // asks the same few fields of each of tens of thousands of documents.
+  std::unordered_map<std::string, std::string> runAnswers_;
+  std::vector<std::string> runFields_;
 };
 
 }  // namespace velmora

@@ -4,6 +4,33 @@
 
 namespace velmora {
 
+namespace {
+
+void AppendValue(std::string& row, std::string_view value) {
+  std::size_t size = value.size();
+  while (size >= 0x80) {
+    row.push_back(static_cast<char>((size & 0x7f) | 0x80));
+    size >>= 7;
+  }
+  row.push_back(static_cast<char>(size));
+  row.append(value);
+}
+
+// The next value of the row from at on; at goes past it.
+std::string_view NextValue(std::string_view row, std::size_t& at) {
+  std::size_t size = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(row[at++]);
+    size |= static_cast<std::size_t>(byte & 0x7f) << shift;
+    if ((byte & 0x80) == 0) break;
+  }
+  const std::string_view value = row.substr(at, size);
+  at += size;
+  return value;
+}
+
+}  // namespace
+
 std::string DocumentRows::TableKey(std::string_view table, std::string_view keyColumn) {
   std::string key = UpperCaseKey(table);
   key.push_back('\0');
@@ -32,12 +59,8 @@ void DocumentRows::Keep(std::string_view table, std::string_view keyColumn, std:
       if (!EqualsIgnoreCase(kept->columns[i], columns[first + i].name)) return;
   }
   Row row;
-  row.ends.reserve(count);
-  for (std::size_t i = first; i < columns.size(); ++i) {
-    row.values += rows.Value(i);
-    row.ends.push_back(static_cast<std::uint32_t>(row.values.size()));
-  }
-  row.values.shrink_to_fit();
+  for (std::size_t i = first; i < columns.size(); ++i) AppendValue(row, rows.Value(i));
+  row.shrink_to_fit();
   kept->absent.erase(uniqueId);
   kept->rows.insert_or_assign(uniqueId, std::move(row));
 }
@@ -58,10 +81,11 @@ DocumentRows::Known DocumentRows::Find(std::string_view table, std::string_view 
   const auto row = rows.rows.find(uniqueId);
   if (row == rows.rows.end()) return Known::Unknown;
   value.clear();
+  std::size_t at = 0;
   for (std::size_t i = 0; i < rows.columns.size(); ++i) {
+    const std::string_view next = NextValue(row->second, at);
     if (!EqualsIgnoreCase(rows.columns[i], column)) continue;
-    const std::uint32_t begin = i == 0 ? 0 : row->second.ends[i - 1];
-    value.assign(row->second.values, begin, row->second.ends[i] - begin);
+    value.assign(next);
     break;
   }
   return Known::Present;

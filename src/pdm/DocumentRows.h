@@ -53,11 +53,11 @@ class DocumentRows {
   void Clear() { tables_.clear(); }
 
  private:
-  // The values of a row one after another, with where each ends.
-  struct Row {
-    std::string values;
-    std::vector<std::uint32_t> ends;
-  };
+  // The values of a row one after another, each after its length (seven
+  // bits a byte, the lowest first, the top bit set on all but the last): one
+  // string a row, as large as its values and a byte or two a column, not a
+  // vector of where each ends beside it.
+  using Row = std::string;
   struct Table {
     std::vector<std::string> columns;
     std::unordered_map<std::int64_t, Row> rows;

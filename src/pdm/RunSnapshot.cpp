@@ -43,17 +43,52 @@ bool SameColumns(const std::vector<Column>& a, const std::vector<Column>& b) {
 
 }  // namespace
 
+void RunSnapshot::Result::Set(const std::vector<std::vector<std::string>>& rows) {
+  rowCount = static_cast<std::uint32_t>(rows.size());
+  const std::size_t count = std::size_t{width} * rowCount;
+  std::size_t size = 0;
+  for (const std::vector<std::string>& row : rows)
+    for (std::size_t i = 0; i < row.size() && i < width; ++i) size += row[i].size();
+  if (count == 0) return;  // no rows, or rows without columns: nothing to hold
+  block = std::make_unique<char[]>(count * sizeof(std::uint32_t) + size);
+  char* const ends = block.get();
+  char* values = ends + count * sizeof(std::uint32_t);
+  std::uint32_t end = 0;
+  std::size_t at = 0;
+  for (const std::vector<std::string>& row : rows) {
+    for (std::size_t i = 0; i < width; ++i, ++at) {
+      if (i < row.size()) {
+        std::memcpy(values, row[i].data(), row[i].size());
+        values += row[i].size();
+        end += static_cast<std::uint32_t>(row[i].size());
+      }
+      std::memcpy(ends + at * sizeof end, &end, sizeof end);
+    }
+  }
+}
+
+std::string RunSnapshot::Result::Value(std::size_t row, std::size_t column) const {
+  const std::size_t count = std::size_t{width} * rowCount;
+  const std::size_t at = row * width + column;
+  const char* const ends = block.get();
+  std::uint32_t begin = 0, end = 0;
+  if (at > 0) std::memcpy(&begin, ends + (at - 1) * sizeof begin, sizeof begin);
+  std::memcpy(&end, ends + at * sizeof end, sizeof end);
+  return std::string(ends + count * sizeof end + begin, end - begin);
+}
+
 class RunSnapshot::Rows : public RowSet {
  public:
   explicit Rows(const Result& result) : result_(&result) {}
   bool Next() override {
-    if (next_ >= result_->rows.size()) return false;
-    current_ = &result_->rows[next_++];
+    if (next_ >= result_->rowCount) return false;
+    current_ = next_++;
     return true;
   }
   const std::vector<Column>& Columns() const override { return *result_->columns; }
   std::string Value(std::size_t column) const override {
-    return current_ != nullptr && column < current_->size() ? (*current_)[column] : std::string();
+    if (current_ == kNone || column >= result_->width) return {};
+    return result_->Value(current_, column);
   }
   std::string Value(std::string_view columnName) const override {
     const std::vector<Column>& columns = *result_->columns;
@@ -63,9 +98,10 @@ class RunSnapshot::Rows : public RowSet {
   }
 
  private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   const Result* result_;
   std::size_t next_ = 0;
-  const std::vector<std::string>* current_ = nullptr;
+  std::size_t current_ = kNone;
 };
 
 RunSnapshot::RunSnapshot(DatabaseConnection& run) : run_(run) {
@@ -94,13 +130,14 @@ std::unique_ptr<RowSet> RunSnapshot::Execute(std::string_view sql, const std::ve
   const std::unique_ptr<RowSet> rows = run_.Execute(sql, params);
   if (!statement.columns || !SameColumns(*statement.columns, rows->Columns()))
     statement.columns = std::make_shared<const std::vector<Column>>(rows->Columns());
-  Result result{statement.columns, {}};
-  const std::size_t width = statement.columns->size();
+  Result result{statement.columns, static_cast<std::uint32_t>(statement.columns->size()), 0, {}};
+  std::vector<std::vector<std::string>> read;
   while (rows->Next()) {
-    std::vector<std::string>& row = result.rows.emplace_back();
-    row.reserve(width);
-    for (std::size_t i = 0; i < width; ++i) row.push_back(rows->Value(i));
+    std::vector<std::string>& row = read.emplace_back();
+    row.reserve(result.width);
+    for (std::size_t i = 0; i < result.width; ++i) row.push_back(rows->Value(i));
   }
+  result.Set(read);
   // A map's elements stay where they are as it grows: the rows handed out
   // keep pointing at theirs.
   return std::make_unique<Rows>(statement.results.emplace(std::move(key), std::move(result)).first->second);
@@ -116,7 +153,15 @@ void RunSnapshot::Keep(std::string_view sql, const std::vector<SqlValue>& params
   if (!statement.columns || !SameColumns(*statement.columns, columns))
     statement.columns = std::make_shared<const std::vector<Column>>(std::move(columns));
   // A reading already there stays: rows handed out may still point at it.
-  statement.results.try_emplace(ParametersKey(params), Result{statement.columns, std::move(rows)});
+  const auto [kept, added] = statement.results.try_emplace(ParametersKey(params));
+  if (!added) return;
+  Result& result = kept->second;
+  result.columns = statement.columns;
+  // A row shorter than the widest reads "" past its end, as it did.
+  std::size_t width = statement.columns->size();
+  for (const std::vector<std::string>& row : rows) width = std::max(width, row.size());
+  result.width = static_cast<std::uint32_t>(width);
+  result.Set(rows);
 }
 
 std::vector<Column> RunSnapshot::TableColumns(std::string_view table) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,9 +48,19 @@ class RunSnapshot : public DatabaseConnection {
   void Rollback() override;
 
  private:
+  // One reading's rows in one block: where each value ends, row by row and
+  // each row width values wide, then the values one after another. A
+  // document's reading is a row or a few of short values, for which vectors
+  // of strings would cost more than the values.
   struct Result {
     std::shared_ptr<const std::vector<Column>> columns;
-    std::vector<std::vector<std::string>> rows;
+    std::uint32_t width = 0;
+    std::uint32_t rowCount = 0;
+    std::unique_ptr<char[]> block;
+    // Fills the block with the rows' values; a row shorter than width reads
+    // "" past its end.
+    void Set(const std::vector<std::vector<std::string>>& rows);
+    std::string Value(std::size_t row, std::size_t column) const;
   };
   // One statement text: its columns, the same for every reading, and its
   // results by parameters. The text is kept once, not once a reading: a

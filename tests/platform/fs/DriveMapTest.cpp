@@ -70,6 +70,21 @@ TEST(DriveMapTest, NamesExistingLevelsInTheHostsCase) {
   EXPECT_EQ(&copy.Listings(), &drives.Listings());
 }
 
+// Of the names that differ only in case, the first in byte order is taken;
+// its neighbours in the listing and letters beyond ASCII do not match.
+TEST(DriveMapTest, TakesTheFirstOfNamesThatDifferOnlyInCase) {
+  test::TempDir dir;
+  for (const char* name : {"part.TXT", "PART.txt", "Part.txt", "PART", "PARTS.txt", "Är.txt", "ÄR.txt"})
+    dir.Write(std::string("C/") + name, "x");
+  const DriveMap drives({{"C:", dir / "C"}});
+  EXPECT_EQ(*drives.ToHost(R"(C:\pArT.tXt)"), dir / "C/PART.txt");
+  EXPECT_EQ(*drives.ToHost(R"(C:\parts.TXT)"), dir / "C/PARTS.txt");
+  EXPECT_EQ(*drives.ToHost(R"(C:\part)"), dir / "C/PART");
+  EXPECT_EQ(*drives.ToHost(R"(C:\äR.TXT)"), dir / "C/äR.TXT");
+  EXPECT_EQ(*drives.ToHost(R"(C:\Är.TXT)"), dir / "C/ÄR.txt");
+  EXPECT_EQ(*drives.ToHost(R"(C:\par.txt)"), dir / "C/par.txt");
+}
+
 TEST(DriveMapTest, MapsHostPathsBackToWindowsPaths) {
   struct Case {
     std::string host;
