@@ -1,6 +1,7 @@
 #include "qt/ControlBinding.h"
 
 #include <QMessageBox>
+#include <QTimer>
 
 #include "form/WizardForm.h"
 #include "qt/Fonts.h"
@@ -76,6 +77,19 @@ namespace velmora::qt {
 void ControlBinding::ShowFailure(const char* what) const {
   QMessageBox::warning(widget_->window(), QString::fromUtf8(WizardForm::Title.data(), WizardForm::Title.size()),
                        QString::fromUtf8(what));
+}
+
+void ControlBinding::FitColumnsLater() {
+  if (fitPending_) return;
+  if (Batching()) {
+    fitAfterBatch_ = true;
+    return;
+  }
+  fitPending_ = true;
+  QTimer::singleShot(0, widget_, [this] {
+    fitPending_ = false;
+    FitColumns();
+  });
 }
 
 }  // namespace velmora::qt

@@ -47,7 +47,10 @@ class ControlBinding {
   void EndBatch() {
     batching_ = false;
     Flush();
-    BatchEnded();
+    if (fitAfterBatch_) {
+      fitAfterBatch_ = false;
+      FitColumnsLater();
+    }
   }
   virtual void Flush(QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever)) { (void)until; }
 
@@ -73,9 +76,13 @@ class ControlBinding {
   // True while the binding writes into its widget: the widget's signals
   // are then echoes, not user actions.
   bool Mirroring() const { return mirroring_ > 0; }
-  // Whether a run goes (BeginBatch), and what the kind does when it ends.
+  // Whether a run goes (BeginBatch).
   bool Batching() const { return batching_; }
-  virtual void BatchEnded() {}
+  // Columns are fitted to their texts once the changes of the moment are
+  // over, not for every change (fitting measures every item); while a run
+  // goes, once it has ended.
+  void FitColumnsLater();
+  virtual void FitColumns() {}
 
   // Connects a signal of one of the binding's widgets to a user action; the
   // action is skipped while the binding mirrors. The action is the edge of
@@ -114,6 +121,8 @@ class ControlBinding {
   Placer placer_;
   int mirroring_ = 0;
   bool batching_ = false;
+  bool fitPending_ = false;
+  bool fitAfterBatch_ = false;
   std::vector<QMetaObject::Connection> connections_;
 };
 

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "qt/KindBindings.h"
@@ -147,33 +146,14 @@ class ListViewBinding : public ControlBinding {
     const IconSet* icons = iconsOf_ ? iconsOf_(list_.ImageListName()) : nullptr;
     item.setIcon(0, icons ? icons->ForKey(row.smallIcon) : QIcon());
   }
-  // Columns are fitted to their texts once a run of row changes is over,
-  // not for every row; while the wizard's run goes, once it has ended.
-  void FitColumnsLater() {
-    if (fitPending_) return;
-    if (Batching()) {
-      fitAfterBatch_ = true;
-      return;
-    }
-    fitPending_ = true;
-    QTimer::singleShot(0, widget_, [this] {
-      fitPending_ = false;
-      for (int c = 0; c + 1 < widget_->columnCount(); ++c) widget_->resizeColumnToContents(c);
-    });
-  }
-
-  void BatchEnded() override {
-    if (!fitAfterBatch_) return;
-    fitAfterBatch_ = false;
-    FitColumnsLater();
+  void FitColumns() override {
+    for (int c = 0; c + 1 < widget_->columnCount(); ++c) widget_->resizeColumnToContents(c);
   }
 
   ListView& list_;
   QTreeWidget* widget_;
   std::function<const IconSet*(const std::string&)> iconsOf_;
   LabelEditDelegate* delegate_ = nullptr;
-  bool fitPending_ = false;
-  bool fitAfterBatch_ = false;
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include <vector>
 
 #include <QHeaderView>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "qt/KindBindings.h"
@@ -59,33 +58,16 @@ class TreeBinding : public ControlBinding {
       case Aspect::ImageList: MirrorNodes(); break;
       default: return;
     }
-    FitColumnLater();
+    FitColumnsLater();
   }
   std::vector<Aspect> KindAspects() const override { return {Aspect::ImageList}; }
-  // Once the changes of the moment (or the wizard's run) are over.
-  void FitColumnLater() {
-    if (fitPending_) return;
-    if (Batching()) {
-      fitAfterBatch_ = true;
-      return;
-    }
-    fitPending_ = true;
-    QTimer::singleShot(0, widget_, [this] {
-      fitPending_ = false;
-      widget_->header()->resizeSections(QHeaderView::ResizeToContents);
-    });
-  }
-  void BatchEnded() override {
-    if (!fitAfterBatch_) return;
-    fitAfterBatch_ = false;
-    FitColumnLater();
-  }
+  void FitColumns() override { widget_->header()->resizeSections(QHeaderView::ResizeToContents); }
   // A tree that is not shown (AsmTree) makes its items only once it is.
   void MirrorVisible() override {
     if (!tree_.Visible() || items_.size() == tree_.NodeCount()) return;
     Flush();
     MirrorSelection();
-    FitColumnLater();
+    FitColumnsLater();
   }
 
   void MirrorNodes() {
@@ -130,7 +112,7 @@ class TreeBinding : public ControlBinding {
     // An item takes its expansion only once it is in the tree.
     for (std::size_t i = first; i <= items_.size(); ++i)
       if (tree_.Node(i).expanded) items_[i - 1]->setExpanded(true);
-    FitColumnLater();
+    FitColumnsLater();
   }
   // The nodes shown already that changed while the run went, written with
   // the tree's model silent and the tree then drawn again once: the tree
@@ -151,7 +133,7 @@ class TreeBinding : public ControlBinding {
     changed_.clear();
     widget_->viewport()->update();
     for (std::size_t i : expanding) items_[i - 1]->setExpanded(tree_.Node(i).expanded);
-    FitColumnLater();
+    FitColumnsLater();
   }
   // Only what differs is written: each write into an item that is shown
   // makes the tree look for the item among its shown rows.
@@ -192,8 +174,6 @@ class TreeBinding : public ControlBinding {
   std::vector<std::string> images_;
   // Nodes shown already that changed while a run goes (some more than once).
   std::vector<std::size_t> changed_;
-  bool fitPending_ = false;
-  bool fitAfterBatch_ = false;
 };
 
 }  // namespace
