@@ -58,8 +58,7 @@ void RunSnapshot::Result::Set(const std::vector<std::vector<std::string>>& rows)
   for (const std::vector<std::string>& row : rows) {
     for (std::size_t i = 0; i < width; ++i, ++at) {
       if (i < row.size()) {
-        std::memcpy(values, row[i].data(), row[i].size());
-        values += row[i].size();
+        values = std::copy(row[i].begin(), row[i].end(), values);
         end += static_cast<std::uint32_t>(row[i].size());
       }
       std::memcpy(ends + at * sizeof end, &end, sizeof end);
@@ -148,7 +147,7 @@ std::unique_ptr<RowSet> RunSnapshot::ReadOnce(std::string_view sql, const std::v
 }
 
 void RunSnapshot::Keep(std::string_view sql, const std::vector<SqlValue>& params, std::vector<Column> columns,
-                       std::vector<std::vector<std::string>> rows) {
+                       const std::vector<std::vector<std::string>>& rows) {
   Statement& statement = statements_[std::string(sql)];
   if (!statement.columns || !SameColumns(*statement.columns, columns))
     statement.columns = std::make_shared<const std::vector<Column>>(std::move(columns));

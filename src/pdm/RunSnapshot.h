@@ -40,7 +40,7 @@ class RunSnapshot : public DatabaseConnection {
   // it had read them: for the rows of many documents' statements read by one
   // statement at once.
   void Keep(std::string_view sql, const std::vector<SqlValue>& params, std::vector<Column> columns,
-            std::vector<std::vector<std::string>> rows);
+            const std::vector<std::vector<std::string>>& rows);
   // A run on a snapshot writes nothing: each throws DatabaseError.
   void Begin() override;
   void BeginWrite() override;
