@@ -136,6 +136,12 @@ void LocalFileServices::Made(const PlaceBeneath& place) const {
 bool LocalFileServices::IsThereAs(std::string_view path, unsigned kind) const {
   const auto written = driveMap_.HostTextAsWritten(path);
   if (!written) return false;
+  // A name that the listing of its unchanged directory does not hold in any
+  // case is not there: a look at the directory, which is there, costs less
+  // than one at a missing name.
+  if (const std::size_t slash = written->rfind('/'); slash != std::string::npos && slash > 0) {
+    if (listings_.KnownAbsent(written->substr(0, slash), written->substr(slash + 1))) return false;
+  }
   struct stat info {};
   if (::stat(written->c_str(), &info) == 0) return (info.st_mode & S_IFMT) == kind;
   if (errno != ENOENT) return false;
