@@ -6,6 +6,7 @@
 #include "naming/SourceProblem.h"
 #include "pdm/CadApplication.h"
 #include "pdm/DocumentQueries.h"
+#include "pdm/QuietCommands.h"
 #include "pdm/RunSnapshot.h"
 #include "wizard/WizardContext.h"
 
@@ -72,21 +73,6 @@ NewName ComponentNewName(WizardContext& ctx, std::string_view uniqueId, std::str
   return planned;
 }
 
-// The channel's error reports off while it lives, as they were after.
-class QuietAnswers {
- public:
-  explicit QuietAnswers(CommandChannel& channel) : channel_(channel), shown_(channel.ShowCommandErrors()) {
-    channel_.SetShowCommandErrors(false);
-  }
-  ~QuietAnswers() { channel_.SetShowCommandErrors(shown_); }
-  QuietAnswers(const QuietAnswers&) = delete;
-  QuietAnswers& operator=(const QuietAnswers&) = delete;
-
- private:
-  CommandChannel& channel_;
-  bool shown_;
-};
-
 }  // namespace
 
 void ReadNewIdsAhead(WizardContext& ctx, DatabaseConnection& run, const std::vector<std::string_view>& uniqueIds,
@@ -99,7 +85,7 @@ void ReadNewIdsAhead(WizardContext& ctx, DatabaseConnection& run, const std::vec
   {
     // A command that fails here is sent again, and reported, when its
     // component is planned: the run keeps only the answers that came.
-    const QuietAnswers quiet(ctx.channel);
+    const QuietCommands quiet(ctx.channel);
     std::string fileName;
     std::string directory;
     try {
