@@ -46,6 +46,8 @@ class KeptFile {
   bool StillLinked() { return LookAgain(false); }
   bool StillWritable() { return LookAgain(true); }
 
+  // The file's length as last seen (StillLinked) or written.
+  off_t Size() const { return size_; }
   // The file's bytes as last seen (StillLinked), read from its start.
   std::string Read();
   // The file's text made text.
