@@ -81,13 +81,23 @@ class CommandChannel : public OptionSource {
 
  private:
   HostPath TempFilePath(std::string_view fileName) const;
-  // The lines of an answer file; a missing file is created empty.
-  std::vector<std::string> ReadAnswerLines(std::string_view fileName);
+  // The path of the host's answer file of that name, made once; nullptr for
+  // any other name.
+  const HostPath* HostAnswerPath(std::string_view fileName);
+  // Each line of the named file of the temporary folder to line until it
+  // returns false; a missing file is created empty.
+  void VisitAnswerLines(std::string_view fileName, const FileServices::LineVisitor& line);
+  // The value of the first line with the key in the answer file into value;
+  // false when there is none.
+  bool ReadAnswer(std::string_view key, std::string_view fileName, std::string& value);
 
   CadConnector& connector_;
   FileServices& files_;
   std::unique_ptr<CadApplication> application_;
   bool lastCommandOk_ = false;
+  std::string command_;  // the FetchByUid sent last, its room kept
+  HostPath resultFile_;  // made on the first answer read
+  HostPath queryFile_;
   bool showCommandErrors_ = true;
   int runAnswersOpen_ = 0;
   // The number of field in runFields_, added when it is new.
