@@ -143,7 +143,7 @@ std::string CommandChannel::FetchByUid(std::string_view uid, std::string_view fi
   std::string* answers = nullptr;
   std::size_t fieldNumber = 0;
   if (runAnswersOpen_ > 0) {
-    answers = &runAnswers_[std::string(uid)];
+    answers = &RunAnswersOf(uid);
     fieldNumber = FieldNumber(field);
     if (const auto known = FindAnswer(*answers, fieldNumber)) {
       lastCommandOk_ = true;
@@ -167,6 +167,16 @@ std::string CommandChannel::FetchByUid(std::string_view uid, std::string_view fi
     *answers = std::move(grown);
   }
   return value;
+}
+
+std::string& CommandChannel::RunAnswersOf(std::string_view uid) {
+  // Up to 18 digits: the number never overflows.
+  const bool ownSpelling = !uid.empty() && uid.size() <= 18 && (uid.front() != '0' || uid.size() == 1) &&
+                           std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!ownSpelling) return otherRunAnswers_[std::string(uid)];
+  std::uint64_t number = 0;
+  for (const char c : uid) number = number * 10 + static_cast<std::uint64_t>(c - '0');
+  return runAnswers_[number];
 }
 
 std::size_t CommandChannel::FieldNumber(std::string_view field) {
