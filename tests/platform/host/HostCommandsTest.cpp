@@ -220,6 +220,11 @@ TEST_F(HostCommands, WaitWaitsItsUnitsOfTheConfiguredLength) {
 // The wizard's own channel reads what the host writes.
 TEST_F(HostCommands, TheCommandChannelReadsTheAnswers) {
   CommandChannel channel(vault.Platform().Connector(), vault.Platform().Files());
+  // In the code page and back, and a shorter answer after it.
+  channel.SetOption("LABEL", "Grüße zu 5 € – Ω nicht");
+  EXPECT_EQ(channel.GetOption("LABEL"), std::nullopt);
+  channel.SetOption("LABEL", "Grüße zu 5 € – übers Jahr");
+  EXPECT_EQ(channel.GetOption("LABEL"), "Grüße zu 5 € – übers Jahr");
   EXPECT_EQ(channel.GetOption("USER_NAME"), "designer");
   EXPECT_EQ(channel.FetchByUid("1000", "FILE_DIRECTORY"), "C:\\VAULT\\Pump Assembly\\");
   channel.SendCommand("GetSelection");
@@ -229,7 +234,7 @@ TEST_F(HostCommands, TheCommandChannelReadsTheAnswers) {
                                                                          "C:\\VAULT\\Pump Assembly\\SEAL A.SLDPRT"}));
   EXPECT_EQ(channel.FetchByUid("9999", "ID"), "");
   EXPECT_FALSE(channel.LastCommandOk());
-  EXPECT_EQ(vault.Messages(), std::vector<std::string>{"Error in command: FetchByUid 9999 ID"});
+  EXPECT_EQ(vault.Messages().back(), "Error in command: FetchByUid 9999 ID");
 }
 
 // Within a run the host reads a document's row once and answers its fields
