@@ -19,17 +19,38 @@ namespace {
 // parent is read with its kind and the list is applied to the rows, so that
 // the callers' kind lists share one statement (and a run's snapshot reads it
 // once a document).
+// Built in one string: every kept document asks for its parents several times.
 std::string ParentsQuery(const PhysicalNames& names, std::string_view uniqueId, bool withKind) {
   const std::string& d = RequireTableName(names.documentTable, "NAME_DOCUMENT_TABLE");
   const std::string& pc = RequireTableName(names.parentChildTable, "NAME_PARENT_CHILD_TABLE");
-  const std::string uid = d + "." + RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
-  const std::string id = d + "." + RequireIdentifier(names.fieldId, "NAME_FIELD_ID");
-  const std::string parent = pc + "." + RequireIdentifier(names.fieldParentUniqueId, "NAME_FIELD_PARENT_UNIQUE_ID");
-  const std::string child = pc + "." + RequireIdentifier(names.fieldChildUniqueId, "NAME_FIELD_CHILD_UNIQUE_ID");
+  const std::string& uid = RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
+  const std::string& id = RequireIdentifier(names.fieldId, "NAME_FIELD_ID");
+  const std::string& parent = RequireIdentifier(names.fieldParentUniqueId, "NAME_FIELD_PARENT_UNIQUE_ID");
+  const std::string& child = RequireIdentifier(names.fieldChildUniqueId, "NAME_FIELD_CHILD_UNIQUE_ID");
   if (!IsUniqueIdNumber(uniqueId)) throw DatabaseError(fmt::format("'{}' is not a document unique ID", uniqueId));
-  const std::string kind = withKind ? "  , " + d + "." + RequireIdentifier(names.fieldT, "NAME_FIELD_T") : "";
-  return "SELECT DISTINCT " + uid + "  , " + id + kind + "  FROM " + d + "  INNER JOIN " + pc + " ON (  " + uid + "=" +
-         parent + " ) WHERE " + child + "=?";
+  const std::string* const kind = withKind ? &RequireIdentifier(names.fieldT, "NAME_FIELD_T") : nullptr;
+  std::string sql;
+  sql.reserve(96 + 5 * d.size() + 2 * pc.size() + 2 * uid.size() + id.size() + parent.size() + child.size() +
+              (kind != nullptr ? kind->size() : 0));
+  const auto qualified = [&sql](const std::string& table, const std::string& field) {
+    sql.append(table).append(".").append(field);
+  };
+  sql.append("SELECT DISTINCT ");
+  qualified(d, uid);
+  sql.append("  , ");
+  qualified(d, id);
+  if (kind != nullptr) {
+    sql.append("  , ");
+    qualified(d, *kind);
+  }
+  sql.append("  FROM ").append(d).append("  INNER JOIN ").append(pc).append(" ON (  ");
+  qualified(d, uid);
+  sql.append("=");
+  qualified(pc, parent);
+  sql.append(" ) WHERE ");
+  qualified(pc, child);
+  sql.append("=?");
+  return sql;
 }
 
 // The kinds of a kind list such as "'A','D','P'"; empty for every kind.
