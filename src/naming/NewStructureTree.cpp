@@ -121,11 +121,12 @@ void UpdateNewStructureTree(WizardContext& ctx, DatabaseConnection& run) {
 
   const EdgeIndex edges(ctx.form.AsmTree);
   const UidSequence& kept = ctx.ComponentTable.KeptUids;
+  DocumentParentsQuery parentsOf(names, parentTypes);
   for (std::size_t k = 0; k < kept.size(); ++k) {
     std::string lastParentUid;
     int count = 0;
     std::vector<std::string> parents;
-    GetDocumentParents(run, names, kept[k], parentTypes, lastParentUid, count, parents);
+    parentsOf.Get(run, kept[k], lastParentUid, count, parents);
     const std::string childOld = ctx.channel.FetchByUid(kept[k], names.fieldFileName);
     const std::string childNew = FileNamePart(selected.Row(k + 1).text);
     for (int j = 1; j <= count; ++j) {

@@ -37,6 +37,24 @@ std::string GetDocumentParents(DatabaseConnection& run, const PhysicalNames& nam
                                std::string_view typeList, std::string& lastParentUid, int& counter,
                                std::vector<std::string>& list);
 
+// GetDocumentParents for many documents with one kind list: the statement's
+// text and the kinds are made once, at the first call, and checked as that
+// call checks them. names must outlive it.
+class DocumentParentsQuery {
+ public:
+  DocumentParentsQuery(const PhysicalNames& names, std::string_view typeList) : names_(names), typeList_(typeList) {}
+
+  std::string Get(DatabaseConnection& run, std::string_view uniqueId, std::string& lastParentUid, int& counter,
+                  std::vector<std::string>& list);
+
+ private:
+  const PhysicalNames& names_;
+  std::string typeList_;
+  bool made_ = false;
+  std::vector<std::string> kinds_;  // empty for every kind
+  std::string sql_;
+};
+
 // Reads the parents of every document of uniqueIds, of every kind, in a few
 // statements when run is a run's snapshot, and keeps them there as the
 // statement of GetDocumentParents with a kind list reads them for each

@@ -20,14 +20,13 @@ namespace {
 // the callers' kind lists share one statement (and a run's snapshot reads it
 // once a document).
 // Built in one string: every kept document asks for its parents several times.
-std::string ParentsQuery(const PhysicalNames& names, std::string_view uniqueId, bool withKind) {
+std::string ParentsText(const PhysicalNames& names, bool withKind) {
   const std::string& d = RequireTableName(names.documentTable, "NAME_DOCUMENT_TABLE");
   const std::string& pc = RequireTableName(names.parentChildTable, "NAME_PARENT_CHILD_TABLE");
   const std::string& uid = RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
   const std::string& id = RequireIdentifier(names.fieldId, "NAME_FIELD_ID");
   const std::string& parent = RequireIdentifier(names.fieldParentUniqueId, "NAME_FIELD_PARENT_UNIQUE_ID");
   const std::string& child = RequireIdentifier(names.fieldChildUniqueId, "NAME_FIELD_CHILD_UNIQUE_ID");
-  if (!IsUniqueIdNumber(uniqueId)) throw DatabaseError(fmt::format("'{}' is not a document unique ID", uniqueId));
   const std::string* const kind = withKind ? &RequireIdentifier(names.fieldT, "NAME_FIELD_T") : nullptr;
   std::string sql;
   sql.reserve(96 + 5 * d.size() + 2 * pc.size() + 2 * uid.size() + id.size() + parent.size() + child.size() +
@@ -50,6 +49,16 @@ std::string ParentsQuery(const PhysicalNames& names, std::string_view uniqueId, 
   sql.append(" ) WHERE ");
   qualified(pc, child);
   sql.append("=?");
+  return sql;
+}
+
+void RequireUniqueId(std::string_view uniqueId) {
+  if (!IsUniqueIdNumber(uniqueId)) throw DatabaseError(fmt::format("'{}' is not a document unique ID", uniqueId));
+}
+
+std::string ParentsQuery(const PhysicalNames& names, std::string_view uniqueId, bool withKind) {
+  std::string sql = ParentsText(names, withKind);
+  RequireUniqueId(uniqueId);
   return sql;
 }
 
@@ -76,9 +85,20 @@ std::vector<std::string_view> KindsOf(std::string_view typeList) {
 std::string GetDocumentParents(DatabaseConnection& run, const PhysicalNames& names, std::string_view uniqueId,
                                std::string_view typeList, std::string& lastParentUid, int& counter,
                                std::vector<std::string>& list) {
-  const std::vector<std::string_view> kinds = KindsOf(typeList);
-  const std::string sql = ParentsQuery(names, uniqueId, !kinds.empty());
-  const auto rows = run.Execute(sql, {std::int64_t{*UniqueIdValue(uniqueId)}});
+  return DocumentParentsQuery(names, typeList).Get(run, uniqueId, lastParentUid, counter, list);
+}
+
+std::string DocumentParentsQuery::Get(DatabaseConnection& run, std::string_view uniqueId, std::string& lastParentUid,
+                                      int& counter, std::vector<std::string>& list) {
+  if (!made_) {
+    const std::vector<std::string_view> kinds = KindsOf(typeList_);
+    sql_ = ParentsText(names_, !kinds.empty());
+    kinds_.assign(kinds.begin(), kinds.end());
+    made_ = true;
+  }
+  RequireUniqueId(uniqueId);
+  const std::vector<std::string>& kinds = kinds_;
+  const auto rows = run.Execute(sql_, {std::int64_t{*UniqueIdValue(uniqueId)}});
   std::string lastParentId;
   bool any = false;
   while (rows->Next()) {
