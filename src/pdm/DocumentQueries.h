@@ -6,12 +6,12 @@
 
 #include "pdm/ConnectionValues.h"
 #include "pdm/Database.h"
+#include "pdm/PhysicalNames.h"
 
 namespace velmora {
 
 class CommandChannel;
 class FieldNames;
-struct PhysicalNames;
 
 // Whether a row of table has keyField equal to keyValue; value gets readField of
 // the first such row ("" when none). A numeric key field compares the value as a
@@ -39,7 +39,7 @@ std::string GetDocumentParents(DatabaseConnection& run, const PhysicalNames& nam
 
 // GetDocumentParents for many documents with one kind list: the statement's
 // text and the kinds are made once, at the first call, and checked as that
-// call checks them. names must outlive it.
+// call checks them.
 class DocumentParentsQuery {
  public:
   DocumentParentsQuery(const PhysicalNames& names, std::string_view typeList) : names_(names), typeList_(typeList) {}
@@ -48,7 +48,7 @@ class DocumentParentsQuery {
                   std::vector<std::string>& list);
 
  private:
-  const PhysicalNames& names_;
+  PhysicalNames names_;
   std::string typeList_;
   bool made_ = false;
   std::vector<std::string> kinds_;  // empty for every kind

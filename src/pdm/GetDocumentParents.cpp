@@ -80,25 +80,12 @@ std::vector<std::string_view> KindsOf(std::string_view typeList) {
   return kinds;
 }
 
-}  // namespace
-
-std::string GetDocumentParents(DatabaseConnection& run, const PhysicalNames& names, std::string_view uniqueId,
-                               std::string_view typeList, std::string& lastParentUid, int& counter,
-                               std::vector<std::string>& list) {
-  return DocumentParentsQuery(names, typeList).Get(run, uniqueId, lastParentUid, counter, list);
-}
-
-std::string DocumentParentsQuery::Get(DatabaseConnection& run, std::string_view uniqueId, std::string& lastParentUid,
-                                      int& counter, std::vector<std::string>& list) {
-  if (!made_) {
-    const std::vector<std::string_view> kinds = KindsOf(typeList_);
-    sql_ = ParentsText(names_, !kinds.empty());
-    kinds_.assign(kinds.begin(), kinds.end());
-    made_ = true;
-  }
-  RequireUniqueId(uniqueId);
-  const std::vector<std::string>& kinds = kinds_;
-  const auto rows = run.Execute(sql_, {std::int64_t{*UniqueIdValue(uniqueId)}});
+// The parents of uniqueId, a number, by the statement sql, of the kinds
+// given (every kind when none is).
+template <typename Kinds>
+std::string ParentsOf(DatabaseConnection& run, const std::string& sql, const Kinds& kinds, std::string_view uniqueId,
+                      std::string& lastParentUid, int& counter, std::vector<std::string>& list) {
+  const auto rows = run.Execute(sql, {std::int64_t{*UniqueIdValue(uniqueId)}});
   std::string lastParentId;
   bool any = false;
   while (rows->Next()) {
@@ -112,6 +99,28 @@ std::string DocumentParentsQuery::Get(DatabaseConnection& run, std::string_view 
   }
   if (!any) counter = 0;
   return lastParentId;
+}
+
+}  // namespace
+
+std::string GetDocumentParents(DatabaseConnection& run, const PhysicalNames& names, std::string_view uniqueId,
+                               std::string_view typeList, std::string& lastParentUid, int& counter,
+                               std::vector<std::string>& list) {
+  const std::vector<std::string_view> kinds = KindsOf(typeList);
+  const std::string sql = ParentsQuery(names, uniqueId, !kinds.empty());
+  return ParentsOf(run, sql, kinds, uniqueId, lastParentUid, counter, list);
+}
+
+std::string DocumentParentsQuery::Get(DatabaseConnection& run, std::string_view uniqueId, std::string& lastParentUid,
+                                      int& counter, std::vector<std::string>& list) {
+  if (!made_) {
+    const std::vector<std::string_view> kinds = KindsOf(typeList_);
+    sql_ = ParentsText(names_, !kinds.empty());
+    kinds_.assign(kinds.begin(), kinds.end());
+    made_ = true;
+  }
+  RequireUniqueId(uniqueId);
+  return ParentsOf(run, sql_, kinds_, uniqueId, lastParentUid, counter, list);
 }
 
 void ReadDocumentParents(DatabaseConnection& run, const PhysicalNames& names,
