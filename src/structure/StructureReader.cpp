@@ -115,12 +115,14 @@ class StructureWalk {
     for (bool top = true; !level.empty(); top = false) {
       ReadRecords(level);
       std::vector<Pending> parents;
-      std::vector<Pending>& shown = shownByLevel_.emplace_back();
+      std::vector<Shown>& shown = shownByLevel_.emplace_back();
+      shown.reserve(level.size());
       for (const Pending& pending : level) {
         const DocumentReading& reading = *pending.reading;
         // The documents the walk gives nodes: every one with a row but a "G",
         // the top aside.
-        if (reading.hasRecord && reading.kind != kOtherKind && pending.number != top_) shown.push_back(pending);
+        if (reading.hasRecord && reading.kind != kOtherKind && pending.number != top_)
+          shown.push_back({pending.uid, pending.reading});
         // The walk goes below the top and below every document but a "G".
         if (reading.hasRecord && !reading.childrenRead && (top || reading.kind != kOtherKind))
           parents.push_back(pending);
@@ -145,11 +147,10 @@ class StructureWalk {
   // (a shorter answer costs the host a truncation of its file).
   void AskLevels() {
     const PhysicalNames& names = ctx_.physicalNames;
-    for (const std::vector<Pending>& level : shownByLevel_) {
-      for (const Pending& pending : level)
-        AskAhead(*pending.uid, names.fieldFileName, pending.reading->fileName, pending.reading->fileNameFailedAhead);
-      for (const Pending& pending : level)
-        AskAhead(*pending.uid, names.fieldT, pending.reading->image, pending.reading->imageFailedAhead);
+    for (const std::vector<Shown>& level : shownByLevel_) {
+      for (const auto& [uid, reading] : level)
+        AskAhead(*uid, names.fieldFileName, reading->fileName, reading->fileNameFailedAhead);
+      for (const auto& [uid, reading] : level) AskAhead(*uid, names.fieldT, reading->image, reading->imageFailedAhead);
     }
     shownByLevel_.clear();
     shownByLevel_.shrink_to_fit();
@@ -367,7 +368,10 @@ class StructureWalk {
   std::unordered_map<std::string, DocumentReading> readings_;  // by the unique ID as read
   std::vector<Frame> path_;
   std::unordered_set<std::int32_t> onPath_;
-  std::vector<std::vector<Pending>> shownByLevel_;  // what AskLevels asks for, read by ReadLevels
+  // What AskLevels asks for, found by ReadLevels: each document's unique ID
+  // and reading, a level at a time.
+  using Shown = std::pair<const std::string*, DocumentReading*>;
+  std::vector<std::vector<Shown>> shownByLevel_;
 };
 
 }  // namespace
