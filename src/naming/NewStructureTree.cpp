@@ -29,10 +29,9 @@ std::vector<std::size_t> OccurrencesBelowRoot(const TreeView& tree, const std::s
 
 // The nodes below the root of AsmTree by their own and their parent's old
 // names, so that the edges of a whole plan are renamed without walking every
-// occurrence of a shared part once for each of its parents.
-// Each name is numbered once, in upper case, and an edge is the pair of
-// its two names' numbers: a tree of tens of thousands of nodes has a few
-// thousand names.
+// occurrence of a shared part once for each of its parents. Each name is
+// numbered once, in upper case, and an edge is the pair of its two names'
+// numbers: a tree of tens of thousands of nodes has far fewer names.
 class EdgeIndex {
  public:
   explicit EdgeIndex(const TreeView& tree) {

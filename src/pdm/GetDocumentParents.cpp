@@ -15,11 +15,11 @@ namespace velmora {
 namespace {
 
 // The query text; the unique ID is its one parameter, so one text serves
-// every document. It must be a number all the same. With kinds, every kind of
-// parent is read with its kind and the list is applied to the rows, so that
-// the callers' kind lists share one statement (and a run's snapshot reads it
-// once a document).
-// Built in one string: every kept document asks for its parents several times.
+// every document (RequireUniqueId checks that it is a number all the same).
+// With kinds, every kind of parent is read with its kind and the list is
+// applied to the rows, so that the callers' kind lists share one statement
+// (and a run's snapshot reads it once a document). Built in one string:
+// every kept document asks for its parents several times.
 std::string ParentsText(const PhysicalNames& names, bool withKind) {
   const std::string& d = RequireTableName(names.documentTable, "NAME_DOCUMENT_TABLE");
   const std::string& pc = RequireTableName(names.parentChildTable, "NAME_PARENT_CHILD_TABLE");

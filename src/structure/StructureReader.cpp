@@ -190,7 +190,7 @@ class StructureWalk {
   struct Pending {
     std::optional<std::int32_t> number;
     DocumentReading* reading;
-    const std::string* uid;  // as read, the key of the reading
+    const std::string* uid;  // as read: the reading's key, the top's as given
   };
 
   // The readings of the documents by their unique IDs, in batches of at most
