@@ -19,11 +19,10 @@ namespace {
 // Whether the key field holds numbers, from the catalogue or, when the
 // catalogue does not list it, from a statement that returns no row: either way
 // the cost does not grow with the table.
-ColumnKind KeyColumnKind(DatabaseConnection& connection, const std::string& table, const std::string& keyField) {
-  for (const Column& column : connection.TableColumns(table)) {
-    if (EqualsIgnoreCase(column.name, keyField)) return column.kind;
-  }
-  const auto probe = connection.Execute("SELECT " + keyField + " FROM " + table + " WHERE 1=0");
+ColumnKind KeyColumnKind(DatabaseConnection& connection, std::string_view table, std::string_view keyField) {
+  if (const std::optional<ColumnKind> listed = connection.TableColumnKind(table, keyField)) return *listed;
+  const auto probe =
+      connection.Execute("SELECT " + std::string(keyField) + " FROM " + std::string(table) + " WHERE 1=0");
   const auto& columns = probe->Columns();
   return columns.empty() ? ColumnKind::Text : columns.front().kind;
 }
@@ -48,14 +47,19 @@ std::optional<SqlValue> NumericKey(std::string_view keyValue) {
 
 // The names go into the statement's text: each must be a plain name.
 void RequirePlainNames(std::string_view table, std::string_view readField, std::string_view keyField) {
+  if (IsTableName(table) && IsPlainIdentifier(readField) && IsPlainIdentifier(keyField)) return;
   RequireTableName(std::string(table), "The table");
   RequireIdentifier(std::string(readField), "The field to read");
   RequireIdentifier(std::string(keyField), "The key field");
 }
 
 // The one statement of a look-up; the key is its one parameter.
-std::string LookupStatement(const std::string& readField, const std::string& table, const std::string& keyField) {
-  return "select " + readField + " from " + table + " WHERE " + keyField + " = ?";
+std::string LookupStatement(std::string_view readField, std::string_view table, std::string_view keyField) {
+  std::string sql;
+  sql.reserve(32 + readField.size() + table.size() + keyField.size());
+  sql.append("select ").append(readField).append(" from ").append(table).append(" WHERE ").append(keyField).append(
+      " = ?");
+  return sql;
 }
 
 // A batch whose rows are at most this fraction of its keys is split in two
@@ -91,16 +95,13 @@ bool LookupFieldValue(DatabaseConnection& run, std::string_view table, std::stri
                       std::string_view keyField, std::string_view keyValue, std::string& value) {
   value.clear();
   RequirePlainNames(table, readField, keyField);
-  const std::string tableName(table);
-  const std::string readName(readField);
-  const std::string keyName(keyField);
-  SqlValue key = std::string(keyValue);
-  if (KeyColumnKind(run, tableName, keyName) == ColumnKind::Numeric) {
+  std::vector<SqlValue> key{std::string(keyValue)};
+  if (KeyColumnKind(run, table, keyField) == ColumnKind::Numeric) {
     const auto number = NumericKey(keyValue);
     if (!number) return false;  // no number equals it
-    key = *number;
+    key.front() = *number;
   }
-  const auto rows = run.Execute(LookupStatement(readName, tableName, keyName), {key});
+  const auto rows = run.Execute(LookupStatement(readField, table, keyField), key);
   if (!rows->Next()) return false;
   value = rows->Value(0);
   return true;
@@ -112,31 +113,23 @@ void ReadLookups(DatabaseConnection& run, std::string_view table, std::string_vi
   if (snapshot == nullptr || keyValues.empty()) return;
   try {
     RequirePlainNames(table, readField, keyField);
-    const std::string tableName(table);
-    const std::string readName(readField);
-    const std::string keyName(keyField);
     // Only columns the catalogue lists: a statement that fails would end a
     // PostgreSQL transaction, and with it the run's snapshot.
-    const std::vector<Column> columns = run.TableColumns(tableName);
-    const auto listed = [&](const std::string& name) {
-      return std::find_if(columns.begin(), columns.end(),
-                          [&](const Column& column) { return EqualsIgnoreCase(column.name, name); });
-    };
-    const auto key = listed(keyName);
-    if (key == columns.end() || listed(readName) == columns.end()) return;
-    const bool numeric = key->kind == ColumnKind::Numeric;
+    const std::optional<ColumnKind> kind = run.TableColumnKind(table, keyField);
+    if (!kind || !run.TableColumnKind(table, readField)) return;
     std::vector<SqlValue> keys;
     std::unordered_set<std::string> asked;
     for (const std::string& keyValue : keyValues) {
       if (!asked.insert(keyValue).second) continue;
-      if (!numeric) {
+      if (*kind != ColumnKind::Numeric) {
         keys.emplace_back(keyValue);
       } else if (auto number = NumericKey(keyValue)) {
         keys.push_back(std::move(*number));
       }
     }
-    const std::string single = LookupStatement(readName, tableName, keyName);
-    const std::string head = "select " + readName + " from " + tableName + " WHERE " + keyName + " IN (";
+    const std::string single = LookupStatement(readField, table, keyField);
+    const std::string head = "select " + std::string(readField) + " from " + std::string(table) + " WHERE " +
+                             std::string(keyField) + " IN (";
     for (std::size_t first = 0; first < keys.size(); first += kMostBoundIds) {
       const std::span<const SqlValue> all(keys);
       KeepKeysWithoutRows(*snapshot, single, head, all.subspan(first, std::min(kMostBoundIds, keys.size() - first)));
