@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -66,7 +67,7 @@ class FormView : public QWidget {
   WizardForm& form_;
   std::map<std::string, std::unique_ptr<IconSet>, std::less<>> iconSets_;
   std::vector<std::unique_ptr<ControlBinding>> bindings_;
-  std::map<const Control*, ControlBinding*> byControl_;
+  std::unordered_map<const Control*, ControlBinding*> byControl_;
   std::map<const Control*, PageBinding*> pageControls_;
   // How much closer the controls on the pages of a page control are packed
   // vertically so that they fit below its tabs; 1 where they fit as laid out.

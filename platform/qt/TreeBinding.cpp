@@ -10,9 +10,19 @@ namespace velmora::qt {
 
 namespace {
 
+// A tree widget that can be told to lay its rows out afresh when next shown:
+// expanding an item of a laid-out tree inserts its rows into the tree's
+// list of shown rows there and then, one item at a time, while expanding
+// many items before one fresh layout costs that layout alone.
+class NodeTreeWidget : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  using QTreeWidget::scheduleDelayedItemsLayout;
+};
+
 class TreeBinding : public ControlBinding {
  public:
-  TreeBinding(TreeView& tree, QTreeWidget* widget, BindingSite site)
+  TreeBinding(TreeView& tree, NodeTreeWidget* widget, BindingSite site)
       : ControlBinding(tree, widget), tree_(tree), widget_(widget), iconsOf_(std::move(site.iconsOf)) {
     widget_->setHeaderHidden(true);
     widget_->setColumnCount(1);
@@ -110,8 +120,13 @@ class TreeBinding : public ControlBinding {
     widget_->addTopLevelItems(roots);
     for (auto& [parent, children] : toShown) items_[parent - 1]->addChildren(children);
     // An item takes its expansion only once it is in the tree.
-    for (std::size_t i = first; i <= items_.size(); ++i)
-      if (tree_.Node(i).expanded) items_[i - 1]->setExpanded(true);
+    bool laidOutAfresh = false;
+    for (std::size_t i = first; i <= items_.size(); ++i) {
+      if (!tree_.Node(i).expanded) continue;
+      if (!laidOutAfresh) widget_->scheduleDelayedItemsLayout();
+      laidOutAfresh = true;
+      items_[i - 1]->setExpanded(true);
+    }
     FitColumnsLater();
   }
   // The nodes shown already that changed while the run went, written with
@@ -132,6 +147,7 @@ class TreeBinding : public ControlBinding {
     model->blockSignals(wasBlocked);
     changed_.clear();
     widget_->viewport()->update();
+    if (!expanding.empty()) widget_->scheduleDelayedItemsLayout();
     for (std::size_t i : expanding) items_[i - 1]->setExpanded(tree_.Node(i).expanded);
     FitColumnsLater();
   }
@@ -166,7 +182,7 @@ class TreeBinding : public ControlBinding {
   }
 
   TreeView& tree_;
-  QTreeWidget* widget_;
+  NodeTreeWidget* widget_;
   std::function<const IconSet*(const std::string&)> iconsOf_;
   // The item of node i is items_[i - 1]: nodes are numbered as they are added.
   std::vector<QTreeWidgetItem*> items_;
@@ -179,7 +195,7 @@ class TreeBinding : public ControlBinding {
 }  // namespace
 
 std::unique_ptr<ControlBinding> BindTreeView(TreeView& tree, const BindingSite& site) {
-  return std::make_unique<TreeBinding>(tree, new QTreeWidget(site.parent), site);
+  return std::make_unique<TreeBinding>(tree, new NodeTreeWidget(site.parent), site);
 }
 
 }  // namespace velmora::qt
