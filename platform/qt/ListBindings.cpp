@@ -60,6 +60,28 @@ class LabelEditDelegate : public QStyledItemDelegate {
   std::function<void(int, const QString&)> edited_;
 };
 
+// A row that shows its texts as the list has them now: they are read when
+// the view draws or measures the row, not copied into the item (a run adds
+// thousands of rows, of which a few are ever drawn).
+class RowItem : public QTreeWidgetItem {
+ public:
+  RowItem(const ListView& list, std::size_t row) : list_(list), row_(row) {}
+  QVariant data(int column, int role) const override {
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || column < 0 || row_ > list_.RowCount())
+      return QTreeWidgetItem::data(column, role);
+    const ListRow& row = list_.Row(row_);
+    if (column == 0) return QString::fromStdString(row.text);
+    const auto n = static_cast<std::size_t>(column) - 1;
+    return n < row.subItems.size() ? QVariant(QString::fromStdString(row.subItems[n])) : QVariant();
+  }
+  // Its texts changed: the view draws the row again.
+  using QTreeWidgetItem::emitDataChanged;
+
+ private:
+  const ListView& list_;
+  std::size_t row_;
+};
+
 class ListViewBinding : public ControlBinding {
  public:
   ListViewBinding(ListView& list, QTreeWidget* widget, BindingSite site)
@@ -98,7 +120,11 @@ class ListViewBinding : public ControlBinding {
         break;
       case Aspect::RowChanged:
         // A row kept back is shown as it is then.
-        if (index <= Shown()) FillItem(*widget_->topLevelItem(static_cast<int>(index) - 1), list_.Row(index));
+        if (index <= Shown()) {
+          auto& item = static_cast<RowItem&>(*widget_->topLevelItem(static_cast<int>(index) - 1));
+          FillItem(item, list_.Row(index));
+          item.emitDataChanged();
+        }
         break;
       case Aspect::RowsCleared: widget_->clear(); break;
       case Aspect::ImageList: MirrorRows(); break;
@@ -130,7 +156,7 @@ class ListViewBinding : public ControlBinding {
     QList<QTreeWidgetItem*> items;
     for (std::size_t k = first; k <= list_.RowCount(); ++k) {
       if (k % 256 == 0 && until.hasExpired()) break;
-      auto* item = new QTreeWidgetItem();
+      auto* item = new RowItem(list_, k);
       item->setFlags(flags);
       FillItem(*item, list_.Row(k));
       items.push_back(item);
@@ -138,11 +164,8 @@ class ListViewBinding : public ControlBinding {
     widget_->addTopLevelItems(items);
     FitColumnsLater();
   }
+  // The row's icon; its texts it reads itself.
   void FillItem(QTreeWidgetItem& item, const ListRow& row) {
-    item.setText(0, QString::fromStdString(row.text));
-    for (std::size_t n = 0; n < row.subItems.size(); ++n) {
-      item.setText(static_cast<int>(n) + 1, QString::fromStdString(row.subItems[n]));
-    }
     const IconSet* icons = iconsOf_ ? iconsOf_(list_.ImageListName()) : nullptr;
     item.setIcon(0, icons ? icons->ForKey(row.smallIcon) : QIcon());
   }

@@ -20,6 +20,27 @@ class NodeTreeWidget : public QTreeWidget {
   using QTreeWidget::scheduleDelayedItemsLayout;
 };
 
+// A node that shows its text as the tree has it now: the text is read when
+// the view draws or measures the item, not copied into it (a run adds and
+// then renames tens of thousands of nodes, of which a few are ever drawn).
+// Its data for Qt::UserRole is the node's number.
+class NodeItem : public QTreeWidgetItem {
+ public:
+  NodeItem(const TreeView& tree, std::size_t node) : tree_(tree), node_(node) {}
+  QVariant data(int column, int role) const override {
+    if (column != 0 || node_ > tree_.NodeCount()) return QTreeWidgetItem::data(column, role);
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::fromStdString(tree_.Node(node_).text);
+    if (role == Qt::UserRole) return static_cast<qulonglong>(node_);
+    return QTreeWidgetItem::data(column, role);
+  }
+  // Its text changed: the view draws the item again.
+  using QTreeWidgetItem::emitDataChanged;
+
+ private:
+  const TreeView& tree_;
+  std::size_t node_;
+};
+
 class TreeBinding : public ControlBinding {
  public:
   TreeBinding(TreeView& tree, NodeTreeWidget* widget, BindingSite site)
@@ -101,9 +122,7 @@ class TreeBinding : public ControlBinding {
     for (std::size_t i = first; i <= tree_.NodeCount(); ++i) {
       if (i % 256 == 0 && until.hasExpired()) break;
       const TreeNode& node = tree_.Node(i);
-      auto* item = new QTreeWidgetItem();
-      item->setData(0, Qt::UserRole, static_cast<qulonglong>(node.index));
-      item->setText(0, QString::fromStdString(node.text));
+      auto* item = new NodeItem(tree_, i);
       item->setIcon(0, IconOf(node));
       items_.push_back(item);
       images_.push_back(node.image);
@@ -152,11 +171,12 @@ class TreeBinding : public ControlBinding {
     FitColumnsLater();
   }
   // Only what differs is written: each write into an item that is shown
-  // makes the tree look for the item among its shown rows.
+  // makes the tree look for the item among its shown rows. The text the
+  // item reads itself; with the model silent (while a run goes) the tree is
+  // drawn again as a whole instead.
   void FillItem(std::size_t i, const TreeNode& node, bool expansion = true) {
-    QTreeWidgetItem& item = *items_[i - 1];
-    const QString text = QString::fromStdString(node.text);
-    if (item.text(0) != text) item.setText(0, text);
+    NodeItem& item = *items_[i - 1];
+    if (!widget_->model()->signalsBlocked()) item.emitDataChanged();
     if (images_[i - 1] != node.image) {
       images_[i - 1] = node.image;
       item.setIcon(0, IconOf(node));
@@ -185,7 +205,7 @@ class TreeBinding : public ControlBinding {
   NodeTreeWidget* widget_;
   std::function<const IconSet*(const std::string&)> iconsOf_;
   // The item of node i is items_[i - 1]: nodes are numbered as they are added.
-  std::vector<QTreeWidgetItem*> items_;
+  std::vector<NodeItem*> items_;
   // The image key each item shows.
   std::vector<std::string> images_;
   // Nodes shown already that changed while a run goes (some more than once).
