@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include "form/WizardForm.h"
@@ -75,7 +74,8 @@ class FormView : public QWidget {
   // How much larger than laid out the window is.
   QSize extra_{0, 0};
   int observer_ = 0;
-  QElapsedTimer sinceEvents_;
+  // When the window last handled its events, in CoarseMilliseconds.
+  qint64 lastEvents_ = 0;
   bool handlingEvents_ = false;
   // The close box was clicked while a run that cannot be stopped went on:
   // the window closes once it is over.
