@@ -1,4 +1,7 @@
 // List boxes and report-style list views.
+#include <map>
+#include <tuple>
+
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,12 +40,52 @@ class ListBoxBinding : public ControlBinding {
   QListWidget* widget_;
 };
 
+// Measures each distinct cell of a column once while the list's columns are
+// fitted: the rows of a list differ only in their texts and icons (the same
+// font, flags and style), so cells of one column with the same text and icon
+// are as wide, and a plan's rows repeat their directories many times.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!fitting_) return QStyledItemDelegate::sizeHint(option, index);
+    Cell cell{index.column(), qvariant_cast<QIcon>(index.data(Qt::DecorationRole)).cacheKey(),
+              index.data(Qt::DisplayRole).toString()};
+    const auto known = measured_.find(cell);
+    if (known != measured_.end()) return known->second;
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    measured_.emplace(std::move(cell), size);
+    return size;
+  }
+
+  // While the columns are fitted.
+  class Fitting {
+   public:
+    explicit Fitting(CellDelegate& delegate) : delegate_(delegate) { delegate_.fitting_ = true; }
+    ~Fitting() {
+      delegate_.fitting_ = false;
+      delegate_.measured_.clear();
+    }
+    Fitting(const Fitting&) = delete;
+    Fitting& operator=(const Fitting&) = delete;
+
+   private:
+    CellDelegate& delegate_;
+  };
+
+ private:
+  using Cell = std::tuple<int, qint64, QString>;  // column, icon, text
+  bool fitting_ = false;
+  mutable std::map<Cell, QSize> measured_;
+};
+
 // Hands a finished label edit to the model instead of writing it into the
 // item: the model's after-edit event decides, and the row shows its verdict.
-class LabelEditDelegate : public QStyledItemDelegate {
+class LabelEditDelegate : public CellDelegate {
  public:
   LabelEditDelegate(QObject* parent, std::function<void(int row, const QString& text)> edited)
-      : QStyledItemDelegate(parent), edited_(std::move(edited)) {}
+      : CellDelegate(parent), edited_(std::move(edited)) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     // Only the row's own text is editable, not its sub-items.
@@ -95,12 +138,14 @@ class ListViewBinding : public ControlBinding {
       delegate_ = new LabelEditDelegate(widget_, [this](int row, const QString& text) {
         if (!Mirroring()) list_.EditLabel(static_cast<std::size_t>(row) + 1, text.toStdString());
       });
-      widget_->setItemDelegate(delegate_);
+      cells_ = delegate_;
       widget_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::SelectedClicked);
     } else {
+      cells_ = new CellDelegate(widget_);
       widget_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
+    widget_->setItemDelegate(cells_);
     OnUser(widget_, &QTreeWidget::itemClicked, [this](QTreeWidgetItem*, int) { list_.Click(); });
     OnUser(widget_, &QTreeWidget::itemDoubleClicked, [this](QTreeWidgetItem*, int) { list_.DblClick(); });
   }
@@ -170,12 +215,14 @@ class ListViewBinding : public ControlBinding {
     item.setIcon(0, icons ? icons->ForKey(row.smallIcon) : QIcon());
   }
   void FitColumns() override {
+    const CellDelegate::Fitting fitting(*cells_);
     for (int c = 0; c + 1 < widget_->columnCount(); ++c) widget_->resizeColumnToContents(c);
   }
 
   ListView& list_;
   QTreeWidget* widget_;
   std::function<const IconSet*(const std::string&)> iconsOf_;
+  CellDelegate* cells_ = nullptr;
   LabelEditDelegate* delegate_ = nullptr;
 };
 
