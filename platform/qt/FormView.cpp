@@ -63,10 +63,12 @@ FormView::FormView(WizardForm& form, QWidget* parent) : QWidget(parent), form_(f
 FormView::~FormView() {
   form_.SetRunPulse(nullptr);
   form_.RemoveObserver(observer_);
-  // The bindings go before the widgets they watch.
+  // The bindings go before the widgets they watch, and the widgets before
+  // the icons their items show.
   byControl_.clear();
   pageControls_.clear();
   bindings_.clear();
+  qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 QWidget* FormView::WidgetOf(std::string_view name) const {

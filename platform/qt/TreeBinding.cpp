@@ -20,25 +20,31 @@ class NodeTreeWidget : public QTreeWidget {
   using QTreeWidget::scheduleDelayedItemsLayout;
 };
 
-// A node that shows its text as the tree has it now: the text is read when
-// the view draws or measures the item, not copied into it (a run adds and
-// then renames tens of thousands of nodes, of which a few are ever drawn).
-// Its data for Qt::UserRole is the node's number.
+// A node that shows its text and image as the tree has them now: they are
+// read when the view draws or measures the item, not copied into it (a run
+// adds and then renames tens of thousands of nodes, of which a few are ever
+// drawn). Its data for Qt::UserRole is the node's number. The icons (null for
+// none) outlive the item: the view's widgets go before its icons.
 class NodeItem : public QTreeWidgetItem {
  public:
-  NodeItem(const TreeView& tree, std::size_t node) : tree_(tree), node_(node) {}
+  NodeItem(const TreeView& tree, std::size_t node, const IconSet* icons) : tree_(tree), node_(node), icons_(icons) {}
   QVariant data(int column, int role) const override {
     if (column != 0 || node_ > tree_.NodeCount()) return QTreeWidgetItem::data(column, role);
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::fromStdString(tree_.Node(node_).text);
-    if (role == Qt::UserRole) return static_cast<qulonglong>(node_);
-    return QTreeWidgetItem::data(column, role);
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole: return QString::fromStdString(tree_.Node(node_).text);
+      case Qt::DecorationRole: return icons_ ? icons_->ForKey(tree_.Node(node_).image) : QIcon();
+      case Qt::UserRole: return static_cast<qulonglong>(node_);
+      default: return QTreeWidgetItem::data(column, role);
+    }
   }
-  // Its text changed: the view draws the item again.
+  // Its text or image changed: the view draws the item again.
   using QTreeWidgetItem::emitDataChanged;
 
  private:
   const TreeView& tree_;
   std::size_t node_;
+  const IconSet* icons_;
 };
 
 class TreeBinding : public ControlBinding {
@@ -82,7 +88,6 @@ class TreeBinding : public ControlBinding {
       case Aspect::NodesCleared:
         widget_->clear();
         items_.clear();
-        images_.clear();
         changed_.clear();
         break;
       case Aspect::Selection: MirrorSelection(); return;
@@ -104,7 +109,6 @@ class TreeBinding : public ControlBinding {
   void MirrorNodes() {
     widget_->clear();
     items_.clear();
-    images_.clear();
     changed_.clear();
     Flush();
     MirrorSelection();
@@ -117,15 +121,14 @@ class TreeBinding : public ControlBinding {
     const std::size_t first = items_.size() + 1;
     if (!tree_.Visible() || first > tree_.NodeCount()) return;
     MirrorScope scope(*this);
+    const IconSet* icons = Icons();
     QList<QTreeWidgetItem*> roots;
     std::vector<std::pair<std::size_t, QList<QTreeWidgetItem*>>> toShown;
     for (std::size_t i = first; i <= tree_.NodeCount(); ++i) {
       if (i % 256 == 0 && until.hasExpired()) break;
       const TreeNode& node = tree_.Node(i);
-      auto* item = new NodeItem(tree_, i);
-      item->setIcon(0, IconOf(node));
+      auto* item = new NodeItem(tree_, i, icons);
       items_.push_back(item);
-      images_.push_back(node.image);
       if (node.parent == 0) {
         roots.push_back(item);
       } else if (node.parent >= first) {
@@ -148,45 +151,29 @@ class TreeBinding : public ControlBinding {
     }
     FitColumnsLater();
   }
-  // The nodes shown already that changed while the run went, written with
-  // the tree's model silent and the tree then drawn again once: the tree
-  // would look for each item among its shown rows, one at a time.
+  // The nodes shown already that changed while the run went: the items
+  // read their texts and images themselves, so the tree is drawn again once
+  // (telling it of each item would make it look for the item among its
+  // shown rows, one at a time), and the expansions that changed are made.
   void FlushChanges() {
     if (changed_.empty()) return;
     MirrorScope scope(*this);
-    QAbstractItemModel* model = widget_->model();
-    const bool wasBlocked = model->blockSignals(true);
     std::vector<std::size_t> expanding;
-    for (std::size_t i : changed_) {
-      const TreeNode& node = tree_.Node(i);
-      // Expanding goes through the tree itself, not through its model.
-      if (items_[i - 1]->isExpanded() != node.expanded) expanding.push_back(i);
-      FillItem(i, node, false);
-    }
-    model->blockSignals(wasBlocked);
+    for (std::size_t i : changed_)
+      if (items_[i - 1]->isExpanded() != tree_.Node(i).expanded) expanding.push_back(i);
     changed_.clear();
     widget_->viewport()->update();
     if (!expanding.empty()) widget_->scheduleDelayedItemsLayout();
     for (std::size_t i : expanding) items_[i - 1]->setExpanded(tree_.Node(i).expanded);
     FitColumnsLater();
   }
-  // Only what differs is written: each write into an item that is shown
-  // makes the tree look for the item among its shown rows. The text the
-  // item reads itself; with the model silent (while a run goes) the tree is
-  // drawn again as a whole instead.
-  void FillItem(std::size_t i, const TreeNode& node, bool expansion = true) {
+  // A node shown already changed outside a run.
+  void FillItem(std::size_t i, const TreeNode& node) {
     NodeItem& item = *items_[i - 1];
-    if (!widget_->model()->signalsBlocked()) item.emitDataChanged();
-    if (images_[i - 1] != node.image) {
-      images_[i - 1] = node.image;
-      item.setIcon(0, IconOf(node));
-    }
-    if (expansion && item.isExpanded() != node.expanded) item.setExpanded(node.expanded);
+    item.emitDataChanged();
+    if (item.isExpanded() != node.expanded) item.setExpanded(node.expanded);
   }
-  QIcon IconOf(const TreeNode& node) const {
-    const IconSet* icons = iconsOf_ ? iconsOf_(tree_.ImageListName()) : nullptr;
-    return icons ? icons->ForKey(node.image) : QIcon();
-  }
+  const IconSet* Icons() const { return iconsOf_ ? iconsOf_(tree_.ImageListName()) : nullptr; }
   void MirrorSelection() {
     const std::size_t selected = tree_.SelectedIndex();
     if (selected > items_.size()) Flush();
@@ -206,8 +193,6 @@ class TreeBinding : public ControlBinding {
   std::function<const IconSet*(const std::string&)> iconsOf_;
   // The item of node i is items_[i - 1]: nodes are numbered as they are added.
   std::vector<NodeItem*> items_;
-  // The image key each item shows.
-  std::vector<std::string> images_;
   // Nodes shown already that changed while a run goes (some more than once).
   std::vector<std::size_t> changed_;
 };

@@ -202,6 +202,8 @@ TEST_F(FormViewTest, ATreeShowsItsNodesAndAClickSelectsThenFiresTheEvent) {
 
   tree.SetNodeText(drawing, "PUMP_B.SLDDRW");
   EXPECT_EQ(root->child(1)->text(0), "PUMP_B.SLDDRW");
+  tree.SetNodeImage(drawing, "PR");
+  EXPECT_TRUE(SameImage(root->child(1)->icon(0), icons->ForKey("PR")));
   tree.SelectNode(top);
   EXPECT_EQ(widget->currentItem(), root);
   tree.Clear();
