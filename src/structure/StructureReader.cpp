@@ -233,6 +233,7 @@ class StructureWalk {
       if (shared != nullptr)
         for (std::int32_t id : ids)
           if (found.count(id) == 0) shared->KeepAbsent(names.documentTable, names.fieldUniqueId, id);
+      ctx_.form.Pulse();  // a window repaints between the batches
     });
   }
 
@@ -250,6 +251,7 @@ class StructureWalk {
         std::string child = CanonicalUniqueId(rows->Value(1));
         for (DocumentReading* reading : readings->second) reading->children.push_back(child);
       }
+      ctx_.form.Pulse();
     });
   }
 
