@@ -163,6 +163,9 @@ bool RunSimulation(WizardContext& ctx, DatabaseConnection& run) {
     form.SetProgress(0, std::string(kSimulation) + " terminated");
     return false;
   }
+  // Every row passed its checks: the result list is the plan from here on,
+  // and a large plan need not hold its rows' paths once more beside it.
+  ReleasePlannedRows(table);
   AddComponentAndFilteredRows(ctx);
   ShowNewRootName(ctx);
   form.SetProgress(0, kChangingReferences);

@@ -1,7 +1,9 @@
 #include "pdm/CommandChannel.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "pdm/SqlIdentifier.h"
 #include "text/BoundedQuote.h"
 
 namespace velmora {
@@ -112,13 +114,40 @@ void CommandChannel::SetOption(std::string_view name, std::string_view value) {
   SendCommand("Option " + std::string(name) + " " + std::string(value));
 }
 
+std::string_view CommandChannel::KeptAnswers::View() const {
+  if (!bytes_) return {};
+  std::uint32_t size = 0;
+  std::memcpy(&size, bytes_.get(), sizeof size);
+  return {bytes_.get() + sizeof size, size};
+}
+
+void CommandChannel::KeptAnswers::Append(std::size_t fieldNumber, std::string_view value) {
+  // Kept without slack: the block grows by a field or two and then stays.
+  std::string grown(View());
+  AppendNumber(grown, fieldNumber);
+  AppendNumber(grown, value.size());
+  grown.append(value);
+  const auto size = static_cast<std::uint32_t>(grown.size());
+  auto bytes = std::make_unique_for_overwrite<char[]>(sizeof size + grown.size());
+  std::memcpy(bytes.get(), &size, sizeof size);
+  std::memcpy(bytes.get() + sizeof size, grown.data(), grown.size());
+  bytes_ = std::move(bytes);
+}
+
+CommandChannel::KeptAnswers& CommandChannel::RunAnswersOf(std::string_view uid) {
+  // A number written as std::to_string writes it names its text one to one.
+  if (const std::optional<std::int32_t> number = UniqueIdValue(uid); number && std::to_string(*number) == uid)
+    return runAnswersByNumber_[*number];
+  return runAnswersByText_[std::string(uid)];
+}
+
 std::string CommandChannel::FetchByUid(std::string_view uid, std::string_view field) {
-  std::string* answers = nullptr;
+  KeptAnswers* answers = nullptr;
   std::size_t fieldNumber = 0;
   if (runAnswersOpen_ > 0) {
-    answers = &runAnswers_[std::string(uid)];
+    answers = &RunAnswersOf(uid);
     fieldNumber = FieldNumber(field);
-    if (const auto known = FindAnswer(*answers, fieldNumber)) {
+    if (const auto known = FindAnswer(answers->View(), fieldNumber)) {
       lastCommandOk_ = true;
       return std::string(*known);
     }
@@ -126,16 +155,7 @@ std::string CommandChannel::FetchByUid(std::string_view uid, std::string_view fi
   SendCommand("FetchByUid " + std::string(uid) + " " + std::string(field));
   if (!lastCommandOk_) return {};
   std::string value = ReadResultValue(field, hostprotocol::kQueryFile).value_or("");
-  if (answers != nullptr) {
-    // Kept without slack: the string grows by a field or two and then stays.
-    std::string grown;
-    grown.reserve(answers->size() + 2 * sizeof(std::size_t) + value.size());
-    grown.append(*answers);
-    AppendNumber(grown, fieldNumber);
-    AppendNumber(grown, value.size());
-    grown.append(value);
-    *answers = std::move(grown);
-  }
+  if (answers != nullptr) answers->Append(fieldNumber, value);
   return value;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,7 +66,8 @@ class CommandChannel : public OptionSource {
     explicit RunAnswers(CommandChannel& channel) : channel_(channel) { ++channel_.runAnswersOpen_; }
     ~RunAnswers() {
       if (--channel_.runAnswersOpen_ > 0) return;
-      channel_.runAnswers_.clear();
+      channel_.runAnswersByNumber_.clear();
+      channel_.runAnswersByText_.clear();
       channel_.runFields_.clear();
     }
     RunAnswers(const RunAnswers&) = delete;
@@ -93,11 +95,24 @@ class CommandChannel : public OptionSource {
   // The number of field in runFields_, added when it is new.
   std::size_t FieldNumber(std::string_view field);
 
-  // A unique ID's answers as one string: for each field asked, its number in
-  // runFields_, the value's length and the value. One entry a document, not
-  // one a field with the ID and the field in every key: a large structure
-  // asks the same few fields of each of tens of thousands of documents.
-  std::unordered_map<std::string, std::string> runAnswers_;
+  // A unique ID's answers in one block: for each field asked, its number in
+  // runFields_, the value's length and the value, after the length of them
+  // all. One entry a document, not one a field with the ID and the field in
+  // every key: a large structure asks the same few fields of each of
+  // hundreds of thousands of documents.
+  class KeptAnswers {
+   public:
+    std::string_view View() const;
+    void Append(std::size_t fieldNumber, std::string_view value);
+
+   private:
+    std::unique_ptr<char[]> bytes_;
+  };
+  // The answers of the unique IDs written as a number is (nearly all of
+  // them), by that number; the others by their text.
+  KeptAnswers& RunAnswersOf(std::string_view uid);
+  std::unordered_map<std::int32_t, KeptAnswers> runAnswersByNumber_;
+  std::unordered_map<std::string, KeptAnswers> runAnswersByText_;
   std::vector<std::string> runFields_;
 };
 

@@ -36,6 +36,12 @@ void ResetComponentTable(ComponentTable& table) {
   table.WholePlanConflicts.clear();
 }
 
+void ReleasePlannedRows(ComponentTable& table) {
+  // Swapped with empty vectors, so that their capacity goes too.
+  std::vector<PlanRow>().swap(table.PlannedComponents);
+  std::vector<PlanRow>().swap(table.PlannedDrawings);
+}
+
 std::vector<PlanConflict> PlanConflicts(const ComponentTable& table) {
   std::vector<PlanConflict> conflicts;
   std::size_t row = 0;

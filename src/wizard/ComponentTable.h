@@ -164,7 +164,9 @@ struct ComponentTable {
   std::size_t CandidateCount = 0;
   // Every component row and every drawing row the run planned, in plan
   // order, the conflicting ones included: a failed simulation shows no rows,
-  // but the user learns every name that needs changing.
+  // but the user learns every name that needs changing. A run whose every
+  // row passed releases them before the result list takes its rows
+  // (ReleasePlannedRows).
   std::vector<PlanRow> PlannedComponents;
   std::vector<PlanRow> PlannedDrawings;
   // The unique IDs of PlannedDrawings, so that each drawing is planned once.
@@ -175,6 +177,11 @@ struct ComponentTable {
 
 // Empties every sequence of the table. A run calls it before it appends anything.
 void ResetComponentTable(ComponentTable& table);
+
+// Frees PlannedComponents and PlannedDrawings of a run whose every row passed:
+// the result list shows its rows, and a large plan would otherwise hold each
+// path twice more.
+void ReleasePlannedRows(ComponentTable& table);
 
 // Every conflict the last run found, rows first, in plan order.
 std::vector<PlanConflict> PlanConflicts(const ComponentTable& table);
