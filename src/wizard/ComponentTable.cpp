@@ -6,12 +6,12 @@
 namespace velmora {
 
 void UidIndex::Add(const std::vector<std::string>& elements, std::size_t i) {
-  if (const auto number = UniqueIdValue(elements[i])) numbers_.insert(*number);
+  if (const auto number = UniqueIdValue(elements[i])) numbers_.Insert(*number);
 }
 
 bool UidIndex::Contains(const std::vector<std::string>&, std::string_view uid) const {
   const auto number = UniqueIdValue(uid);
-  return number && numbers_.contains(*number);
+  return number && numbers_.Contains(*number);
 }
 
 namespace {

@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
+#include "wizard/NumberSet.h"
 
 namespace velmora {
 
@@ -73,11 +74,11 @@ class IndexedSequence : private TextSequence {
 class UidIndex {
  public:
   void Add(const std::vector<std::string>& elements, std::size_t i);
-  void Clear() { numbers_.clear(); }
+  void Clear() { numbers_.Clear(); }
   bool Contains(const std::vector<std::string>& elements, std::string_view uid) const;
 
  private:
-  std::unordered_set<std::int32_t> numbers_;
+  NumberSet numbers_;
 };
 
 // File names without regard to case (ASCII letters fold, as everywhere in
