@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <set>
 #include <system_error>
 
 #include "files/WindowsPath.h"
@@ -272,26 +271,42 @@ RemovalOutcome LocalFileServices::RemoveOwned(std::string_view path, const FileI
   return RemoveOwnedAt(resolver_, path, identity);
 }
 
-void LocalFileServices::MakeDurable(const std::vector<std::string>& paths) {
-  // One sync of each file system the paths lie on writes everything they
-  // hold, names included, in one go; it costs far less than a sync of each
-  // file and its directory. Every path is still looked at, so that one that
-  // names no file is an error.
-  std::set<dev_t> synced;
+std::vector<HostSync> LocalFileServices::HostSyncsOf(const std::vector<std::string>& paths) const {
+  std::vector<HostSync> items;
+  items.reserve(paths.size());
   for (const std::string& path : paths) {
-    const std::string what = fmt::format("Cannot write {} through to the disk", path);
-    const fsys::path host = HostForReading(path, what);
-    struct stat info {};
-    if (::stat(host.c_str(), &info) != 0) Fail(what, std::error_code(errno, std::generic_category()));
-    if (synced.count(info.st_dev) > 0) continue;
-    Guarded(what, [&] {
-      // The descriptor opened here is told of every write error of its file
-      // system that no one has heard of yet.
-      HostDescriptor file(host, O_RDONLY);
-      if (::syncfs(file.Get()) != 0) throw std::system_error(errno, std::generic_category());
-    });
-    synced.insert(info.st_dev);
+    std::string what = fmt::format("Cannot write {} through to the disk", path);
+    fsys::path host = HostForReading(path, what);
+    items.push_back({std::move(host), std::move(what)});
   }
+  return items;
+}
+
+void LocalFileServices::BeginMakeDurable(const std::vector<std::string>& paths) {
+  FinishEarlySync();
+  try {
+    // The thread reaches nothing of these services: only the host paths
+    // resolved here, and its own record of what failed.
+    early_ = std::make_unique<EarlySync>(HostSyncsOf(paths));
+    early_->worker = std::jthread([syncs = &early_->syncs] { syncs->Run(); });
+  } catch (const std::exception&) {
+    // MakeDurable tells what keeps the paths from being synced.
+    early_.reset();
+  }
+}
+
+std::unique_ptr<LocalFileServices::EarlySync> LocalFileServices::FinishEarlySync() {
+  if (early_ && early_->worker.joinable()) early_->worker.join();
+  return std::move(early_);
+}
+
+void LocalFileServices::MakeDurable(const std::vector<std::string>& paths) {
+  // After an early sync of the same paths, what changed since is all that
+  // is left to write.
+  HostSyncs syncs(HostSyncsOf(paths));
+  if (const std::unique_ptr<EarlySync> early = FinishEarlySync()) syncs.TakeFailure(early->syncs);
+  syncs.Run();
+  syncs.ThrowFailure();
 }
 
 void LocalFileServices::DeleteFile(std::string_view path) {

@@ -101,6 +101,9 @@ bool CopyRun(WizardContext& ctx, DatabaseConnection& run, CreatedFiles& created)
     AdvanceCopyProgress(form, k, n);
   }
   MarkJournal(ctx, JournalStep::References);
+  // The disk writes the copies while their references are replaced; the
+  // copies are made durable, changes and all, once the replacement is done.
+  ctx.services.files.BeginMakeDurable(created.Paths());
   if (!ReplaceReferences(ctx, snapshot, false)) return false;
   // A stop asked during the replacement undoes the run as well.
   if (!StopRequested(ctx)) return true;

@@ -102,6 +102,12 @@ class FileServices {
   // files made durable at once cost far less than a sync of each as it is
   // made. A path that names no file, or a sync that fails, is an error.
   virtual void MakeDurable(const std::vector<std::string>& paths) = 0;
+  // Starts making the paths durable while the caller goes on; a later
+  // MakeDurable of the same paths is still what makes them durable, also
+  // after changes made meanwhile, and finds less left to do. Tells no
+  // failure: MakeDurable does. Services that cannot start it early do
+  // nothing.
+  virtual void BeginMakeDurable(const std::vector<std::string>& /*paths*/) {}
 
   // Attribute word of a file: FileAttribute bits.
   virtual int GetAttributes(std::string_view path) const = 0;

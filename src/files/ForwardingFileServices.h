@@ -61,6 +61,8 @@ class ForwardingFileServices : public FileServices {
     BeforeEachCall();
     inner_.MakeDurable(paths);
   }
+  // A head start that changes and promises nothing, so not a call to count.
+  void BeginMakeDurable(const std::vector<std::string>& paths) override { inner_.BeginMakeDurable(paths); }
   int GetAttributes(std::string_view path) const override { return (BeforeEachCall(), inner_.GetAttributes(path)); }
   void SetAttributes(std::string_view path, int attributes) override {
     BeforeEachCall();
