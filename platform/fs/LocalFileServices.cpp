@@ -283,12 +283,17 @@ std::vector<HostSync> LocalFileServices::HostSyncsOf(const std::vector<std::stri
 }
 
 void LocalFileServices::BeginMakeDurable(const std::vector<std::string>& paths) {
-  FinishEarlySync();
+  // One early sync at a time: the next is begun once the last is done.
+  if (early_ && !early_->done) return;
+  KeepEarlyFailure(FinishEarlySync());
   try {
     // The thread reaches nothing of these services: only the host paths
     // resolved here, and its own record of what failed.
     early_ = std::make_unique<EarlySync>(HostSyncsOf(paths));
-    early_->worker = std::jthread([syncs = &early_->syncs] { syncs->Run(); });
+    early_->worker = std::jthread([early = early_.get()] {
+      early->syncs.Run();
+      early->done = true;
+    });
   } catch (const std::exception&) {
     // MakeDurable tells what keeps the paths from being synced.
     early_.reset();
@@ -300,11 +305,17 @@ std::unique_ptr<LocalFileServices::EarlySync> LocalFileServices::FinishEarlySync
   return std::move(early_);
 }
 
+void LocalFileServices::KeepEarlyFailure(std::unique_ptr<EarlySync> early) {
+  if (early && early->syncs.Failed() && !earlyFailure_) earlyFailure_.emplace(std::move(early->syncs));
+}
+
 void LocalFileServices::MakeDurable(const std::vector<std::string>& paths) {
-  // After an early sync of the same paths, what changed since is all that
-  // is left to write.
+  // After early syncs of the same paths, what changed since is all that is
+  // left to write.
   HostSyncs syncs(HostSyncsOf(paths));
-  if (const std::unique_ptr<EarlySync> early = FinishEarlySync()) syncs.TakeFailure(early->syncs);
+  KeepEarlyFailure(FinishEarlySync());
+  if (earlyFailure_) syncs.TakeFailure(*earlyFailure_);
+  earlyFailure_.reset();
   syncs.Run();
   syncs.ThrowFailure();
 }

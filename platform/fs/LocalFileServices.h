@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -71,7 +72,8 @@ class LocalFileServices : public FileServices {
   // written too.
   void MakeDurable(const std::vector<std::string>& paths) override;
   // Runs the same syncs on a thread of their own, which MakeDurable waits
-  // for (and so do these services' end).
+  // for (and so do these services' end); while one runs, another is not
+  // begun.
   void BeginMakeDurable(const std::vector<std::string>& paths) override;
 
   // A missing file is an error for both.
@@ -106,10 +108,13 @@ class LocalFileServices : public FileServices {
   struct EarlySync {
     explicit EarlySync(std::vector<HostSync> items) : syncs(std::move(items)) {}
     HostSyncs syncs;
+    std::atomic<bool> done{false};
     std::jthread worker;
   };
   // The early sync once it is done, if one was begun.
   std::unique_ptr<EarlySync> FinishEarlySync();
+  // Keeps the failure of a finished early sync for the next MakeDurable.
+  void KeepEarlyFailure(std::unique_ptr<EarlySync> early);
 
   DriveMap driveMap_;
   std::filesystem::path tempFolder_;
@@ -118,6 +123,7 @@ class LocalFileServices : public FileServices {
   DirectoryListings& listings_;
   DriveResolver resolver_;
   CodePage codePage_;
+  std::optional<HostSyncs> earlyFailure_;
   // Last: the services' end waits for its thread before anything else goes.
   std::unique_ptr<EarlySync> early_;
 };

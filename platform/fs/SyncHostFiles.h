@@ -29,6 +29,7 @@ class HostSyncs {
   // Takes the failure of an earlier run as this one's: the kernel tells a
   // write error to one sync only, so it must not be lost to the next.
   void TakeFailure(const HostSyncs& earlier);
+  bool Failed() const { return failure_.has_value(); }
   // Throws FileError "WHAT: REASON" of the failure recorded, if any.
   void ThrowFailure() const;
 

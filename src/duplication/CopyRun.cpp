@@ -23,6 +23,10 @@ namespace {
 
 constexpr const char* kCopyingFiles = "Copying files  ..... ";
 
+// How many copies are made between two early syncs: the disk writes the
+// copies made so far while the run makes the next ones.
+constexpr std::size_t kCopiesBetweenSyncs = 64;
+
 // Row i (from 1) of n is done: the whole part of i / n x 100, computed in
 // floating point in this order; the full bar is never shown.
 void AdvanceCopyProgress(WizardForm& form, std::size_t i, std::size_t n) {
@@ -98,11 +102,12 @@ bool CopyRun(WizardContext& ctx, DatabaseConnection& run, CreatedFiles& created)
       return false;
     }
     ctx.Duplication.copies.push_back({copy.sourcePath, copy.newPath, copy.uid});
+    if (k % kCopiesBetweenSyncs == 0) ctx.services.files.BeginMakeDurable(created.Paths());
     AdvanceCopyProgress(form, k, n);
   }
   MarkJournal(ctx, JournalStep::References);
-  // The disk writes the copies while their references are replaced; the
-  // copies are made durable, changes and all, once the replacement is done.
+  // The disk writes the last copies while their references are replaced;
+  // the copies are made durable, changes and all, once that is done.
   ctx.services.files.BeginMakeDurable(created.Paths());
   if (!ReplaceReferences(ctx, snapshot, false)) return false;
   // A stop asked during the replacement undoes the run as well.
