@@ -44,13 +44,15 @@ auto Guarded(const std::string& what, Call call) {
 // regular file source into a new file that is put in its place only when
 // whole. Throws std::system_error.
 template <typename Target>
-void CopyInto(int source, const struct stat& info, Target& copy) {
+void CopyInto(int source, const struct stat& info, Target& copy, NewCopy attributes = NewCopy::AsSource) {
   copy.CopyFrom(source);
   // Extended attributes need a writable file: stored before the permissions,
   // which may make the copy read-only, apply at the commit. The copy is new
   // and has none of its own, so only the source is looked at.
   CopyStoredAttributes(source, copy.Descriptor());
-  copy.SetPermissions(static_cast<fsys::perms>(info.st_mode));
+  const fsys::perms permissions = static_cast<fsys::perms>(info.st_mode);
+  // Read-only is the owner's missing write permission.
+  copy.SetPermissions(attributes == NewCopy::Writable ? permissions | fsys::perms::owner_write : permissions);
 }
 
 // The source of a copy, opened for reading; only a regular file is copied.
@@ -229,7 +231,7 @@ void LocalFileServices::ReplaceFile(std::string_view source, std::string_view de
 }
 
 FileIdentity LocalFileServices::CopyNewFile(std::string_view source, std::string_view destination,
-                                            const CreationWitness& made) {
+                                            const CreationWitness& made, NewCopy attributes) {
   const std::string what = fmt::format("Cannot copy {} to {}", source, destination);
   const fsys::path from = HostForReading(source, what);
   const PlaceBeneath to = resolver_.ForChange(destination, what);
@@ -241,7 +243,7 @@ FileIdentity LocalFileServices::CopyNewFile(std::string_view source, std::string
     struct stat info {};
     const HostDescriptor input = OpenCopySource(from, info);
     NewFile copy(to.directory.Get(), to.name);
-    CopyInto(input.Get(), info, copy);
+    CopyInto(input.Get(), info, copy, attributes);
     const FileIdentity identity = copy.Commit(made);
     listings_.Added(to.directory.Get(), to.name);
     return identity;

@@ -58,7 +58,8 @@ class LocalFileServices : public FileServices {
   // renamed without replacing, or linked, where the file system makes no
   // unnamed files). CopyFile syncs the copy and its directory; CopyNewFile
   // leaves that to MakeDurable.
-  FileIdentity CopyNewFile(std::string_view source, std::string_view destination, const CreationWitness& made) override;
+  FileIdentity CopyNewFile(std::string_view source, std::string_view destination, const CreationWitness& made,
+                           NewCopy attributes = NewCopy::AsSource) override;
   void ReplaceFile(std::string_view source, std::string_view destination) override;
   void DeleteFile(std::string_view path) override;
   // Only an empty directory; never what a link points at.

@@ -33,10 +33,10 @@ class ForwardingFileServices : public FileServices {
     BeforeEachCall();
     inner_.CopyFile(source, destination);
   }
-  FileIdentity CopyNewFile(std::string_view source, std::string_view destination,
-                           const CreationWitness& made) override {
+  FileIdentity CopyNewFile(std::string_view source, std::string_view destination, const CreationWitness& made,
+                           NewCopy attributes = NewCopy::AsSource) override {
     BeforeEachCall();
-    return inner_.CopyNewFile(source, destination, made);
+    return inner_.CopyNewFile(source, destination, made, attributes);
   }
   void ReplaceFile(std::string_view source, std::string_view destination) override {
     BeforeEachCall();

@@ -242,6 +242,19 @@ TEST_F(FileCopyTest, MakeDurableNamesAPathThatNamesNoFile) {
   for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { files_.MakeDurable(c.paths); }), c.message);
 }
 
+// A writable copy has every attribute of its source but read-only, from the
+// start; the source keeps its own.
+TEST_F(FileCopyTest, AWritableCopyLacksOnlyTheReadOnlyBit) {
+  dir_.Write("C/src.txt", "x");
+  files_.SetAttributes(R"(C:\src.txt)", FileAttribute::ReadOnly | FileAttribute::Hidden);
+  files_.CopyNewFile(R"(C:\src.txt)", R"(C:\same.txt)", {});
+  files_.CopyNewFile(R"(C:\src.txt)", R"(C:\writable.txt)", {}, NewCopy::Writable);
+  EXPECT_EQ(files_.GetAttributes(R"(C:\same.txt)"), FileAttribute::ReadOnly | FileAttribute::Hidden);
+  EXPECT_EQ(files_.GetAttributes(R"(C:\writable.txt)"), FileAttribute::Hidden);
+  EXPECT_EQ(files_.GetAttributes(R"(C:\src.txt)"), FileAttribute::ReadOnly | FileAttribute::Hidden);
+  EXPECT_EQ(dir_.Read("C/writable.txt"), "x");
+}
+
 // A sync begun early tells nothing itself (not even a path on no mapped
 // drive); MakeDurable of the same paths waits for it and tells its failures.
 TEST_F(FileCopyTest, MakeDurableFinishesTheSyncBegunEarly) {
