@@ -4,7 +4,9 @@
 // line's simulation makes it. Each round starts a wizard of each kind afresh
 // (their starts are not timed), after one simulation that warms the caches.
 // Prints, each a median of ROUNDS (default 3):
-//   simulation SECONDS   the click without a window
+//   simulation SECONDS   the click without a window (a round's figure: the
+//                        mean of one just before and one just after the
+//                        click in the window)
 //   window SECONDS       the click in the window until the plan is drawn
 //   ratio R              window / simulation
 // and, over the windowed rounds:
@@ -146,8 +148,12 @@ int main(int argc, char** argv) {
     double longestPause = 0;
     int turns = -1;
     for (int round = 0; round < rounds; ++round) {
-      plain.push_back(SimulateWithoutWindow(argv[1], argv[2]));
+      // The click without a window once before and once after the one in
+      // it: a run costs more right after another (the disk still writes
+      // out the last one's files), which the window's run would pay alone.
+      const double before = SimulateWithoutWindow(argv[1], argv[2]);
       const WindowRun run = SimulateInWindow(argv[1], argv[2]);
+      plain.push_back((before + SimulateWithoutWindow(argv[1], argv[2])) / 2);
       windowed.push_back(run.seconds);
       longestPause = std::max(longestPause, run.longestPause);
       turns = turns < 0 ? run.turns : std::min(turns, run.turns);

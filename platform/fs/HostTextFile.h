@@ -15,5 +15,8 @@ void WriteHostFile(const std::filesystem::path& file, std::string_view bytes, bo
 // Lines split at LF, a CR before the LF dropped; a last line without a line
 // end counts, and empty text has no lines.
 std::vector<std::string> SplitTextLines(std::string_view text);
+// The first line of non-empty text as SplitTextLines splits it, taken off
+// text with its line end.
+std::string_view TakeTextLine(std::string_view& text);
 
 }  // namespace velmora::fs

@@ -52,17 +52,16 @@ const std::vector<Column>& DocumentStore::Columns() {
   return columns_;
 }
 
-std::optional<Column> DocumentStore::FindColumn(std::string_view name) {
+const Column* DocumentStore::FindColumn(std::string_view name) {
   for (const Column& column : Columns()) {
     // Only a plain name may stand in a statement; any other never matches.
-    if (EqualsIgnoreCase(column.name, name) && IsPlainIdentifier(column.name)) return column;
+    if (EqualsIgnoreCase(column.name, name) && IsPlainIdentifier(column.name)) return &column;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
-std::optional<std::string> DocumentStore::FetchField(std::int64_t uniqueId, const Column& column) {
+bool DocumentStore::FetchField(std::int64_t uniqueId, const Column& column, std::string& value) {
   if (rows_ != nullptr && rows_->Open()) {
-    std::string value;
     DocumentRows::Known known = rows_->Find(schema::DocumentTable, schema::UniqueId, uniqueId, column.name, value);
     if (known == DocumentRows::Known::Unknown) {
       static const std::string rowText =
@@ -77,8 +76,7 @@ std::optional<std::string> DocumentStore::FetchField(std::int64_t uniqueId, cons
         known = DocumentRows::Known::Absent;
       }
     }
-    if (known == DocumentRows::Known::Absent) return std::nullopt;
-    return value;
+    return known == DocumentRows::Known::Present;
   }
   auto text = fieldStatements_.find(column.name);
   if (text == fieldStatements_.end())
@@ -88,8 +86,9 @@ std::optional<std::string> DocumentStore::FetchField(std::int64_t uniqueId, cons
                                     schema::DocumentTable, schema::UniqueId))
                .first;
   const auto rows = Connection().Execute(text->second, {uniqueId});
-  if (!rows->Next()) return std::nullopt;
-  return rows->Value(std::size_t{0});
+  if (!rows->Next()) return false;
+  value = rows->Value(std::size_t{0});
+  return true;
 }
 
 std::optional<std::string> DocumentStore::IdHolder(const std::string& id, const std::string& kind) {

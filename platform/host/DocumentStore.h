@@ -28,15 +28,15 @@ class DocumentStore {
   DatabaseConnection& Connection();
 
   // The document table's column whose name matches without regard to case,
-  // spelled as the catalogue spells it; no value when there is none. Throws
+  // spelled as the catalogue spells it; nullptr when there is none. Throws
   // DatabaseError when the database has no document table.
-  std::optional<Column> FindColumn(std::string_view name);
+  const Column* FindColumn(std::string_view name);
 
-  // One field of the document with the unique ID; no value when there is no
-  // such row. column must come from FindColumn. NULL reads as "". While a run
-  // of the shared rows is open, the whole row is read once and every field
-  // of it answered from there.
-  std::optional<std::string> FetchField(std::int64_t uniqueId, const Column& column);
+  // One field of the document with the unique ID into value; false when
+  // there is no such row. column must come from FindColumn. NULL reads as
+  // "". While a run of the shared rows is open, the whole row is read once
+  // and every field of it answered from there.
+  bool FetchField(std::int64_t uniqueId, const Column& column, std::string& value);
   // The document rows the wizard's runs share with the host; none keeps none.
   void ShareRows(DocumentRows* rows) { rows_ = rows; }
   DocumentRows* SharedRows() const { return rows_; }

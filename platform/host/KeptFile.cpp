@@ -78,8 +78,8 @@ bool KeptFile::LookAgain(bool writable) {
   return true;
 }
 
-std::string KeptFile::Read() {
-  std::string bytes(static_cast<std::size_t>(size_), '\0');
+void KeptFile::Read(std::string& bytes) {
+  bytes.resize(static_cast<std::size_t>(size_));
   std::size_t got = 0;
   while (got < bytes.size()) {
     const ssize_t read = ::pread(open_->Get(), bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
@@ -89,7 +89,6 @@ std::string KeptFile::Read() {
     got += static_cast<std::size_t>(read);
   }
   bytes.resize(got);
-  return bytes;
 }
 
 void KeptFile::Replace(std::string_view text) {

@@ -46,8 +46,11 @@ class KeptFile {
   bool StillLinked() { return LookAgain(false); }
   bool StillWritable() { return LookAgain(true); }
 
-  // The file's bytes as last seen (StillLinked), read from its start.
-  std::string Read();
+  // The file's length as last seen (StillLinked) or written.
+  off_t Size() const { return size_; }
+  // The file's bytes as last seen (StillLinked), read from its start into
+  // bytes, whose room is kept for the next read.
+  void Read(std::string& bytes);
   // The file's text made text.
   void Replace(std::string_view text);
   // Text written after the file's end as last seen or written.

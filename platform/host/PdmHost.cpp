@@ -73,9 +73,10 @@ std::optional<long> PdmHost::Call(const std::string& function, const std::string
   // A command that fails leaves its answer file empty, so that no earlier
   // answer can pass for its own.
   AnswerFile* const answerFile = AnswerFileNamed(command->answerFile);
-  Outcome outcome;
+  answer_.Clear();
+  bool done = false;
   try {
-    outcome = (this->*command->handler)(hasArguments ? text.substr(blank + 1) : std::string_view());
+    done = (this->*command->handler)(hasArguments ? text.substr(blank + 1) : std::string_view());
   } catch (...) {
     if (answerFile != nullptr) {
       try {
@@ -86,8 +87,8 @@ std::optional<long> PdmHost::Call(const std::string& function, const std::string
     }
     throw;
   }
-  if (answerFile != nullptr) answerFile->Write(outcome.done ? outcome.lines : std::vector<AnswerLine>{});
-  return outcome.done ? 1 : 0;
+  if (answerFile != nullptr) answerFile->Write(done ? answer_.Text() : std::string_view());
+  return done ? 1 : 0;
 }
 
 bool PdmHost::OnSave(const std::string& documentPath, std::string& error) {

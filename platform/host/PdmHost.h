@@ -61,12 +61,8 @@ class PdmHost : public cad::CadAddIn {
   bool OnSave(const std::string& documentPath, std::string& error) override;
 
  private:
-  // What a command did: whether it was carried out, and its answer lines.
-  struct Outcome {
-    bool done = false;
-    std::vector<AnswerLine> lines;
-  };
-  using Handler = Outcome (PdmHost::*)(std::string_view arguments);
+  // Carries a command out: whether it was, its answer lines added to answer_.
+  using Handler = bool (PdmHost::*)(std::string_view arguments);
   struct Command {
     std::string_view word;
     bool takesArguments;
@@ -77,18 +73,20 @@ class PdmHost : public cad::CadAddIn {
   // The answer file of that name; nullptr for "".
   AnswerFile* AnswerFileNamed(std::string_view name);
 
-  Outcome GetSelection(std::string_view arguments);
-  Outcome GetOption(std::string_view arguments);
-  Outcome SetOption(std::string_view arguments);
-  Outcome FetchByUid(std::string_view arguments);
-  Outcome GetInContextChildren(std::string_view arguments);
-  Outcome MinimizeBrowser(std::string_view arguments);
-  Outcome Wait(std::string_view arguments);
+  bool GetSelection(std::string_view arguments);
+  bool GetOption(std::string_view arguments);
+  bool SetOption(std::string_view arguments);
+  bool FetchByUid(std::string_view arguments);
+  bool GetInContextChildren(std::string_view arguments);
+  bool MinimizeBrowser(std::string_view arguments);
+  bool Wait(std::string_view arguments);
 
   std::filesystem::path tempFolder_;
   fs::CodePage codePage_;  // of the answer and script files
   AnswerFile resultFile_;
   AnswerFile queryFile_;
+  AnswerText answer_;  // of the command being carried out
+  std::string value_;  // the field FetchByUid answers, its room kept
   std::map<std::string, std::string> configOptions_;
   std::map<std::string, std::string> sessionOptions_;
   int waitUnitMilliseconds_ = 0;

@@ -56,8 +56,8 @@ struct Row {
 Row ScriptFields(DocumentStore& store, const ScriptFile& script) {
   Row row;
   for (const AnswerLine& line : script.fields) {
-    const std::optional<Column> column = store.FindColumn(line.key);
-    if (!column)
+    const Column* const column = store.FindColumn(line.key);
+    if (column == nullptr)
       throw RegistrationRefused(
           fmt::format("the script file names the field \"{}\", which the document table {} "
                       "does not have",

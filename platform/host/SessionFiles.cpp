@@ -9,6 +9,7 @@
 #include "fs/HostTextFile.h"
 #include "host/PdmHost.h"
 #include "pdm/HostProtocol.h"
+#include "text/Utf8.h"
 
 namespace velmora::host {
 
@@ -38,25 +39,56 @@ void SessionFiles::WriteHostText(const HostPath& path, std::string_view text, Te
   Keep(path);
 }
 
-std::vector<std::string> SessionFiles::ReadHostLines(const HostPath& path) const {
-  KeptFile* const answer = path == resultFile_ ? &result_ : path == queryFile_ ? &query_ : nullptr;
-  if (answer == nullptr) return ForwardingFileServices::ReadHostLines(path);
+KeptFile* SessionFiles::AnswerFileOf(const HostPath& path) const {
+  return path == queryFile_ ? &query_ : path == resultFile_ ? &result_ : nullptr;
+}
+
+const std::string* SessionFiles::ReadKept(KeptFile& answer, const HostPath& path) const {
   try {
-    if (answer->StillLinked()) return fs::SplitTextLines(codePage_.Decode(answer->Read(), path.Text()));
+    if (!answer.StillLinked()) return nullptr;
+    answer.Read(bytes_);
   } catch (const std::system_error&) {
-    answer->Close();
+    answer.Close();
+    return nullptr;
   }
+  if (IsAscii(bytes_)) return &bytes_;
+  text_ = codePage_.Decode(bytes_, path.Text());
+  return &text_;
+}
+
+std::vector<std::string> SessionFiles::ReadAndKeep(KeptFile& answer, const HostPath& path) const {
   // The first read, and a file that is gone or was replaced: read as the
   // platform reads any file, with its checks and messages.
   std::vector<std::string> lines = ForwardingFileServices::ReadHostLines(path);
   try {
     // Read without an access time: each answer is newer than the last read,
     // so the read would otherwise change the inode, a journalled write.
-    answer->Open(path.Text(), O_RDONLY | O_NOATIME);
+    answer.Open(path.Text(), O_RDONLY | O_NOATIME);
   } catch (const std::system_error&) {
     // The answer is read; the next one is read as this one was.
   }
   return lines;
+}
+
+std::vector<std::string> SessionFiles::ReadHostLines(const HostPath& path) const {
+  KeptFile* const answer = AnswerFileOf(path);
+  if (answer == nullptr) return ForwardingFileServices::ReadHostLines(path);
+  if (const std::string* text = ReadKept(*answer, path)) return fs::SplitTextLines(*text);
+  return ReadAndKeep(*answer, path);
+}
+
+void SessionFiles::VisitHostLines(const HostPath& path, const LineVisitor& line) const {
+  KeptFile* const answer = AnswerFileOf(path);
+  if (answer == nullptr) return ForwardingFileServices::VisitHostLines(path, line);
+  if (const std::string* text = ReadKept(*answer, path)) {
+    // Split as it is read: a reader stops at the entry it looks for, and
+    // never copies a line.
+    for (std::string_view rest = *text; !rest.empty();)
+      if (!line(fs::TakeTextLine(rest))) return;
+    return;
+  }
+  for (const std::string& read : ReadAndKeep(*answer, path))
+    if (!line(read)) return;
 }
 
 bool SessionFiles::WriteKept(std::string_view text, TextMode mode) {

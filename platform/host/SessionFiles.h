@@ -29,11 +29,20 @@ class SessionFiles : public ForwardingFileServices {
 
   void WriteHostText(const HostPath& path, std::string_view text, TextMode mode) override;
   std::vector<std::string> ReadHostLines(const HostPath& path) const override;
+  void VisitHostLines(const HostPath& path, const LineVisitor& line) const override;
 
  private:
   // Writes through the kept descriptor; false when there is none fit for it.
   bool WriteKept(std::string_view text, TextMode mode);
   void Keep(const HostPath& path);
+  // The kept answer file of path, nullptr for any other file.
+  KeptFile* AnswerFileOf(const HostPath& path) const;
+  // The text of the kept answer file when it is still the one of its name:
+  // in bytes_ or, where the code page changed it, text_. nullptr when it is
+  // not (it is closed then).
+  const std::string* ReadKept(KeptFile& answer, const HostPath& path) const;
+  // The answer read as the platform reads any file, and kept from then on.
+  std::vector<std::string> ReadAndKeep(KeptFile& answer, const HostPath& path) const;
 
   std::unique_ptr<FileServices> files_;
   HostPath scriptFile_;
@@ -43,6 +52,9 @@ class SessionFiles : public ForwardingFileServices {
   HostPath queryFile_;
   mutable KeptFile result_;  // kept for reading
   mutable KeptFile query_;
+  // The last answer read, their room kept for the next.
+  mutable std::string bytes_;
+  mutable std::string text_;
 };
 
 }  // namespace velmora::host

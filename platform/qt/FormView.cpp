@@ -1,7 +1,9 @@
 #include "qt/FormView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -14,6 +16,24 @@
 #include "qt/Units.h"
 
 namespace velmora::qt {
+
+namespace {
+
+// Milliseconds on a clock that is cheap to read, fine enough for intervals
+// of FormView::kEventsEveryMs: the form pulses after each of its changes,
+// hundreds of thousands of times in a large run.
+qint64 CoarseMilliseconds() {
+#ifdef CLOCK_MONOTONIC_COARSE
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);  // cannot fail for this clock
+  return static_cast<qint64>(now.tv_sec) * 1000 + static_cast<qint64>(now.tv_nsec / 1000000);
+#else
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+#endif
+}
+
+}  // namespace
 
 FormView::FormView(WizardForm& form, QWidget* parent) : QWidget(parent), form_(form) {
   InstallFontSubstitutes();
@@ -36,17 +56,19 @@ FormView::FormView(WizardForm& form, QWidget* parent) : QWidget(parent), form_(f
   for (Control* control : form_.Controls()) Bind(*control);
   observer_ = form_.AddObserver([this](const ControlChange& change) { OnChange(change); });
   form_.SetRunPulse([this] { KeepLive(); });
-  sinceEvents_.start();
+  lastEvents_ = CoarseMilliseconds();
   if (form_.IsShown()) show();
 }
 
 FormView::~FormView() {
   form_.SetRunPulse(nullptr);
   form_.RemoveObserver(observer_);
-  // The bindings go before the widgets they watch.
+  // The bindings go before the widgets they watch, and the widgets before
+  // the icons their items show.
   byControl_.clear();
   pageControls_.clear();
   bindings_.clear();
+  qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 QWidget* FormView::WidgetOf(std::string_view name) const {
@@ -168,7 +190,7 @@ void FormView::OnChange(const ControlChange& change) {
       case Aspect::FormClosed: close(); break;
       case Aspect::RunBegun:
         for (const auto& binding : bindings_) binding->BeginBatch();
-        sinceEvents_.restart();
+        lastEvents_ = CoarseMilliseconds();
         break;
       case Aspect::RunEnded:
         for (const auto& binding : bindings_) binding->EndBatch();
@@ -185,7 +207,7 @@ void FormView::OnChange(const ControlChange& change) {
 }
 
 void FormView::KeepLive() {
-  if (handlingEvents_ || sinceEvents_.elapsed() < kEventsEveryMs) return;
+  if (handlingEvents_ || CoarseMilliseconds() - lastEvents_ < kEventsEveryMs) return;
   handlingEvents_ = true;
   // What the run changed is shown as far as a share of the interval goes:
   // the rest waits for the next time.
@@ -193,7 +215,7 @@ void FormView::KeepLive() {
   for (const auto& binding : bindings_) binding->Flush(until);
   QCoreApplication::processEvents();
   handlingEvents_ = false;
-  sinceEvents_.restart();
+  lastEvents_ = CoarseMilliseconds();
 }
 
 // cppcheck-suppress unusedFunction ; Qt calls it

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include "form/WizardForm.h"
@@ -66,7 +66,7 @@ class FormView : public QWidget {
   WizardForm& form_;
   std::map<std::string, std::unique_ptr<IconSet>, std::less<>> iconSets_;
   std::vector<std::unique_ptr<ControlBinding>> bindings_;
-  std::map<const Control*, ControlBinding*> byControl_;
+  std::unordered_map<const Control*, ControlBinding*> byControl_;
   std::map<const Control*, PageBinding*> pageControls_;
   // How much closer the controls on the pages of a page control are packed
   // vertically so that they fit below its tabs; 1 where they fit as laid out.
@@ -74,7 +74,8 @@ class FormView : public QWidget {
   // How much larger than laid out the window is.
   QSize extra_{0, 0};
   int observer_ = 0;
-  QElapsedTimer sinceEvents_;
+  // When the window last handled its events, in CoarseMilliseconds.
+  qint64 lastEvents_ = 0;
   bool handlingEvents_ = false;
   // The close box was clicked while a run that cannot be stopped went on:
   // the window closes once it is over.

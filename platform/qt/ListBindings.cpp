@@ -1,4 +1,7 @@
 // List boxes and report-style list views.
+#include <map>
+#include <tuple>
+
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,12 +40,52 @@ class ListBoxBinding : public ControlBinding {
   QListWidget* widget_;
 };
 
+// Measures each distinct cell of a column once while the list's columns are
+// fitted: the rows of a list differ only in their texts and icons (the same
+// font, flags and style), so cells of one column with the same text and icon
+// are as wide, and a plan's rows repeat their directories many times.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!fitting_) return QStyledItemDelegate::sizeHint(option, index);
+    Cell cell{index.column(), qvariant_cast<QIcon>(index.data(Qt::DecorationRole)).cacheKey(),
+              index.data(Qt::DisplayRole).toString()};
+    const auto known = measured_.find(cell);
+    if (known != measured_.end()) return known->second;
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    measured_.emplace(std::move(cell), size);
+    return size;
+  }
+
+  // While the columns are fitted.
+  class Fitting {
+   public:
+    explicit Fitting(CellDelegate& delegate) : delegate_(delegate) { delegate_.fitting_ = true; }
+    ~Fitting() {
+      delegate_.fitting_ = false;
+      delegate_.measured_.clear();
+    }
+    Fitting(const Fitting&) = delete;
+    Fitting& operator=(const Fitting&) = delete;
+
+   private:
+    CellDelegate& delegate_;
+  };
+
+ private:
+  using Cell = std::tuple<int, qint64, QString>;  // column, icon, text
+  bool fitting_ = false;
+  mutable std::map<Cell, QSize> measured_;
+};
+
 // Hands a finished label edit to the model instead of writing it into the
 // item: the model's after-edit event decides, and the row shows its verdict.
-class LabelEditDelegate : public QStyledItemDelegate {
+class LabelEditDelegate : public CellDelegate {
  public:
   LabelEditDelegate(QObject* parent, std::function<void(int row, const QString& text)> edited)
-      : QStyledItemDelegate(parent), edited_(std::move(edited)) {}
+      : CellDelegate(parent), edited_(std::move(edited)) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     // Only the row's own text is editable, not its sub-items.
@@ -60,6 +103,28 @@ class LabelEditDelegate : public QStyledItemDelegate {
   std::function<void(int, const QString&)> edited_;
 };
 
+// A row that shows its texts as the list has them now: they are read when
+// the view draws or measures the row, not copied into the item (a run adds
+// thousands of rows, of which a few are ever drawn).
+class RowItem : public QTreeWidgetItem {
+ public:
+  RowItem(const ListView& list, std::size_t row) : list_(list), row_(row) {}
+  QVariant data(int column, int role) const override {
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || column < 0 || row_ > list_.RowCount())
+      return QTreeWidgetItem::data(column, role);
+    const ListRow& row = list_.Row(row_);
+    if (column == 0) return QString::fromStdString(row.text);
+    const auto n = static_cast<std::size_t>(column) - 1;
+    return n < row.subItems.size() ? QVariant(QString::fromStdString(row.subItems[n])) : QVariant();
+  }
+  // Its texts changed: the view draws the row again.
+  using QTreeWidgetItem::emitDataChanged;
+
+ private:
+  const ListView& list_;
+  std::size_t row_;
+};
+
 class ListViewBinding : public ControlBinding {
  public:
   ListViewBinding(ListView& list, QTreeWidget* widget, BindingSite site)
@@ -73,12 +138,14 @@ class ListViewBinding : public ControlBinding {
       delegate_ = new LabelEditDelegate(widget_, [this](int row, const QString& text) {
         if (!Mirroring()) list_.EditLabel(static_cast<std::size_t>(row) + 1, text.toStdString());
       });
-      widget_->setItemDelegate(delegate_);
+      cells_ = delegate_;
       widget_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::SelectedClicked);
     } else {
+      cells_ = new CellDelegate(widget_);
       widget_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
+    widget_->setItemDelegate(cells_);
     OnUser(widget_, &QTreeWidget::itemClicked, [this](QTreeWidgetItem*, int) { list_.Click(); });
     OnUser(widget_, &QTreeWidget::itemDoubleClicked, [this](QTreeWidgetItem*, int) { list_.DblClick(); });
   }
@@ -98,7 +165,11 @@ class ListViewBinding : public ControlBinding {
         break;
       case Aspect::RowChanged:
         // A row kept back is shown as it is then.
-        if (index <= Shown()) FillItem(*widget_->topLevelItem(static_cast<int>(index) - 1), list_.Row(index));
+        if (index <= Shown()) {
+          auto& item = static_cast<RowItem&>(*widget_->topLevelItem(static_cast<int>(index) - 1));
+          FillItem(item, list_.Row(index));
+          item.emitDataChanged();
+        }
         break;
       case Aspect::RowsCleared: widget_->clear(); break;
       case Aspect::ImageList: MirrorRows(); break;
@@ -130,7 +201,7 @@ class ListViewBinding : public ControlBinding {
     QList<QTreeWidgetItem*> items;
     for (std::size_t k = first; k <= list_.RowCount(); ++k) {
       if (k % 256 == 0 && until.hasExpired()) break;
-      auto* item = new QTreeWidgetItem();
+      auto* item = new RowItem(list_, k);
       item->setFlags(flags);
       FillItem(*item, list_.Row(k));
       items.push_back(item);
@@ -138,21 +209,20 @@ class ListViewBinding : public ControlBinding {
     widget_->addTopLevelItems(items);
     FitColumnsLater();
   }
+  // The row's icon; its texts it reads itself.
   void FillItem(QTreeWidgetItem& item, const ListRow& row) {
-    item.setText(0, QString::fromStdString(row.text));
-    for (std::size_t n = 0; n < row.subItems.size(); ++n) {
-      item.setText(static_cast<int>(n) + 1, QString::fromStdString(row.subItems[n]));
-    }
     const IconSet* icons = iconsOf_ ? iconsOf_(list_.ImageListName()) : nullptr;
     item.setIcon(0, icons ? icons->ForKey(row.smallIcon) : QIcon());
   }
   void FitColumns() override {
+    const CellDelegate::Fitting fitting(*cells_);
     for (int c = 0; c + 1 < widget_->columnCount(); ++c) widget_->resizeColumnToContents(c);
   }
 
   ListView& list_;
   QTreeWidget* widget_;
   std::function<const IconSet*(const std::string&)> iconsOf_;
+  CellDelegate* cells_ = nullptr;
   LabelEditDelegate* delegate_ = nullptr;
 };
 

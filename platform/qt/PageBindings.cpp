@@ -100,10 +100,15 @@ class ProgressBarBinding : public ControlBinding {
   }
 
  private:
+  // While a run goes the bar shows its value when the window gets to
+  // repaint: the bar draws itself there and then at each step it moves.
   void MirrorKind(Aspect aspect, std::size_t) override {
-    if (aspect == Aspect::Value) widget_->setValue(bar_.Value());
+    if (aspect == Aspect::Value && !Batching()) Flush();
   }
   std::vector<Aspect> KindAspects() const override { return {Aspect::Value}; }
+  void Flush(QDeadlineTimer = QDeadlineTimer(QDeadlineTimer::Forever)) override {
+    if (widget_->value() != bar_.Value()) widget_->setValue(bar_.Value());
+  }
 
   ProgressBar& bar_;
   QProgressBar* widget_;

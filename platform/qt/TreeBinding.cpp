@@ -10,9 +10,46 @@ namespace velmora::qt {
 
 namespace {
 
+// A tree widget that can be told to lay its rows out afresh when next shown:
+// expanding an item of a laid-out tree inserts its rows into the tree's
+// list of shown rows there and then, one item at a time, while expanding
+// many items before one fresh layout costs that layout alone.
+class NodeTreeWidget : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  using QTreeWidget::scheduleDelayedItemsLayout;
+};
+
+// A node that shows its text and image as the tree has them now: they are
+// read when the view draws or measures the item, not copied into it (a run
+// adds and then renames tens of thousands of nodes, of which a few are ever
+// drawn). Its data for Qt::UserRole is the node's number. The icons (null for
+// none) outlive the item: the view's widgets go before its icons.
+class NodeItem : public QTreeWidgetItem {
+ public:
+  NodeItem(const TreeView& tree, std::size_t node, const IconSet* icons) : tree_(tree), node_(node), icons_(icons) {}
+  QVariant data(int column, int role) const override {
+    if (column != 0 || node_ > tree_.NodeCount()) return QTreeWidgetItem::data(column, role);
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole: return QString::fromStdString(tree_.Node(node_).text);
+      case Qt::DecorationRole: return icons_ ? icons_->ForKey(tree_.Node(node_).image) : QIcon();
+      case Qt::UserRole: return static_cast<qulonglong>(node_);
+      default: return QTreeWidgetItem::data(column, role);
+    }
+  }
+  // Its text or image changed: the view draws the item again.
+  using QTreeWidgetItem::emitDataChanged;
+
+ private:
+  const TreeView& tree_;
+  std::size_t node_;
+  const IconSet* icons_;
+};
+
 class TreeBinding : public ControlBinding {
  public:
-  TreeBinding(TreeView& tree, QTreeWidget* widget, BindingSite site)
+  TreeBinding(TreeView& tree, NodeTreeWidget* widget, BindingSite site)
       : ControlBinding(tree, widget), tree_(tree), widget_(widget), iconsOf_(std::move(site.iconsOf)) {
     widget_->setHeaderHidden(true);
     widget_->setColumnCount(1);
@@ -51,7 +88,6 @@ class TreeBinding : public ControlBinding {
       case Aspect::NodesCleared:
         widget_->clear();
         items_.clear();
-        images_.clear();
         changed_.clear();
         break;
       case Aspect::Selection: MirrorSelection(); return;
@@ -73,7 +109,6 @@ class TreeBinding : public ControlBinding {
   void MirrorNodes() {
     widget_->clear();
     items_.clear();
-    images_.clear();
     changed_.clear();
     Flush();
     MirrorSelection();
@@ -86,17 +121,14 @@ class TreeBinding : public ControlBinding {
     const std::size_t first = items_.size() + 1;
     if (!tree_.Visible() || first > tree_.NodeCount()) return;
     MirrorScope scope(*this);
+    const IconSet* icons = Icons();
     QList<QTreeWidgetItem*> roots;
     std::vector<std::pair<std::size_t, QList<QTreeWidgetItem*>>> toShown;
     for (std::size_t i = first; i <= tree_.NodeCount(); ++i) {
       if (i % 256 == 0 && until.hasExpired()) break;
       const TreeNode& node = tree_.Node(i);
-      auto* item = new QTreeWidgetItem();
-      item->setData(0, Qt::UserRole, static_cast<qulonglong>(node.index));
-      item->setText(0, QString::fromStdString(node.text));
-      item->setIcon(0, IconOf(node));
+      auto* item = new NodeItem(tree_, i, icons);
       items_.push_back(item);
-      images_.push_back(node.image);
       if (node.parent == 0) {
         roots.push_back(item);
       } else if (node.parent >= first) {
@@ -110,47 +142,38 @@ class TreeBinding : public ControlBinding {
     widget_->addTopLevelItems(roots);
     for (auto& [parent, children] : toShown) items_[parent - 1]->addChildren(children);
     // An item takes its expansion only once it is in the tree.
-    for (std::size_t i = first; i <= items_.size(); ++i)
-      if (tree_.Node(i).expanded) items_[i - 1]->setExpanded(true);
+    bool laidOutAfresh = false;
+    for (std::size_t i = first; i <= items_.size(); ++i) {
+      if (!tree_.Node(i).expanded) continue;
+      if (!laidOutAfresh) widget_->scheduleDelayedItemsLayout();
+      laidOutAfresh = true;
+      items_[i - 1]->setExpanded(true);
+    }
     FitColumnsLater();
   }
-  // The nodes shown already that changed while the run went, written with
-  // the tree's model silent and the tree then drawn again once: the tree
-  // would look for each item among its shown rows, one at a time.
+  // The nodes shown already that changed while the run went: the items
+  // read their texts and images themselves, so the tree is drawn again once
+  // (telling it of each item would make it look for the item among its
+  // shown rows, one at a time), and the expansions that changed are made.
   void FlushChanges() {
     if (changed_.empty()) return;
     MirrorScope scope(*this);
-    QAbstractItemModel* model = widget_->model();
-    const bool wasBlocked = model->blockSignals(true);
     std::vector<std::size_t> expanding;
-    for (std::size_t i : changed_) {
-      const TreeNode& node = tree_.Node(i);
-      // Expanding goes through the tree itself, not through its model.
-      if (items_[i - 1]->isExpanded() != node.expanded) expanding.push_back(i);
-      FillItem(i, node, false);
-    }
-    model->blockSignals(wasBlocked);
+    for (std::size_t i : changed_)
+      if (items_[i - 1]->isExpanded() != tree_.Node(i).expanded) expanding.push_back(i);
     changed_.clear();
     widget_->viewport()->update();
+    if (!expanding.empty()) widget_->scheduleDelayedItemsLayout();
     for (std::size_t i : expanding) items_[i - 1]->setExpanded(tree_.Node(i).expanded);
     FitColumnsLater();
   }
-  // Only what differs is written: each write into an item that is shown
-  // makes the tree look for the item among its shown rows.
-  void FillItem(std::size_t i, const TreeNode& node, bool expansion = true) {
-    QTreeWidgetItem& item = *items_[i - 1];
-    const QString text = QString::fromStdString(node.text);
-    if (item.text(0) != text) item.setText(0, text);
-    if (images_[i - 1] != node.image) {
-      images_[i - 1] = node.image;
-      item.setIcon(0, IconOf(node));
-    }
-    if (expansion && item.isExpanded() != node.expanded) item.setExpanded(node.expanded);
+  // A node shown already changed outside a run.
+  void FillItem(std::size_t i, const TreeNode& node) {
+    NodeItem& item = *items_[i - 1];
+    item.emitDataChanged();
+    if (item.isExpanded() != node.expanded) item.setExpanded(node.expanded);
   }
-  QIcon IconOf(const TreeNode& node) const {
-    const IconSet* icons = iconsOf_ ? iconsOf_(tree_.ImageListName()) : nullptr;
-    return icons ? icons->ForKey(node.image) : QIcon();
-  }
+  const IconSet* Icons() const { return iconsOf_ ? iconsOf_(tree_.ImageListName()) : nullptr; }
   void MirrorSelection() {
     const std::size_t selected = tree_.SelectedIndex();
     if (selected > items_.size()) Flush();
@@ -166,12 +189,10 @@ class TreeBinding : public ControlBinding {
   }
 
   TreeView& tree_;
-  QTreeWidget* widget_;
+  NodeTreeWidget* widget_;
   std::function<const IconSet*(const std::string&)> iconsOf_;
   // The item of node i is items_[i - 1]: nodes are numbered as they are added.
-  std::vector<QTreeWidgetItem*> items_;
-  // The image key each item shows.
-  std::vector<std::string> images_;
+  std::vector<NodeItem*> items_;
   // Nodes shown already that changed while a run goes (some more than once).
   std::vector<std::size_t> changed_;
 };
@@ -179,7 +200,7 @@ class TreeBinding : public ControlBinding {
 }  // namespace
 
 std::unique_ptr<ControlBinding> BindTreeView(TreeView& tree, const BindingSite& site) {
-  return std::make_unique<TreeBinding>(tree, new QTreeWidget(site.parent), site);
+  return std::make_unique<TreeBinding>(tree, new NodeTreeWidget(site.parent), site);
 }
 
 }  // namespace velmora::qt

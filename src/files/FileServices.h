@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -131,6 +132,14 @@ class FileServices {
   // operations of the same names do them.
   virtual bool HostFileExists(const HostPath& path) const = 0;
   virtual std::vector<std::string> ReadHostLines(const HostPath& path) const = 0;
+  // The lines of ReadHostLines, each given to line in turn until it returns
+  // false, for a reader that looks for one entry and keeps no copy of every
+  // line (the answers of the PDM host). A view lasts for its call only.
+  using LineVisitor = std::function<bool(std::string_view line)>;
+  virtual void VisitHostLines(const HostPath& path, const LineVisitor& line) const {
+    for (const std::string& text : ReadHostLines(path))
+      if (!line(text)) return;
+  }
   virtual void WriteHostText(const HostPath& path, std::string_view text, TextMode mode) = 0;
   virtual std::vector<std::string> ListHostFolder(const HostPath& directory) const = 0;
 

@@ -79,6 +79,10 @@ class ForwardingFileServices : public FileServices {
   std::vector<std::string> ReadHostLines(const HostPath& path) const override {
     return (BeforeEachCall(), inner_.ReadHostLines(path));
   }
+  void VisitHostLines(const HostPath& path, const LineVisitor& line) const override {
+    BeforeEachCall();
+    inner_.VisitHostLines(path, line);
+  }
   void WriteHostText(const HostPath& path, std::string_view text, TextMode mode) override {
     BeforeEachCall();
     inner_.WriteHostText(path, text, mode);

@@ -1,5 +1,6 @@
 #include "naming/NewStructureTree.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -28,25 +29,35 @@ std::vector<std::size_t> OccurrencesBelowRoot(const TreeView& tree, const std::s
 
 // The nodes below the root of AsmTree by their own and their parent's old
 // names, so that the edges of a whole plan are renamed without walking every
-// occurrence of a shared part once for each of its parents.
+// occurrence of a shared part once for each of its parents. Each name is
+// numbered once, in upper case, and an edge is the pair of its two names'
+// numbers: a tree of tens of thousands of nodes has far fewer names.
 class EdgeIndex {
  public:
   explicit EdgeIndex(const TreeView& tree) {
-    for (const TreeNode& node : tree.Nodes()) {
+    const std::vector<TreeNode>& all = tree.Nodes();
+    std::vector<std::uint32_t> nameOf(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+      nameOf[i] =
+          names_.try_emplace(UpperCaseKey(all[i].text), static_cast<std::uint32_t>(names_.size())).first->second;
+    for (const TreeNode& node : all) {
       if (node.index < 2 || node.parent == 0) continue;
-      nodes_[Key(node.text, tree.Node(node.parent).text)].push_back(node.index);
+      nodes_[Edge(nameOf[node.index - 1], nameOf[node.parent - 1])].push_back(node.index);
     }
   }
   const std::vector<std::size_t>& Nodes(const std::string& child, const std::string& parent) const {
-    const auto it = nodes_.find(Key(child, parent));
+    const auto c = names_.find(UpperCaseKey(child));
+    if (c == names_.end()) return none_;
+    const auto p = names_.find(UpperCaseKey(parent));
+    if (p == names_.end()) return none_;
+    const auto it = nodes_.find(Edge(c->second, p->second));
     return it == nodes_.end() ? none_ : it->second;
   }
 
  private:
-  static std::string Key(const std::string& child, const std::string& parent) {
-    return UpperCaseKey(child) + '\n' + UpperCaseKey(parent);
-  }
-  std::unordered_map<std::string, std::vector<std::size_t>> nodes_;
+  static std::uint64_t Edge(std::uint32_t child, std::uint32_t parent) { return std::uint64_t{child} << 32 | parent; }
+  std::unordered_map<std::string, std::uint32_t> names_;  // upper case
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> nodes_;
   std::vector<std::size_t> none_;
 };
 
@@ -109,11 +120,12 @@ void UpdateNewStructureTree(WizardContext& ctx, DatabaseConnection& run) {
 
   const EdgeIndex edges(ctx.form.AsmTree);
   const UidSequence& kept = ctx.ComponentTable.KeptUids;
+  DocumentParentsQuery parentsOf(names, parentTypes);
   for (std::size_t k = 0; k < kept.size(); ++k) {
     std::string lastParentUid;
     int count = 0;
     std::vector<std::string> parents;
-    GetDocumentParents(run, names, kept[k], parentTypes, lastParentUid, count, parents);
+    parentsOf.Get(run, kept[k], lastParentUid, count, parents);
     const std::string childOld = ctx.channel.FetchByUid(kept[k], names.fieldFileName);
     const std::string childNew = FileNamePart(selected.Row(k + 1).text);
     for (int j = 1; j <= count; ++j) {

@@ -28,6 +28,7 @@ void WalkKeptComponents(WizardContext& ctx, DatabaseConnection& run, std::string
   const ListView& rows = ctx.form.ListViewSel;
   const auto& kept = ctx.ComponentTable.KeptUids;
   const std::size_t n = kept.size();
+  DocumentParentsQuery parentsOf(names, parentTypes);
   for (std::size_t k = 0; k < n; ++k) {
     WalkedComponent component;
     component.index = k;
@@ -35,7 +36,7 @@ void WalkKeptComponents(WizardContext& ctx, DatabaseConnection& run, std::string
     std::string lastParentUid;
     int count = 0;
     std::vector<std::string> list;
-    GetDocumentParents(run, names, component.uid, parentTypes, lastParentUid, count, list);
+    parentsOf.Get(run, component.uid, lastParentUid, count, list);
     // The query leaves position 0 of its list unwritten.
     if (count > 0) component.parents.assign(list.begin() + 1, list.begin() + 1 + count);
     if (from == ComponentNames::FromRows) {

@@ -60,33 +60,59 @@ void CommandChannel::SendCommand(const std::string& command) {
     lastCommandOk_ = true;
     return;
   }
-  const long result = application_->CallBack(std::string(hostprotocol::kCallbackTarget), kDefaultReturnValue, command);
+  static const std::string target(hostprotocol::kCallbackTarget);
+  const long result = application_->CallBack(target, kDefaultReturnValue, command);
   lastCommandOk_ = result != 0;
   if (showCommandErrors_ && !lastCommandOk_) application_->SendMsgToUser("Error in command: " + BoundedQuote(command));
 }
 
 HostPath CommandChannel::TempFilePath(std::string_view fileName) const { return files_.TempFolder().Join(fileName); }
 
-std::vector<std::string> CommandChannel::ReadAnswerLines(std::string_view fileName) {
-  const HostPath path = TempFilePath(fileName);
+const HostPath* CommandChannel::HostAnswerPath(std::string_view fileName) {
+  HostPath* const path = fileName == hostprotocol::kQueryFile    ? &queryFile_
+                         : fileName == hostprotocol::kResultFile ? &resultFile_
+                                                                 : nullptr;
+  if (path != nullptr && path->Empty()) *path = TempFilePath(fileName);
+  return path;
+}
+
+void CommandChannel::VisitAnswerLines(std::string_view fileName, const FileServices::LineVisitor& line) {
+  HostPath other;
+  const HostPath* path = HostAnswerPath(fileName);
+  if (path == nullptr) path = &(other = TempFilePath(fileName));
   // The file is there after every answer: it is read first and only looked
   // for when it cannot be read, which saves a look a command.
   try {
-    return files_.ReadHostLines(path);
+    files_.VisitHostLines(*path, line);
+    return;
   } catch (const FileError&) {
-    if (files_.HostFileExists(path)) throw;
+    if (files_.HostFileExists(*path)) throw;
   }
   // Appending nothing creates the missing file, which holds no entries.
-  files_.WriteHostText(path, "", TextMode::Append);
-  return {};
+  files_.WriteHostText(*path, "", TextMode::Append);
+}
+
+bool CommandChannel::ReadAnswer(std::string_view key, std::string_view fileName, std::string& value) {
+  struct Look {
+    std::string_view key;
+    std::string& value;
+    bool found = false;
+  } look{key, value};
+  // One pointer: the visitor is held without an allocation.
+  VisitAnswerLines(fileName, [at = &look](std::string_view line) {
+    std::string_view lineKey, lineValue;
+    if (!SplitEntry(line, lineKey, lineValue) || lineKey != at->key) return true;
+    at->value.assign(lineValue);
+    at->found = true;
+    return false;
+  });
+  return look.found;
 }
 
 std::optional<std::string> CommandChannel::ReadResultValue(std::string_view key, std::string_view fileName) {
-  for (const std::string& line : ReadAnswerLines(fileName)) {
-    std::string_view lineKey, value;
-    if (SplitEntry(line, lineKey, value) && lineKey == key) return std::string(value);
-  }
-  return std::nullopt;
+  std::string value;
+  if (!ReadAnswer(key, fileName, value)) return std::nullopt;
+  return value;
 }
 
 std::optional<std::string> CommandChannel::ReadResult(std::string_view key) {
@@ -95,10 +121,11 @@ std::optional<std::string> CommandChannel::ReadResult(std::string_view key) {
 
 std::vector<std::string> CommandChannel::ReadResultValues(std::string_view key) {
   std::vector<std::string> values;
-  for (const std::string& line : ReadAnswerLines(hostprotocol::kResultFile)) {
+  VisitAnswerLines(hostprotocol::kResultFile, [&key, &values](std::string_view line) {
     std::string_view lineKey, value;
     if (SplitEntry(line, lineKey, value) && lineKey == key) values.emplace_back(value);
-  }
+    return true;
+  });
   return values;
 }
 
@@ -116,16 +143,19 @@ std::string CommandChannel::FetchByUid(std::string_view uid, std::string_view fi
   std::string* answers = nullptr;
   std::size_t fieldNumber = 0;
   if (runAnswersOpen_ > 0) {
-    answers = &runAnswers_[std::string(uid)];
+    answers = &RunAnswersOf(uid);
     fieldNumber = FieldNumber(field);
     if (const auto known = FindAnswer(*answers, fieldNumber)) {
       lastCommandOk_ = true;
       return std::string(*known);
     }
   }
-  SendCommand("FetchByUid " + std::string(uid) + " " + std::string(field));
+  command_.assign("FetchByUid ").append(uid).append(" ").append(field);
+  SendCommand(command_);
   if (!lastCommandOk_) return {};
-  std::string value = ReadResultValue(field, hostprotocol::kQueryFile).value_or("");
+  // "" when the host wrote no line for the field.
+  std::string value;
+  ReadAnswer(field, hostprotocol::kQueryFile, value);
   if (answers != nullptr) {
     // Kept without slack: the string grows by a field or two and then stays.
     std::string grown;
@@ -137,6 +167,16 @@ std::string CommandChannel::FetchByUid(std::string_view uid, std::string_view fi
     *answers = std::move(grown);
   }
   return value;
+}
+
+std::string& CommandChannel::RunAnswersOf(std::string_view uid) {
+  // Up to 18 digits: the number never overflows.
+  const bool ownSpelling = !uid.empty() && uid.size() <= 18 && (uid.front() != '0' || uid.size() == 1) &&
+                           std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!ownSpelling) return otherRunAnswers_[std::string(uid)];
+  std::uint64_t number = 0;
+  for (const char c : uid) number = number * 10 + static_cast<std::uint64_t>(c - '0');
+  return runAnswers_[number];
 }
 
 std::size_t CommandChannel::FieldNumber(std::string_view field) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,7 @@ class CommandChannel : public OptionSource {
     ~RunAnswers() {
       if (--channel_.runAnswersOpen_ > 0) return;
       channel_.runAnswers_.clear();
+      channel_.otherRunAnswers_.clear();
       channel_.runFields_.clear();
     }
     RunAnswers(const RunAnswers&) = delete;
@@ -81,23 +83,39 @@ class CommandChannel : public OptionSource {
 
  private:
   HostPath TempFilePath(std::string_view fileName) const;
-  // The lines of an answer file; a missing file is created empty.
-  std::vector<std::string> ReadAnswerLines(std::string_view fileName);
+  // The path of the host's answer file of that name, made once; nullptr for
+  // any other name.
+  const HostPath* HostAnswerPath(std::string_view fileName);
+  // Each line of the named file of the temporary folder to line until it
+  // returns false; a missing file is created empty.
+  void VisitAnswerLines(std::string_view fileName, const FileServices::LineVisitor& line);
+  // The value of the first line with the key in the answer file into value;
+  // false when there is none.
+  bool ReadAnswer(std::string_view key, std::string_view fileName, std::string& value);
 
   CadConnector& connector_;
   FileServices& files_;
   std::unique_ptr<CadApplication> application_;
   bool lastCommandOk_ = false;
+  std::string command_;  // the FetchByUid sent last, its room kept
+  HostPath resultFile_;  // made on the first answer read
+  HostPath queryFile_;
   bool showCommandErrors_ = true;
   int runAnswersOpen_ = 0;
   // The number of field in runFields_, added when it is new.
   std::size_t FieldNumber(std::string_view field);
+  // The run's answers of the unique ID as it was sent.
+  std::string& RunAnswersOf(std::string_view uid);
 
   // A unique ID's answers as one string: for each field asked, its number in
   // runFields_, the value's length and the value. One entry a document, not
   // one a field with the ID and the field in every key: a large structure
   // asks the same few fields of each of tens of thousands of documents.
-  std::unordered_map<std::string, std::string> runAnswers_;
+  // Kept by the number where the text is the number's own spelling (no
+  // sign, no leading zero), which hashes and compares no text; any other
+  // text ("01000" is sent as it stands) by the text.
+  std::unordered_map<std::uint64_t, std::string> runAnswers_;
+  std::unordered_map<std::string, std::string> otherRunAnswers_;
   std::vector<std::string> runFields_;
 };
 

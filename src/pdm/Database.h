@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "text/UpperCaseKey.h"
 
 namespace velmora {
 
@@ -56,6 +59,15 @@ class DatabaseConnection {
   }
   // The columns of a table in catalogue order; empty when there is no such table.
   virtual std::vector<Column> TableColumns(std::string_view table) = 0;
+  // The kind of the table's column of that name (compared without regard to
+  // ASCII case), none when the catalogue lists no such column: what
+  // TableColumns says, which a connection that keeps the columns answers
+  // without a copy of them.
+  virtual std::optional<ColumnKind> TableColumnKind(std::string_view table, std::string_view column) {
+    for (const Column& known : TableColumns(table))
+      if (EqualsIgnoreCase(known.name, column)) return known.kind;
+    return std::nullopt;
+  }
   virtual void Begin() = 0;
   // Begins a transaction that will write, one at a time per database: it
   // waits at its start until no other such transaction of the database is

@@ -6,12 +6,12 @@
 
 #include "pdm/ConnectionValues.h"
 #include "pdm/Database.h"
+#include "pdm/PhysicalNames.h"
 
 namespace velmora {
 
 class CommandChannel;
 class FieldNames;
-struct PhysicalNames;
 
 // Whether a row of table has keyField equal to keyValue; value gets readField of
 // the first such row ("" when none). A numeric key field compares the value as a
@@ -36,6 +36,24 @@ bool LookupFieldValue(Database& database, const ConnectionValues& connection, st
 std::string GetDocumentParents(DatabaseConnection& run, const PhysicalNames& names, std::string_view uniqueId,
                                std::string_view typeList, std::string& lastParentUid, int& counter,
                                std::vector<std::string>& list);
+
+// GetDocumentParents for many documents with one kind list: the statement's
+// text and the kinds are made once, at the first call, and checked as that
+// call checks them.
+class DocumentParentsQuery {
+ public:
+  DocumentParentsQuery(const PhysicalNames& names, std::string_view typeList) : names_(names), typeList_(typeList) {}
+
+  std::string Get(DatabaseConnection& run, std::string_view uniqueId, std::string& lastParentUid, int& counter,
+                  std::vector<std::string>& list);
+
+ private:
+  PhysicalNames names_;
+  std::string typeList_;
+  bool made_ = false;
+  std::vector<std::string> kinds_;  // empty for every kind
+  std::string sql_;
+};
 
 // Reads the parents of every document of uniqueIds, of every kind, in a few
 // statements when run is a run's snapshot, and keeps them there as the

@@ -38,6 +38,18 @@ std::string DocumentRows::TableKey(std::string_view table, std::string_view keyC
   return key;
 }
 
+const DocumentRows::Table* DocumentRows::KeptTable(std::string_view table, std::string_view keyColumn) const {
+  // A run keeps the rows of a table or two: each key is compared as it
+  // stands, which builds none for every look-up.
+  for (const auto& [key, kept] : tables_) {
+    if (key.size() == table.size() + 1 + keyColumn.size() && key[table.size()] == '\0' &&
+        EqualsIgnoreCase(std::string_view(key).substr(0, table.size()), table) &&
+        EqualsIgnoreCase(std::string_view(key).substr(table.size() + 1), keyColumn))
+      return &kept;
+  }
+  return nullptr;
+}
+
 DocumentRows::Table* DocumentRows::TableFor(std::string_view table, std::string_view keyColumn) {
   if (!Open()) return nullptr;
   return &tables_[TableKey(table, keyColumn)];
@@ -74,9 +86,9 @@ void DocumentRows::KeepAbsent(std::string_view table, std::string_view keyColumn
 DocumentRows::Known DocumentRows::Find(std::string_view table, std::string_view keyColumn, std::int64_t uniqueId,
                                        std::string_view column, std::string& value) const {
   if (!Open()) return Known::Unknown;
-  const auto kept = tables_.find(TableKey(table, keyColumn));
-  if (kept == tables_.end()) return Known::Unknown;
-  const Table& rows = kept->second;
+  const Table* const kept = KeptTable(table, keyColumn);
+  if (kept == nullptr) return Known::Unknown;
+  const Table& rows = *kept;
   if (rows.absent.count(uniqueId) != 0) return Known::Absent;
   const auto row = rows.rows.find(uniqueId);
   if (row == rows.rows.end()) return Known::Unknown;

@@ -65,6 +65,8 @@ class DocumentRows {
   };
   static std::string TableKey(std::string_view table, std::string_view keyColumn);
   Table* TableFor(std::string_view table, std::string_view keyColumn);
+  // The rows kept of table by keyColumn; nullptr when there are none.
+  const Table* KeptTable(std::string_view table, std::string_view keyColumn) const;
 
   int runsOpen_ = 0;
   std::unordered_map<std::string, Table> tables_;  // by table and key column, upper case

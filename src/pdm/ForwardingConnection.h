@@ -23,6 +23,9 @@ class ForwardingConnection : public DatabaseConnection {
     return inner_.Execute(sql, params);
   }
   std::vector<Column> TableColumns(std::string_view table) override { return inner_.TableColumns(table); }
+  std::optional<ColumnKind> TableColumnKind(std::string_view table, std::string_view column) override {
+    return inner_.TableColumnKind(table, column);
+  }
   void Begin() override { inner_.Begin(); }
   void BeginWrite() override { inner_.BeginWrite(); }
   void Commit() override { inner_.Commit(); }

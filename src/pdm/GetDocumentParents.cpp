@@ -15,21 +15,51 @@ namespace velmora {
 namespace {
 
 // The query text; the unique ID is its one parameter, so one text serves
-// every document. It must be a number all the same. With kinds, every kind of
-// parent is read with its kind and the list is applied to the rows, so that
-// the callers' kind lists share one statement (and a run's snapshot reads it
-// once a document).
-std::string ParentsQuery(const PhysicalNames& names, std::string_view uniqueId, bool withKind) {
+// every document (RequireUniqueId checks that it is a number all the same).
+// With kinds, every kind of parent is read with its kind and the list is
+// applied to the rows, so that the callers' kind lists share one statement
+// (and a run's snapshot reads it once a document). Built in one string:
+// every kept document asks for its parents several times.
+std::string ParentsText(const PhysicalNames& names, bool withKind) {
   const std::string& d = RequireTableName(names.documentTable, "NAME_DOCUMENT_TABLE");
   const std::string& pc = RequireTableName(names.parentChildTable, "NAME_PARENT_CHILD_TABLE");
-  const std::string uid = d + "." + RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
-  const std::string id = d + "." + RequireIdentifier(names.fieldId, "NAME_FIELD_ID");
-  const std::string parent = pc + "." + RequireIdentifier(names.fieldParentUniqueId, "NAME_FIELD_PARENT_UNIQUE_ID");
-  const std::string child = pc + "." + RequireIdentifier(names.fieldChildUniqueId, "NAME_FIELD_CHILD_UNIQUE_ID");
+  const std::string& uid = RequireIdentifier(names.fieldUniqueId, "NAME_FIELD_UNIQUE_ID");
+  const std::string& id = RequireIdentifier(names.fieldId, "NAME_FIELD_ID");
+  const std::string& parent = RequireIdentifier(names.fieldParentUniqueId, "NAME_FIELD_PARENT_UNIQUE_ID");
+  const std::string& child = RequireIdentifier(names.fieldChildUniqueId, "NAME_FIELD_CHILD_UNIQUE_ID");
+  const std::string* const kind = withKind ? &RequireIdentifier(names.fieldT, "NAME_FIELD_T") : nullptr;
+  std::string sql;
+  sql.reserve(96 + 5 * d.size() + 2 * pc.size() + 2 * uid.size() + id.size() + parent.size() + child.size() +
+              (kind != nullptr ? kind->size() : 0));
+  const auto qualified = [&sql](const std::string& table, const std::string& field) {
+    sql.append(table).append(".").append(field);
+  };
+  sql.append("SELECT DISTINCT ");
+  qualified(d, uid);
+  sql.append("  , ");
+  qualified(d, id);
+  if (kind != nullptr) {
+    sql.append("  , ");
+    qualified(d, *kind);
+  }
+  sql.append("  FROM ").append(d).append("  INNER JOIN ").append(pc).append(" ON (  ");
+  qualified(d, uid);
+  sql.append("=");
+  qualified(pc, parent);
+  sql.append(" ) WHERE ");
+  qualified(pc, child);
+  sql.append("=?");
+  return sql;
+}
+
+void RequireUniqueId(std::string_view uniqueId) {
   if (!IsUniqueIdNumber(uniqueId)) throw DatabaseError(fmt::format("'{}' is not a document unique ID", uniqueId));
-  const std::string kind = withKind ? "  , " + d + "." + RequireIdentifier(names.fieldT, "NAME_FIELD_T") : "";
-  return "SELECT DISTINCT " + uid + "  , " + id + kind + "  FROM " + d + "  INNER JOIN " + pc + " ON (  " + uid + "=" +
-         parent + " ) WHERE " + child + "=?";
+}
+
+std::string ParentsQuery(const PhysicalNames& names, std::string_view uniqueId, bool withKind) {
+  std::string sql = ParentsText(names, withKind);
+  RequireUniqueId(uniqueId);
+  return sql;
 }
 
 // The kinds of a kind list such as "'A','D','P'"; empty for every kind.
@@ -50,13 +80,11 @@ std::vector<std::string_view> KindsOf(std::string_view typeList) {
   return kinds;
 }
 
-}  // namespace
-
-std::string GetDocumentParents(DatabaseConnection& run, const PhysicalNames& names, std::string_view uniqueId,
-                               std::string_view typeList, std::string& lastParentUid, int& counter,
-                               std::vector<std::string>& list) {
-  const std::vector<std::string_view> kinds = KindsOf(typeList);
-  const std::string sql = ParentsQuery(names, uniqueId, !kinds.empty());
+// The parents of uniqueId, a number, by the statement sql, of the kinds
+// given (every kind when none is).
+template <typename Kinds>
+std::string ParentsOf(DatabaseConnection& run, const std::string& sql, const Kinds& kinds, std::string_view uniqueId,
+                      std::string& lastParentUid, int& counter, std::vector<std::string>& list) {
   const auto rows = run.Execute(sql, {std::int64_t{*UniqueIdValue(uniqueId)}});
   std::string lastParentId;
   bool any = false;
@@ -71,6 +99,28 @@ std::string GetDocumentParents(DatabaseConnection& run, const PhysicalNames& nam
   }
   if (!any) counter = 0;
   return lastParentId;
+}
+
+}  // namespace
+
+std::string GetDocumentParents(DatabaseConnection& run, const PhysicalNames& names, std::string_view uniqueId,
+                               std::string_view typeList, std::string& lastParentUid, int& counter,
+                               std::vector<std::string>& list) {
+  const std::vector<std::string_view> kinds = KindsOf(typeList);
+  const std::string sql = ParentsQuery(names, uniqueId, !kinds.empty());
+  return ParentsOf(run, sql, kinds, uniqueId, lastParentUid, counter, list);
+}
+
+std::string DocumentParentsQuery::Get(DatabaseConnection& run, std::string_view uniqueId, std::string& lastParentUid,
+                                      int& counter, std::vector<std::string>& list) {
+  if (!made_) {
+    const std::vector<std::string_view> kinds = KindsOf(typeList_);
+    sql_ = ParentsText(names_, !kinds.empty());
+    kinds_.assign(kinds.begin(), kinds.end());
+    made_ = true;
+  }
+  RequireUniqueId(uniqueId);
+  return ParentsOf(run, sql_, kinds_, uniqueId, lastParentUid, counter, list);
 }
 
 void ReadDocumentParents(DatabaseConnection& run, const PhysicalNames& names,

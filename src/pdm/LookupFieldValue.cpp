@@ -14,11 +14,10 @@ namespace {
 // Whether the key field holds numbers, from the catalogue or, when the
 // catalogue does not list it, from a statement that returns no row: either way
 // the cost does not grow with the table.
-ColumnKind KeyColumnKind(DatabaseConnection& connection, const std::string& table, const std::string& keyField) {
-  for (const Column& column : connection.TableColumns(table)) {
-    if (EqualsIgnoreCase(column.name, keyField)) return column.kind;
-  }
-  const auto probe = connection.Execute("SELECT " + keyField + " FROM " + table + " WHERE 1=0");
+ColumnKind KeyColumnKind(DatabaseConnection& connection, std::string_view table, std::string_view keyField) {
+  if (const std::optional<ColumnKind> listed = connection.TableColumnKind(table, keyField)) return *listed;
+  const auto probe =
+      connection.Execute("SELECT " + std::string(keyField) + " FROM " + std::string(table) + " WHERE 1=0");
   const auto& columns = probe->Columns();
   return columns.empty() ? ColumnKind::Text : columns.front().kind;
 }
@@ -43,6 +42,7 @@ std::optional<SqlValue> NumericKey(std::string_view keyValue) {
 
 // The names go into the statement's text: each must be a plain name.
 void RequirePlainNames(std::string_view table, std::string_view readField, std::string_view keyField) {
+  if (IsTableName(table) && IsPlainIdentifier(readField) && IsPlainIdentifier(keyField)) return;
   RequireTableName(std::string(table), "The table");
   RequireIdentifier(std::string(readField), "The field to read");
   RequireIdentifier(std::string(keyField), "The key field");
@@ -54,16 +54,17 @@ bool LookupFieldValue(DatabaseConnection& run, std::string_view table, std::stri
                       std::string_view keyField, std::string_view keyValue, std::string& value) {
   value.clear();
   RequirePlainNames(table, readField, keyField);
-  const std::string tableName(table);
-  const std::string readName(readField);
-  const std::string keyName(keyField);
-  SqlValue key = std::string(keyValue);
-  if (KeyColumnKind(run, tableName, keyName) == ColumnKind::Numeric) {
+  std::vector<SqlValue> key{std::string(keyValue)};
+  if (KeyColumnKind(run, table, keyField) == ColumnKind::Numeric) {
     const auto number = NumericKey(keyValue);
     if (!number) return false;  // no number equals it
-    key = *number;
+    key.front() = *number;
   }
-  const auto rows = run.Execute("select " + readName + " from " + tableName + " WHERE " + keyName + " = ?", {key});
+  std::string sql;
+  sql.reserve(32 + readField.size() + table.size() + keyField.size());
+  sql.append("select ").append(readField).append(" from ").append(table).append(" WHERE ").append(keyField).append(
+      " = ?");
+  const auto rows = run.Execute(sql, key);
   if (!rows->Next()) return false;
   value = rows->Value(0);
   return true;

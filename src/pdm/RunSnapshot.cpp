@@ -163,10 +163,18 @@ void RunSnapshot::Keep(std::string_view sql, const std::vector<SqlValue>& params
   result.Set(rows);
 }
 
-std::vector<Column> RunSnapshot::TableColumns(std::string_view table) {
+const std::vector<Column>& RunSnapshot::KnownColumns(std::string_view table) {
   const std::string name(table);
   if (const auto known = tables_.find(name); known != tables_.end()) return known->second;
   return tables_.emplace(name, run_.TableColumns(table)).first->second;
+}
+
+std::vector<Column> RunSnapshot::TableColumns(std::string_view table) { return KnownColumns(table); }
+
+std::optional<ColumnKind> RunSnapshot::TableColumnKind(std::string_view table, std::string_view column) {
+  for (const Column& known : KnownColumns(table))
+    if (EqualsIgnoreCase(known.name, column)) return known.kind;
+  return std::nullopt;
 }
 
 void RunSnapshot::Begin() { throw DatabaseError("A run on a snapshot writes nothing: no transaction of its own"); }

@@ -36,6 +36,7 @@ class RunSnapshot : public DatabaseConnection {
   // Read in the snapshot's transaction; its rows are not kept.
   std::unique_ptr<RowSet> ReadOnce(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
   std::vector<Column> TableColumns(std::string_view table) override;
+  std::optional<ColumnKind> TableColumnKind(std::string_view table, std::string_view column) override;
   // From now on the statement with these parameters answers with rows, as if
   // it had read them: for the rows of many documents' statements read by one
   // statement at once.
@@ -75,6 +76,7 @@ class RunSnapshot : public DatabaseConnection {
   bool inTransaction_ = false;
   std::unordered_map<std::string, Statement> statements_;  // by text
   std::unordered_map<std::string, std::vector<Column>> tables_;
+  const std::vector<Column>& KnownColumns(std::string_view table);
 };
 
 }  // namespace velmora

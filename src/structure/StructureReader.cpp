@@ -86,6 +86,10 @@ struct DocumentReading {
   // as the channel itself does.
   std::optional<std::string> fileName;
   std::optional<std::string> image;
+  // An answer asked ahead of the walk that failed: it stands for the first
+  // ask of the document's first occurrence.
+  bool fileNameFailedAhead = false;
+  bool imageFailedAhead = false;
   // The nodes of a finished occurrence whose every host answer succeeded:
   // [firstNode, firstNode + nodeCount) of both trees, the document's own
   // node first and its subtree after it in walk order.
@@ -107,12 +111,18 @@ class StructureWalk {
   // meet, level by level: one statement for a level's rows and one for its
   // children (per kMostBoundIds documents), not one each per document.
   void ReadLevels(const std::string& uid) {
-    std::vector<Pending> level{{UniqueIdValue(uid), &readings_[uid]}};
+    std::vector<Pending> level{{UniqueIdValue(uid), &readings_[uid], &uid}};
     for (bool top = true; !level.empty(); top = false) {
       ReadRecords(level);
       std::vector<Pending> parents;
+      std::vector<Shown>& shown = shownByLevel_.emplace_back();
+      shown.reserve(level.size());
       for (const Pending& pending : level) {
         const DocumentReading& reading = *pending.reading;
+        // The documents the walk gives nodes: every one with a row but a "G",
+        // the top aside.
+        if (reading.hasRecord && reading.kind != kOtherKind && pending.number != top_)
+          shown.push_back({pending.uid, pending.reading});
         // The walk goes below the top and below every document but a "G".
         if (reading.hasRecord && !reading.childrenRead && (top || reading.kind != kOtherKind))
           parents.push_back(pending);
@@ -122,11 +132,28 @@ class StructureWalk {
       for (const Pending& parent : parents) {
         for (const std::string& child : parent.reading->children) {
           const auto [entry, firstMet] = readings_.try_emplace(child);
-          if (firstMet) next.push_back({UniqueIdValue(child), &entry->second});
+          if (firstMet) next.push_back({UniqueIdValue(child), &entry->second, &entry->first});
         }
       }
       level = std::move(next);
     }
+  }
+
+  // Asks the host for the file name and the kind of every document the walk
+  // will show, a level at a time: the level's file names, then its kinds.
+  // Each is asked once, as the walk would at the document's first
+  // occurrence, but the answers of one field follow one another, so that
+  // the host's answer file seldom gets shorter from one answer to the next
+  // (a shorter answer costs the host a truncation of its file).
+  void AskLevels() {
+    const PhysicalNames& names = ctx_.physicalNames;
+    for (const std::vector<Shown>& level : shownByLevel_) {
+      for (const auto& [uid, reading] : level)
+        AskAhead(*uid, names.fieldFileName, reading->fileName, reading->fileNameFailedAhead);
+      for (const auto& [uid, reading] : level) AskAhead(*uid, names.fieldT, reading->image, reading->imageFailedAhead);
+    }
+    shownByLevel_.clear();
+    shownByLevel_.shrink_to_fit();
   }
 
   void Walk(const std::string& uid, std::size_t parentIndex) {
@@ -163,6 +190,7 @@ class StructureWalk {
   struct Pending {
     std::optional<std::int32_t> number;
     DocumentReading* reading;
+    const std::string* uid;  // as read: the reading's key, the top's as given
   };
 
   // The readings of the documents by their unique IDs, in batches of at most
@@ -205,6 +233,7 @@ class StructureWalk {
       if (shared != nullptr)
         for (std::int32_t id : ids)
           if (found.count(id) == 0) shared->KeepAbsent(names.documentTable, names.fieldUniqueId, id);
+      ctx_.form.Pulse();  // a window repaints between the batches
     });
   }
 
@@ -222,6 +251,7 @@ class StructureWalk {
         std::string child = CanonicalUniqueId(rows->Value(1));
         for (DocumentReading* reading : readings->second) reading->children.push_back(child);
       }
+      ctx_.form.Pulse();
     });
   }
 
@@ -229,7 +259,7 @@ class StructureWalk {
   // (ReadLevels has read every row the walk meets).
   std::pair<const std::string*, DocumentReading*> Read(const std::string& uid) {
     auto& [key, reading] = *readings_.try_emplace(uid).first;
-    if (!reading.recordRead) ReadRecords({{UniqueIdValue(uid), &reading}});
+    if (!reading.recordRead) ReadRecords({{UniqueIdValue(uid), &reading, &key}});
     return {&key, &reading};
   }
 
@@ -244,7 +274,7 @@ class StructureWalk {
       Replay(reading, parentIndex);
       return;
     }
-    if (!reading.childrenRead) ReadChildren({{number, &reading}});
+    if (!reading.childrenRead) ReadChildren({{number, &reading, &uid}});
     std::size_t nodeIndex = parentIndex;
     bool answered = true;
     if (number != top_) nodeIndex = AddNodes(uid, reading, parentIndex, answered);
@@ -267,18 +297,24 @@ class StructureWalk {
 
   std::size_t AddNodes(const std::string& uid, DocumentReading& reading, std::size_t parentIndex, bool& answered) {
     const std::string& fileNameField = ctx_.physicalNames.fieldFileName;
-    std::string name = Answer(uid, fileNameField, reading.fileName, answered);
+    std::string name = Answer(uid, fileNameField, reading.fileName, reading.fileNameFailedAhead, answered);
     const std::size_t index = ctx_.form.AsmTree.AddNode(parentIndex, std::move(name), uid);
-    std::string text = Answer(uid, fileNameField, reading.fileName, answered);
-    std::string image = Answer(uid, ctx_.physicalNames.fieldT, reading.image, answered);
+    std::string text = Answer(uid, fileNameField, reading.fileName, reading.fileNameFailedAhead, answered);
+    std::string image = Answer(uid, ctx_.physicalNames.fieldT, reading.image, reading.imageFailedAhead, answered);
     ctx_.form.AsmTree1.AddNode(parentIndex, std::move(text), uid, std::move(image));
     return index;
   }
 
   // The host's value of field, asked only until it answered once.
   std::string Answer(const std::string& uid, const std::string& field, std::optional<std::string>& known,
-                     bool& answered) {
+                     bool& failedAhead, bool& answered) {
     if (known) return *known;
+    if (failedAhead) {
+      // The ask made ahead was this one: it failed, as a failed command reads "".
+      failedAhead = false;
+      answered = false;
+      return {};
+    }
     CommandChannel& channel = ctx_.channel;
     std::string value = channel.FetchByUid(uid, field);
     if (channel.LastCommandOk()) {
@@ -287,6 +323,18 @@ class StructureWalk {
       answered = false;
     }
     return value;
+  }
+
+  void AskAhead(const std::string& uid, const std::string& field, std::optional<std::string>& known,
+                bool& failedAhead) {
+    if (known || failedAhead) return;
+    CommandChannel& channel = ctx_.channel;
+    std::string value = channel.FetchByUid(uid, field);
+    if (channel.LastCommandOk()) {
+      known = std::move(value);
+    } else {
+      failedAhead = true;
+    }
   }
 
   // The nodes of the reading's first finished occurrence, added again under
@@ -322,6 +370,10 @@ class StructureWalk {
   std::unordered_map<std::string, DocumentReading> readings_;  // by the unique ID as read
   std::vector<Frame> path_;
   std::unordered_set<std::int32_t> onPath_;
+  // What AskLevels asks for, found by ReadLevels: each document's unique ID
+  // and reading, a level at a time.
+  using Shown = std::pair<const std::string*, DocumentReading*>;
+  std::vector<std::vector<Shown>> shownByLevel_;
 };
 
 }  // namespace
@@ -337,6 +389,7 @@ void ReadStructure(WizardContext& ctx, DatabaseConnection& run, const std::strin
   // A top document of kind "G" keeps the key "G", which the image list has no
   // image for: its root shows no icon.
   form.AsmTree1.AddNode(0, fileName, topUid, GetDocumentType(fileName, ctx.channel).code);
+  walk.AskLevels();
   ctx.StructureUids.Clear();
   AddStructureUid(ctx.StructureUids, topUid);
   walk.Walk(topUid, 1);

@@ -60,6 +60,15 @@ inline bool IsUtf8(std::string_view text) {
   return true;
 }
 
+// Whether every byte of the text is ASCII: such text is the same in UTF-8
+// and in every code page of the installation's files, which keep ASCII as
+// it is.
+inline bool IsAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 // A character as a message names it: U+03A9 'Ω'; a control character without
 // the character itself.
 inline std::string CodePointName(char32_t value, std::string_view character) {

@@ -145,6 +145,10 @@ TEST_F(CommandChannelTest, WithinARunEachFieldOfADocumentIsAskedOnce) {
       const CommandChannel::RunAnswers inner(channel);
       EXPECT_EQ(channel.FetchByUid("1000", "ID"), "1000 answer 1");
     }
+    // Another spelling of a number is another text sent, kept apart.
+    EXPECT_EQ(channel.FetchByUid("01000", "ID"), "0100 answer 4");
+    EXPECT_EQ(channel.FetchByUid("01000", "ID"), "0100 answer 4");
+    EXPECT_EQ(channel.FetchByUid("1000", "ID"), "1000 answer 1");
     // A failure is sent and shown every time and never hides a later answer.
     fail = true;
     EXPECT_EQ(channel.FetchByUid("1002", "ID"), "");
@@ -153,12 +157,12 @@ TEST_F(CommandChannelTest, WithinARunEachFieldOfADocumentIsAskedOnce) {
     EXPECT_TRUE(channel.LastCommandOk()) << "a kept answer is a command that succeeded";
     EXPECT_EQ(channel.FetchByUid("1002", "ID"), "");
     fail = false;
-    EXPECT_EQ(channel.FetchByUid("1002", "ID"), "1002 answer 4");
+    EXPECT_EQ(channel.FetchByUid("1002", "ID"), "1002 answer 5");
   }
-  EXPECT_EQ(channel.FetchByUid("1000", "ID"), "1000 answer 5") << "a new run asks again";
+  EXPECT_EQ(channel.FetchByUid("1000", "ID"), "1000 answer 6") << "a new run asks again";
   EXPECT_EQ(cad.Commands(), (std::vector<std::string>{"FetchByUid 1000 ID", "FetchByUid 1001 ID", "FetchByUid 1000 T",
-                                                      "FetchByUid 1002 ID", "FetchByUid 1002 ID", "FetchByUid 1002 ID",
-                                                      "FetchByUid 1000 ID"}));
+                                                      "FetchByUid 01000 ID", "FetchByUid 1002 ID", "FetchByUid 1002 ID",
+                                                      "FetchByUid 1002 ID", "FetchByUid 1000 ID"}));
   EXPECT_EQ(cad.messages, (std::vector<std::string>(2, "Error in command: FetchByUid 1002 ID")));
 }
 

@@ -83,6 +83,33 @@ TEST(ParentsQueryTest, NamesAndUniqueIdAreCheckedBeforeAnythingRuns) {
   EXPECT_EQ(run.statements.size(), 1u);
 }
 
+// One query for many documents gives each the statement GetDocumentParents
+// gives it, and checks what a call checks at every call that needs it.
+TEST(ParentsQueryTest, AQueryForManyDocumentsChecksAsEachCallWould) {
+  RecordingConnection single, many;
+  std::string lastParentUid;
+  int counter = 0;
+  std::vector<std::string> list;
+  DocumentParentsQuery parentsOf(LinkTableNames(), "'A','P'");
+  for (const char* uid : {"1000", "1001"}) {
+    GetDocumentParents(single, LinkTableNames(), uid, "'A','P'", lastParentUid, counter, list);
+    parentsOf.Get(many, uid, lastParentUid, counter, list);
+  }
+  EXPECT_THROW(parentsOf.Get(many, "1 OR 1=1", lastParentUid, counter, list), DatabaseError);
+  parentsOf.Get(many, "1002", lastParentUid, counter, list);
+  GetDocumentParents(single, LinkTableNames(), "1002", "'A','P'", lastParentUid, counter, list);
+  EXPECT_EQ(many.statements, single.statements);
+  EXPECT_EQ(many.parameters, single.parameters);
+
+  // A name that is no identifier fails every call, not only the first.
+  PhysicalNames badTable = LinkTableNames();
+  badTable.documentTable = "DOCS D";
+  DocumentParentsQuery broken(badTable, "");
+  EXPECT_THROW(broken.Get(many, "1", lastParentUid, counter, list), DatabaseError);
+  EXPECT_THROW(broken.Get(many, "1", lastParentUid, counter, list), DatabaseError);
+  EXPECT_EQ(many.statements.size(), 3u);
+}
+
 TEST(StateAndRevisionTest, FetchesStateThenRevision) {
   test::HostFolder temp;
   test::CadRecord cad;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
 
 #include "HostCommandRecorder.h"
 #include "StructureFixture.h"
@@ -205,6 +206,33 @@ TEST(StructureReader, AHostAnswerThatFailedIsAskedAgainAtEveryOccurrence) {
     EXPECT_EQ(tree1.Node(i).image, "") << i;
   }
   for (std::size_t i : {5u, 8u, 11u, 14u, 15u, 16u, 22u}) EXPECT_NE(tree1.Node(i).image, "") << i;
+}
+
+TEST(StructureReader, AsksEachShownDocumentsNameAndKindOnceALevelAtATime) {
+  StructureWizard w(kReuseManifest, "1000");
+  test::HostCommandRecorder host(w.wizard.platform);
+  ReadStructure(w.ctx(), *w.run, "1000");
+
+  // A level's names, then its kinds, so that the host's answers of one field
+  // follow one another; the top's name first, and never its kind, nor
+  // anything of NOTE (kind "G"), NOROW (no row) or HIDDEN (only NOTE holds it).
+  const Lines names = [] {
+    Lines fetched;
+    for (const char* level : {"1001 1004", "1002 1005 1006 1007", "1003"}) {
+      std::istringstream uids(level);
+      Lines batch;
+      for (std::string uid; uids >> uid;) batch.push_back(uid);
+      for (const char* field : {"FILE_NAME", "T"})
+        for (const std::string& uid : batch) fetched.push_back("FetchByUid " + uid + " " + field);
+    }
+    fetched.insert(fetched.begin(), "FetchByUid 1000 FILE_NAME");
+    return fetched;
+  }();
+  EXPECT_EQ(host.CommandsStartingWith("FetchByUid"), names);
+  // The tree is the one the walk shows, in walk order.
+  EXPECT_EQ(w.ctx().form.AsmTree1.NodeCount(), 22u);
+  EXPECT_EQ(w.ctx().form.AsmTree1.Node(4).text, "Q.SLDPRT");
+  EXPECT_EQ(w.ctx().form.AsmTree1.Node(4).image, "P");
 }
 
 TEST(StructureReader, ASecondReadSeesAStructureChangedSinceTheFirst) {

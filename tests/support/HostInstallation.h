@@ -128,6 +128,19 @@ class HostInstallation {
     if (!in) return "<missing>";
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  // The answer in a host's answer file: its bytes without the line of
+  // blanks that fills an answer shorter than the one before it to the
+  // file's length.
+  std::string TempFileAnswer(std::string_view name) const {
+    const std::string bytes = TempFileBytes(name);
+    if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) return bytes;
+    const std::size_t end = bytes.size() - 2;
+    const std::size_t before = end == 0 ? std::string::npos : bytes.rfind('\n', end - 1);
+    if (before == std::string::npos) return bytes;
+    const std::size_t start = before + 1;
+    if (bytes.find_first_not_of(' ', start) != end) return bytes;
+    return bytes.substr(0, start);
+  }
   void WriteTempFile(std::string_view name, const std::string& bytes) const {
     std::ofstream(TempFile(name), std::ios::binary) << bytes;
   }

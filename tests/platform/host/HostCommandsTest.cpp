@@ -41,8 +41,38 @@ TEST_F(HostCommands, AnswerEachCommandInItsFileWithCrLfLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     EXPECT_EQ(vault.Call(c.command), 1);
-    EXPECT_EQ(vault.TempFileBytes(c.file), c.bytes);
+    EXPECT_EQ(vault.TempFileAnswer(c.file), c.bytes);
   }
+}
+
+// An answer shorter than the last is written over it and followed by one
+// line of blanks to the file's length, so that the file is not cut for every
+// other answer; a reader skips that line. A fill of one byte takes a line
+// end; an answer far shorter, and an empty one, leave the file cut.
+TEST_F(HostCommands, AShorterAnswerIsFilledWithOneLineOfBlanks) {
+  const auto bytes = [&] { return vault.TempFileBytes(hostprotocol::kQueryFile); };
+  ASSERT_EQ(vault.Call("FetchByUid 1001 DESCRIPTION"), 1);
+  EXPECT_EQ(bytes(), "DESCRIPTION=Drive shaft\r\n");
+  ASSERT_EQ(vault.Call("FetchByUid 1001 ID"), 1);
+  EXPECT_EQ(bytes(), "ID=SHAFT\r\n" + std::string(13, ' ') + "\r\n");
+  ASSERT_EQ(vault.Call("FetchByUid 1001 DESCRIPTION"), 1);
+  EXPECT_EQ(bytes(), "DESCRIPTION=Drive shaft\r\n");
+  EXPECT_EQ(vault.Call("FetchByUid 9999 ID"), 0);
+  EXPECT_EQ(bytes(), "");
+
+  ASSERT_EQ(vault.Call("FetchByUid 1001 cost"), 1);
+  ASSERT_EQ(vault.Call("FetchByUid 1001 ID"), 1);
+  EXPECT_EQ(bytes(), "ID=SHAFT\r\n\r\n");
+
+  const auto result = [&] { return vault.TempFileBytes(hostprotocol::kResultFile); };
+  const std::string longValue(host::AnswerFile::kMostFill + 16, 'x');
+  ASSERT_EQ(vault.Call("Option LONG " + longValue), 1);
+  ASSERT_EQ(vault.Call("GetOption LONG"), 1);
+  ASSERT_EQ(result(), "@OPTION_VALUE=" + longValue + "\r\n");
+  ASSERT_EQ(vault.Call("GetOption USER_NAME"), 1);
+  EXPECT_EQ(result(), "@OPTION_VALUE=designer\r\n");
+  ASSERT_EQ(vault.Call("GetInContextChildren C:\\VAULT\\Pump|Assembly\\SHAFT.SLDPRT"), 1);
+  EXPECT_EQ(result(), "");
 }
 
 // The host keeps its answer files open between answers; one that was
@@ -190,6 +220,11 @@ TEST_F(HostCommands, WaitWaitsItsUnitsOfTheConfiguredLength) {
 // The wizard's own channel reads what the host writes.
 TEST_F(HostCommands, TheCommandChannelReadsTheAnswers) {
   CommandChannel channel(vault.Platform().Connector(), vault.Platform().Files());
+  // In the code page and back, and a shorter answer after it.
+  channel.SetOption("LABEL", "Grüße zu 5 € – Ω nicht");
+  EXPECT_EQ(channel.GetOption("LABEL"), std::nullopt);
+  channel.SetOption("LABEL", "Grüße zu 5 € – übers Jahr");
+  EXPECT_EQ(channel.GetOption("LABEL"), "Grüße zu 5 € – übers Jahr");
   EXPECT_EQ(channel.GetOption("USER_NAME"), "designer");
   EXPECT_EQ(channel.FetchByUid("1000", "FILE_DIRECTORY"), "C:\\VAULT\\Pump Assembly\\");
   channel.SendCommand("GetSelection");
@@ -199,7 +234,7 @@ TEST_F(HostCommands, TheCommandChannelReadsTheAnswers) {
                                                                          "C:\\VAULT\\Pump Assembly\\SEAL A.SLDPRT"}));
   EXPECT_EQ(channel.FetchByUid("9999", "ID"), "");
   EXPECT_FALSE(channel.LastCommandOk());
-  EXPECT_EQ(vault.Messages(), std::vector<std::string>{"Error in command: FetchByUid 9999 ID"});
+  EXPECT_EQ(vault.Messages().back(), "Error in command: FetchByUid 9999 ID");
 }
 
 // Within a run the host reads a document's row once and answers its fields
@@ -210,7 +245,7 @@ TEST_F(HostCommands, ARunAnswersFromItsRowsAndTheNextRunSeesTheirChanges) {
   vault.Platform().Host().ShareRunRows(rows);
   auto other = OpenConnection(vault.Platform().SqlDatabase(), vault.Platform().Connection());
   const auto answer = [&](const std::string& command) {
-    return vault.Call(command) == 1 ? vault.TempFileBytes(hostprotocol::kQueryFile) : std::string("<failed>");
+    return vault.Call(command) == 1 ? vault.TempFileAnswer(hostprotocol::kQueryFile) : std::string("<failed>");
   };
   {
     const DocumentRows::Run run(rows);
@@ -242,10 +277,18 @@ TEST_F(HostCommands, TheChannelReadsAnAnswerFileRemovedOrReplacedAnew) {
   vault.WriteTempFile("other", "ID=FORGED\r\n");
   std::filesystem::rename(vault.TempFile("other"), vault.TempFile(hostprotocol::kQueryFile));
   EXPECT_EQ(channel.FetchByUid("1002", "ID"), "HOUSING");
-  // A shorter answer after a longer one: nothing of the longer is read.
+  // A shorter answer after a longer one: nothing of the longer is read, and
+  // the line that fills the file is no entry.
+  EXPECT_EQ(channel.FetchByUid("1000", "FILE_DIRECTORY"), "C:\\VAULT\\Pump Assembly\\");
   EXPECT_EQ(channel.FetchByUid("1001", "CONFIGURATION"), "Long");
   EXPECT_EQ(channel.FetchByUid("1001", "NOTES"), "");
   EXPECT_TRUE(channel.LastCommandOk());
+  channel.SendCommand("FetchByUid 1001 ID");
+  EXPECT_EQ(channel.ReadResultValue("ID", hostprotocol::kQueryFile), "SHAFT");
+  EXPECT_EQ(channel.ReadResultValue("", hostprotocol::kQueryFile), std::nullopt);
+  // A failed command's file is empty, whatever was there before.
+  EXPECT_EQ(channel.FetchByUid("9999", "FILE_DIRECTORY"), "");
+  EXPECT_EQ(channel.ReadResultValue("FILE_DIRECTORY", hostprotocol::kQueryFile), std::nullopt);
   channel.SendCommand("GetOption USER_NAME");
   EXPECT_EQ(channel.ReadResult("@OPTION_VALUE"), "designer");
   std::filesystem::remove(vault.TempFile(hostprotocol::kResultFile));

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -98,6 +99,45 @@ TEST_F(FormViewTest, ShowsListRowsWithTheirSubItemsAndIcons) {
   EXPECT_EQ(widget->topLevelItemCount(), 0);
 }
 
+// The columns are fitted with each distinct cell measured once: the widths
+// are those that measuring every cell gives.
+TEST_F(FormViewTest, AListsColumnsAreAsWideAsMeasuringEveryCellMakesThem) {
+  ListView& list = form_.ListViewSel;
+  for (const char* column : {"NEW FILE_NAME", "ID", "FILE_DIRECTORY", "FILE_NAME", "DOCUMENT_UID"})
+    list.AddColumn(column);
+  list.SetImageListName("ImageList");
+  const std::vector<std::string> directories = {"C:\\Vault\\Pumps\\", "C:\\Vault\\Gr\u00f6\u00dfe 5 \u20ac\\",
+                                                "C:\\Vault\\\u8ef8\u53d7 \u03a9\\"};
+  const std::vector<std::string> names = {"Teil, A", "Gr\u00f6\u00dfe \u20ac \u03a9",
+                                          "220 \u03a9 Resistor \u8ef8\u53d7", "PUMP  HOUSING ",
+                                          "\u00c9tag\u00e8re \u00e9 \u00e0"};
+  for (std::size_t k = 0; k < 300; ++k) {
+    const std::string name = names[k % names.size()] + (k % 7 == 0 || k == 1 ? " long long long" : "");
+    // Rows with and without an icon, the widest name among both.
+    const char* icon = k == 1 ? "" : (k % 3 == 0 ? "AB" : "PR");
+    list.AddRow({name + "_B.SLDPRT",
+                 std::to_string(1000 + k),
+                 icon,
+                 {std::to_string(k), directories[k % directories.size()], name + ".SLDPRT", std::to_string(1000 + k)}});
+  }
+  QCoreApplication::processEvents();
+
+  auto* widget = Widget<QTreeWidget>("ListViewSel");
+  std::vector<int> fitted;
+  for (int c = 0; c + 1 < widget->columnCount(); ++c) fitted.push_back(widget->columnWidth(c));
+  QStyledItemDelegate everyCell;
+  QAbstractItemDelegate* own = widget->itemDelegate();
+  widget->setItemDelegate(&everyCell);
+  std::vector<int> measured;
+  for (int c = 0; c + 1 < widget->columnCount(); ++c) {
+    widget->resizeColumnToContents(c);
+    measured.push_back(widget->columnWidth(c));
+  }
+  widget->setItemDelegate(own);
+  EXPECT_EQ(fitted, measured);
+  EXPECT_EQ(fitted.size(), 4u);
+}
+
 TEST_F(FormViewTest, ALabelEditGoesThroughTheAfterEditEventWhichMayCancelOrChangeIt) {
   ListView& list = form_.ListViewSel;
   list.AddColumn("NEW FILE_NAME");
@@ -162,6 +202,8 @@ TEST_F(FormViewTest, ATreeShowsItsNodesAndAClickSelectsThenFiresTheEvent) {
 
   tree.SetNodeText(drawing, "PUMP_B.SLDDRW");
   EXPECT_EQ(root->child(1)->text(0), "PUMP_B.SLDDRW");
+  tree.SetNodeImage(drawing, "PR");
+  EXPECT_TRUE(SameImage(root->child(1)->icon(0), icons->ForKey("PR")));
   tree.SelectNode(top);
   EXPECT_EQ(widget->currentItem(), root);
   tree.Clear();
