@@ -13,7 +13,7 @@
 #include "fs/CodePage.h"
 #include "fs/DriveMap.h"
 #include "fs/DriveResolver.h"
-#include "fs/SyncHostFiles.h"
+#include "fs/HostSyncs.h"
 
 namespace velmora::fs {
 

@@ -11,8 +11,8 @@
 
 #include "ChildProcess.h"
 #include "FileServicesFixture.h"
+#include "fs/HostSyncs.h"
 #include "fs/SiblingFile.h"
-#include "fs/SyncHostFiles.h"
 
 namespace velmora::fs {
 namespace {

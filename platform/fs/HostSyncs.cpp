@@ -1,4 +1,4 @@
-#include "fs/SyncHostFiles.h"
+#include "fs/HostSyncs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
