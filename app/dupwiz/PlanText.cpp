@@ -1,7 +1,9 @@
 #include "PlanText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ResultLists.h"
@@ -11,34 +13,38 @@
 namespace velmora::dupwiz {
 namespace {
 
-// A row as the list shows it: the text, then the sub-items under the columns.
-std::vector<std::string> Cells(const ListRow& row, std::size_t columns) {
-  std::vector<std::string> cells{row.text};
-  for (std::size_t n = 0; n + 1 < columns; ++n) cells.push_back(n < row.subItems.size() ? row.subItems[n] : "");
-  return cells;
-}
-
+// The list as it shows: its headers, then each row's text and its
+// sub-items under the columns, read from the list itself.
 void PrintList(const std::string& title, const ListView& list, std::ostream& out) {
   out << '\n' << title << " (" << list.RowCount() << ")\n";
   if (list.RowCount() == 0) return;
   const std::vector<std::string>& headers = list.Columns();
   const std::size_t columns = std::max<std::size_t>(headers.size(), 1);
-  std::vector<std::vector<std::string>> table;
-  std::vector<std::string> head(headers.begin(), headers.end());
-  head.resize(columns);
-  table.push_back(head);
-  for (const ListRow& row : list.Rows()) table.push_back(Cells(row, columns));
-  PrintTable(table, out);
+  const auto cell = [&](std::size_t row, std::size_t column) -> std::string_view {
+    if (row == 0) return column < headers.size() ? std::string_view(headers[column]) : std::string_view();
+    const ListRow& shown = list.Rows()[row - 1];
+    if (column == 0) return shown.text;
+    return column - 1 < shown.subItems.size() ? std::string_view(shown.subItems[column - 1]) : std::string_view();
+  };
+  PrintTable(
+      list.RowCount() + 1, [columns](std::size_t) { return columns; }, cell, out);
 }
 
 void PrintTree(const std::string& title, const TreeView& tree, std::ostream& out) {
   out << '\n' << title << '\n';
   // Nodes are numbered in insertion order, so a parent comes before its
-  // children and every depth is known when its node is reached.
-  std::vector<std::size_t> depth(tree.NodeCount() + 1, 0);
-  std::vector<std::vector<std::size_t>> children(tree.NodeCount() + 1);
-  for (const TreeNode& node : tree.Nodes()) children[node.parent].push_back(node.index);
-  std::vector<std::size_t> pending(children[0].rbegin(), children[0].rend());
+  // children, every depth is known when its node is reached, and siblings
+  // lie in their order: each node's first child and next sibling are all
+  // the walk needs, not a list of children a node.
+  const std::size_t count = tree.NodeCount();
+  std::vector<std::uint32_t> firstChild(count + 1, 0), nextSibling(count + 1, 0), depth(count + 1, 0);
+  for (std::size_t i = count; i >= 1; --i) {
+    const std::size_t parent = tree.Node(i).parent;
+    nextSibling[i] = firstChild[parent];
+    firstChild[parent] = static_cast<std::uint32_t>(i);
+  }
+  std::vector<std::uint32_t> pending;
+  if (firstChild[0] != 0) pending.push_back(firstChild[0]);
   while (!pending.empty()) {
     const TreeNode& node = tree.Node(pending.back());
     pending.pop_back();
@@ -46,8 +52,9 @@ void PrintTree(const std::string& title, const TreeView& tree, std::ostream& out
     out << std::string(2 + 2 * depth[node.index], ' ') << node.text;
     if (!node.image.empty()) out << "  (" << node.image << ')';
     out << '\n';
-    const auto& below = children[node.index];
-    pending.insert(pending.end(), below.rbegin(), below.rend());
+    // The next sibling waits below the node's own subtree.
+    if (nextSibling[node.index] != 0) pending.push_back(nextSibling[node.index]);
+    if (firstChild[node.index] != 0) pending.push_back(firstChild[node.index]);
   }
 }
 

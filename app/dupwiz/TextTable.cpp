@@ -4,6 +4,7 @@
 #include <wchar.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "text/Utf8.h"
 
@@ -34,23 +35,32 @@ std::size_t DisplayWidth(std::string_view text) {
 }  // namespace
 
 void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out) {
+  PrintTable(
+      rows.size(), [&rows](std::size_t row) { return rows[row].size(); },
+      [&rows](std::size_t row, std::size_t column) { return std::string_view(rows[row][column]); }, out);
+}
+
+void PrintTable(std::size_t rowCount, const std::function<std::size_t(std::size_t)>& cellCount,
+                const std::function<std::string_view(std::size_t, std::size_t)>& cell, std::ostream& out) {
   // The cells' widths, row after row, each measured once.
-  std::vector<std::size_t> cellWidths;
+  std::vector<std::uint32_t> cellWidths;
   std::vector<std::size_t> widths;
-  for (const auto& cells : rows) {
-    if (cells.size() > widths.size()) widths.resize(cells.size(), 0);
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-      cellWidths.push_back(DisplayWidth(cells[c]));
-      widths[c] = std::max(widths[c], cellWidths.back());
+  for (std::size_t row = 0; row < rowCount; ++row) {
+    const std::size_t cells = cellCount(row);
+    if (cells > widths.size()) widths.resize(cells, 0);
+    for (std::size_t c = 0; c < cells; ++c) {
+      cellWidths.push_back(static_cast<std::uint32_t>(DisplayWidth(cell(row, c))));
+      widths[c] = std::max<std::size_t>(widths[c], cellWidths.back());
     }
   }
   std::string line;
-  std::size_t cell = 0;
-  for (const auto& cells : rows) {
+  std::size_t at = 0;
+  for (std::size_t row = 0; row < rowCount; ++row) {
+    const std::size_t cells = cellCount(row);
     line.assign("  ");
-    for (std::size_t c = 0; c < cells.size(); ++c, ++cell) {
-      line += cells[c];
-      if (c + 1 < cells.size()) line.append(widths[c] - cellWidths[cell] + 2, ' ');
+    for (std::size_t c = 0; c < cells; ++c, ++at) {
+      line += cell(row, c);
+      if (c + 1 < cells) line.append(widths[c] - cellWidths[at] + 2, ' ');
     }
     line += '\n';
     out.write(line.data(), static_cast<std::streamsize>(line.size()));

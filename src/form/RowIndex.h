@@ -18,11 +18,18 @@ class RowIndex {
   // The lowest number listed under key, or 0.
   std::size_t First(const std::string& key) const;
   // Every number listed under key, ascending (duplicates kept).
-  const std::vector<std::size_t>& All(const std::string& key) const;
-  void Clear() { numbers_.clear(); }
+  std::vector<std::size_t> All(const std::string& key) const;
+  void Clear();
 
  private:
-  std::unordered_map<std::string, std::vector<std::size_t>> numbers_;
+  // A key listed once holds its number; a key listed more often holds kMany
+  // plus the place of its numbers in more_. Nearly every key of a large list
+  // (a unique ID, a path) is listed once, and a vector of its own for each
+  // would cost more than the key.
+  static constexpr std::size_t kMany = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+  std::unordered_map<std::string, std::size_t> numbers_;
+  std::vector<std::vector<std::size_t>> more_;
+  std::vector<std::size_t> freeMore_;  // places of more_ no key holds
 };
 
 }  // namespace velmora

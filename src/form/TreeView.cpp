@@ -61,7 +61,7 @@ void TreeView::Clear() {
   Notify(Aspect::NodesCleared);
 }
 
-const std::vector<std::size_t>& TreeView::NodesWithText(const std::string& text) const {
+std::vector<std::size_t> TreeView::NodesWithText(const std::string& text) const {
   if (!textsIndexed_) {
     for (const TreeNode& node : nodes_) byText_.Add(UpperCaseKey(node.text), node.index);
     textsIndexed_ = true;

@@ -42,7 +42,7 @@ class TreeView : public Control {
 
   // The numbers of the nodes whose text equals text without regard to letter
   // case (ASCII letters), ascending.
-  const std::vector<std::size_t>& NodesWithText(const std::string& text) const;
+  std::vector<std::size_t> NodesWithText(const std::string& text) const;
 
   // The selected node, 0 for none.
   std::size_t SelectedIndex() const { return selected_; }

@@ -1,7 +1,8 @@
 #include "naming/NewStructureTree.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "files/PathParts.h"
@@ -29,36 +30,52 @@ std::vector<std::size_t> OccurrencesBelowRoot(const TreeView& tree, const std::s
 
 // The nodes below the root of AsmTree by their own and their parent's old
 // names, so that the edges of a whole plan are renamed without walking every
-// occurrence of a shared part once for each of its parents. Each name is
-// numbered once, in upper case, and an edge is the pair of its two names'
-// numbers: a tree of tens of thousands of nodes has far fewer names.
+// occurrence of a shared part once for each of its parents. Each node is held
+// as a hash of the two names beside its number, sorted: a plan of hundreds of
+// thousands of nodes would otherwise hold both names again for every node;
+// the tree's own texts tell the nodes of one hash apart.
 class EdgeIndex {
  public:
-  explicit EdgeIndex(const TreeView& tree) {
-    const std::vector<TreeNode>& all = tree.Nodes();
-    std::vector<std::uint32_t> nameOf(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
-      nameOf[i] =
-          names_.try_emplace(UpperCaseKey(all[i].text), static_cast<std::uint32_t>(names_.size())).first->second;
-    for (const TreeNode& node : all) {
+  explicit EdgeIndex(const TreeView& tree) : tree_(tree) {
+    for (const TreeNode& node : tree.Nodes()) {
       if (node.index < 2 || node.parent == 0) continue;
-      nodes_[Edge(nameOf[node.index - 1], nameOf[node.parent - 1])].push_back(node.index);
+      edges_.push_back({Hash(node.text, tree.Node(node.parent).text), node.index});
     }
+    std::sort(edges_.begin(), edges_.end());
   }
-  const std::vector<std::size_t>& Nodes(const std::string& child, const std::string& parent) const {
-    const auto c = names_.find(UpperCaseKey(child));
-    if (c == names_.end()) return none_;
-    const auto p = names_.find(UpperCaseKey(parent));
-    if (p == names_.end()) return none_;
-    const auto it = nodes_.find(Edge(c->second, p->second));
-    return it == nodes_.end() ? none_ : it->second;
+  // The nodes named child under a parent named parent, ascending.
+  std::vector<std::size_t> Nodes(const std::string& child, const std::string& parent) const {
+    std::vector<std::size_t> nodes;
+    const std::uint64_t hash = Hash(child, parent);
+    auto it = std::lower_bound(edges_.begin(), edges_.end(), Edge{hash, 0});
+    for (; it != edges_.end() && it->hash == hash; ++it) {
+      const TreeNode& node = tree_.Node(it->node);
+      if (EqualsIgnoreCase(node.text, child) && EqualsIgnoreCase(tree_.Node(node.parent).text, parent))
+        nodes.push_back(it->node);
+    }
+    return nodes;
   }
 
  private:
-  static std::uint64_t Edge(std::uint32_t child, std::uint32_t parent) { return std::uint64_t{child} << 32 | parent; }
-  std::unordered_map<std::string, std::uint32_t> names_;  // upper case
-  std::unordered_map<std::uint64_t, std::vector<std::size_t>> nodes_;
-  std::vector<std::size_t> none_;
+  struct Edge {
+    std::uint64_t hash;
+    std::size_t node;
+    bool operator<(const Edge& other) const { return hash != other.hash ? hash < other.hash : node < other.node; }
+  };
+  // FNV-1a of both names in upper case, a line feed between them.
+  static std::uint64_t Hash(std::string_view child, std::string_view parent) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](char c) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    };
+    for (char c : child) add(c);
+    add('\n');
+    for (char c : parent) add(c);
+    return hash;
+  }
+  const TreeView& tree_;
+  std::vector<Edge> edges_;
 };
 
 // Nodes i of AsmTree1 take the child's new name and their parents the

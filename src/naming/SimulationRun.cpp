@@ -163,6 +163,9 @@ bool RunSimulation(WizardContext& ctx, DatabaseConnection& run) {
     form.SetProgress(0, std::string(kSimulation) + " terminated");
     return false;
   }
+  // Every row passed its checks: the result list is the plan from here on,
+  // and a large plan need not hold its rows' paths once more beside it.
+  ReleasePlannedRows(table);
   AddComponentAndFilteredRows(ctx);
   ShowNewRootName(ctx);
   form.SetProgress(0, kChangingReferences);
@@ -199,6 +202,10 @@ void testcopy_Click(WizardContext& ctx) {
     const std::unique_ptr<DatabaseConnection> run = OpenConnection(ctx.services.database, ctx.connection);
     RunSnapshot snapshot(*run);  // one read transaction, each statement read once
     succeeded = RunSimulation(ctx, snapshot);
+    // The plan's rows are read and every field the new tree names is among
+    // the channel's answers: the documents' rows go before the tree is
+    // renamed, which is when a large plan holds the most.
+    rows.reset();
     if (succeeded) UpdateNewStructureTree(ctx, snapshot);
     // The connection is closed when it goes out of scope, on every path.
   } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #include "pdm/CommandChannel.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/BoundedQuote.h"
 
@@ -139,13 +140,33 @@ void CommandChannel::SetOption(std::string_view name, std::string_view value) {
   SendCommand("Option " + std::string(name) + " " + std::string(value));
 }
 
+std::string_view CommandChannel::KeptAnswers::View() const {
+  if (!bytes_) return {};
+  std::uint32_t size = 0;
+  std::memcpy(&size, bytes_.get(), sizeof size);
+  return {bytes_.get() + sizeof size, size};
+}
+
+void CommandChannel::KeptAnswers::Append(std::size_t fieldNumber, std::string_view value) {
+  // Kept without slack: the block grows by a field or two and then stays.
+  std::string grown(View());
+  AppendNumber(grown, fieldNumber);
+  AppendNumber(grown, value.size());
+  grown.append(value);
+  const auto size = static_cast<std::uint32_t>(grown.size());
+  auto bytes = std::make_unique_for_overwrite<char[]>(sizeof size + grown.size());
+  std::memcpy(bytes.get(), &size, sizeof size);
+  std::memcpy(bytes.get() + sizeof size, grown.data(), grown.size());
+  bytes_ = std::move(bytes);
+}
+
 std::string CommandChannel::FetchByUid(std::string_view uid, std::string_view field) {
-  std::string* answers = nullptr;
+  KeptAnswers* answers = nullptr;
   std::size_t fieldNumber = 0;
   if (runAnswersOpen_ > 0) {
     answers = &RunAnswersOf(uid);
     fieldNumber = FieldNumber(field);
-    if (const auto known = FindAnswer(*answers, fieldNumber)) {
+    if (const auto known = FindAnswer(answers->View(), fieldNumber)) {
       lastCommandOk_ = true;
       return std::string(*known);
     }
@@ -156,27 +177,18 @@ std::string CommandChannel::FetchByUid(std::string_view uid, std::string_view fi
   // "" when the host wrote no line for the field.
   std::string value;
   ReadAnswer(field, hostprotocol::kQueryFile, value);
-  if (answers != nullptr) {
-    // Kept without slack: the string grows by a field or two and then stays.
-    std::string grown;
-    grown.reserve(answers->size() + 2 * sizeof(std::size_t) + value.size());
-    grown.append(*answers);
-    AppendNumber(grown, fieldNumber);
-    AppendNumber(grown, value.size());
-    grown.append(value);
-    *answers = std::move(grown);
-  }
+  if (answers != nullptr) answers->Append(fieldNumber, value);
   return value;
 }
 
-std::string& CommandChannel::RunAnswersOf(std::string_view uid) {
+CommandChannel::KeptAnswers& CommandChannel::RunAnswersOf(std::string_view uid) {
   // Up to 18 digits: the number never overflows.
   const bool ownSpelling = !uid.empty() && uid.size() <= 18 && (uid.front() != '0' || uid.size() == 1) &&
                            std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!ownSpelling) return otherRunAnswers_[std::string(uid)];
+  if (!ownSpelling) return runAnswersByText_[std::string(uid)];
   std::uint64_t number = 0;
   for (const char c : uid) number = number * 10 + static_cast<std::uint64_t>(c - '0');
-  return runAnswers_[number];
+  return runAnswersByNumber_[number];
 }
 
 std::size_t CommandChannel::FieldNumber(std::string_view field) {

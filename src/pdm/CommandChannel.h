@@ -66,8 +66,8 @@ class CommandChannel : public OptionSource {
     explicit RunAnswers(CommandChannel& channel) : channel_(channel) { ++channel_.runAnswersOpen_; }
     ~RunAnswers() {
       if (--channel_.runAnswersOpen_ > 0) return;
-      channel_.runAnswers_.clear();
-      channel_.otherRunAnswers_.clear();
+      channel_.runAnswersByNumber_.clear();
+      channel_.runAnswersByText_.clear();
       channel_.runFields_.clear();
     }
     RunAnswers(const RunAnswers&) = delete;
@@ -104,18 +104,26 @@ class CommandChannel : public OptionSource {
   int runAnswersOpen_ = 0;
   // The number of field in runFields_, added when it is new.
   std::size_t FieldNumber(std::string_view field);
-  // The run's answers of the unique ID as it was sent.
-  std::string& RunAnswersOf(std::string_view uid);
+  // A unique ID's answers in one block: for each field asked, its number in
+  // runFields_, the value's length and the value, after the length of them
+  // all. One entry a document, not one a field with the ID and the field in
+  // every key: a large structure asks the same few fields of each of
+  // hundreds of thousands of documents.
+  class KeptAnswers {
+   public:
+    std::string_view View() const;
+    void Append(std::size_t fieldNumber, std::string_view value);
 
-  // A unique ID's answers as one string: for each field asked, its number in
-  // runFields_, the value's length and the value. One entry a document, not
-  // one a field with the ID and the field in every key: a large structure
-  // asks the same few fields of each of tens of thousands of documents.
+   private:
+    std::unique_ptr<char[]> bytes_;
+  };
   // Kept by the number where the text is the number's own spelling (no
   // sign, no leading zero), which hashes and compares no text; any other
   // text ("01000" is sent as it stands) by the text.
-  std::unordered_map<std::uint64_t, std::string> runAnswers_;
-  std::unordered_map<std::string, std::string> otherRunAnswers_;
+  // The run's answers of the unique ID as it was sent.
+  KeptAnswers& RunAnswersOf(std::string_view uid);
+  std::unordered_map<std::uint64_t, KeptAnswers> runAnswersByNumber_;
+  std::unordered_map<std::string, KeptAnswers> runAnswersByText_;
   std::vector<std::string> runFields_;
 };
 

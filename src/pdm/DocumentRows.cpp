@@ -1,5 +1,7 @@
 #include "pdm/DocumentRows.h"
 
+#include <algorithm>
+
 #include "text/UpperCaseKey.h"
 
 namespace velmora {
@@ -17,14 +19,14 @@ void AppendValue(std::string& row, std::string_view value) {
 }
 
 // The next value of the row from at on; at goes past it.
-std::string_view NextValue(std::string_view row, std::size_t& at) {
+std::string_view NextValue(const char* row, std::size_t& at) {
   std::size_t size = 0;
   for (int shift = 0;; shift += 7) {
     const auto byte = static_cast<unsigned char>(row[at++]);
     size |= static_cast<std::size_t>(byte & 0x7f) << shift;
     if ((byte & 0x80) == 0) break;
   }
-  const std::string_view value = row.substr(at, size);
+  const std::string_view value(row + at, size);
   at += size;
   return value;
 }
@@ -70,9 +72,10 @@ void DocumentRows::Keep(std::string_view table, std::string_view keyColumn, std:
     for (std::size_t i = 0; i < count; ++i)
       if (!EqualsIgnoreCase(kept->columns[i], columns[first + i].name)) return;
   }
-  Row row;
-  for (std::size_t i = first; i < columns.size(); ++i) AppendValue(row, rows.Value(i));
-  row.shrink_to_fit();
+  std::string values;
+  for (std::size_t i = first; i < columns.size(); ++i) AppendValue(values, rows.Value(i));
+  Row row = std::make_unique_for_overwrite<char[]>(values.size());
+  std::copy(values.begin(), values.end(), row.get());
   kept->absent.erase(uniqueId);
   kept->rows.insert_or_assign(uniqueId, std::move(row));
 }
@@ -95,7 +98,7 @@ DocumentRows::Known DocumentRows::Find(std::string_view table, std::string_view 
   value.clear();
   std::size_t at = 0;
   for (std::size_t i = 0; i < rows.columns.size(); ++i) {
-    const std::string_view next = NextValue(row->second, at);
+    const std::string_view next = NextValue(row->second.get(), at);
     if (!EqualsIgnoreCase(rows.columns[i], column)) continue;
     value.assign(next);
     break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,9 +56,10 @@ class DocumentRows {
  private:
   // The values of a row one after another, each after its length (seven
   // bits a byte, the lowest first, the top bit set on all but the last): one
-  // string a row, as large as its values and a byte or two a column, not a
-  // vector of where each ends beside it.
-  using Row = std::string;
+  // block a row, as large as its values and a byte or two a column, not a
+  // vector of where each ends beside it; the table's columns tell where the
+  // row ends.
+  using Row = std::unique_ptr<char[]>;
   struct Table {
     std::vector<std::string> columns;
     std::unordered_map<std::int64_t, Row> rows;

@@ -43,62 +43,90 @@ bool SameColumns(const std::vector<Column>& a, const std::vector<Column>& b) {
 
 }  // namespace
 
-void RunSnapshot::Result::Set(const std::vector<std::vector<std::string>>& rows) {
-  rowCount = static_cast<std::uint32_t>(rows.size());
+RunSnapshot::Result::Result(std::string_view key, std::uint32_t shape, std::uint32_t width,
+                            const std::vector<std::vector<std::string>>& rows) {
+  const auto rowCount = static_cast<std::uint32_t>(rows.size());
   const std::size_t count = std::size_t{width} * rowCount;
   std::size_t size = 0;
   for (const std::vector<std::string>& row : rows)
     for (std::size_t i = 0; i < row.size() && i < width; ++i) size += row[i].size();
-  if (count == 0) return;  // no rows, or rows without columns: nothing to hold
-  block = std::make_unique<char[]>(count * sizeof(std::uint32_t) + size);
-  char* const ends = block.get();
-  char* values = ends + count * sizeof(std::uint32_t);
+  const std::size_t head = sizeof(std::uint32_t) + key.size();
+  block_ = std::make_unique_for_overwrite<char[]>(head + (3 + count) * sizeof(std::uint32_t) + size);
+  char* at = block_.get();
+  const auto put = [&at](std::uint32_t number) {
+    std::memcpy(at, &number, sizeof number);
+    at += sizeof number;
+  };
+  put(static_cast<std::uint32_t>(key.size()));
+  at = std::copy(key.begin(), key.end(), at);
+  put(shape);
+  put(width);
+  put(rowCount);
+  char* values = at + count * sizeof(std::uint32_t);
   std::uint32_t end = 0;
-  std::size_t at = 0;
   for (const std::vector<std::string>& row : rows) {
-    for (std::size_t i = 0; i < width; ++i, ++at) {
+    for (std::size_t i = 0; i < width; ++i) {
       if (i < row.size()) {
         values = std::copy(row[i].begin(), row[i].end(), values);
         end += static_cast<std::uint32_t>(row[i].size());
       }
-      std::memcpy(ends + at * sizeof end, &end, sizeof end);
+      put(end);
     }
   }
 }
 
+std::uint32_t RunSnapshot::Result::At(std::size_t offset) const {
+  std::uint32_t number = 0;
+  std::memcpy(&number, block_.get() + offset, sizeof number);
+  return number;
+}
+
+std::string_view RunSnapshot::Result::Key() const { return {block_.get() + sizeof(std::uint32_t), At(0)}; }
+
+std::uint32_t RunSnapshot::Result::Header(std::size_t i) const {
+  return At(sizeof(std::uint32_t) + At(0) + (i - 1) * sizeof(std::uint32_t));
+}
+
 std::string RunSnapshot::Result::Value(std::size_t row, std::size_t column) const {
-  const std::size_t count = std::size_t{width} * rowCount;
-  const std::size_t at = row * width + column;
-  const char* const ends = block.get();
-  std::uint32_t begin = 0, end = 0;
-  if (at > 0) std::memcpy(&begin, ends + (at - 1) * sizeof begin, sizeof begin);
-  std::memcpy(&end, ends + at * sizeof end, sizeof end);
-  return std::string(ends + count * sizeof end + begin, end - begin);
+  const std::size_t ends = 4 * sizeof(std::uint32_t) + At(0);
+  const std::size_t count = std::size_t{Width()} * RowCount();
+  const std::size_t at = row * Width() + column;
+  const std::uint32_t begin = at > 0 ? At(ends + (at - 1) * sizeof(std::uint32_t)) : 0;
+  const std::uint32_t end = At(ends + at * sizeof(std::uint32_t));
+  return std::string(block_.get() + ends + count * sizeof(std::uint32_t) + begin, end - begin);
+}
+
+std::uint32_t RunSnapshot::Statement::ShapeOf(const std::vector<Column>& columns) {
+  if (shapes.empty() || !SameColumns(shapes.back(), columns)) shapes.push_back(columns);
+  return static_cast<std::uint32_t>(shapes.size() - 1);
 }
 
 class RunSnapshot::Rows : public RowSet {
  public:
-  explicit Rows(const Result& result) : result_(&result) {}
+  Rows(const Result& result, const std::vector<Column>& columns)
+      : result_(&result), columns_(&columns), width_(result.Width()), rowCount_(result.RowCount()) {}
   bool Next() override {
-    if (next_ >= result_->rowCount) return false;
+    if (next_ >= rowCount_) return false;
     current_ = next_++;
     return true;
   }
-  const std::vector<Column>& Columns() const override { return *result_->columns; }
+  const std::vector<Column>& Columns() const override { return *columns_; }
   std::string Value(std::size_t column) const override {
-    if (current_ == kNone || column >= result_->width) return {};
+    if (current_ == kNone || column >= width_) return {};
     return result_->Value(current_, column);
   }
   std::string Value(std::string_view columnName) const override {
-    const std::vector<Column>& columns = *result_->columns;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-      if (EqualsIgnoreCase(columns[i].name, columnName)) return Value(i);
+    for (std::size_t i = 0; i < columns_->size(); ++i)
+      if (EqualsIgnoreCase((*columns_)[i].name, columnName)) return Value(i);
     return {};
   }
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   const Result* result_;
+  const std::vector<Column>* columns_;
+  std::size_t width_;
+  std::size_t rowCount_;
   std::size_t next_ = 0;
   std::size_t current_ = kNone;
 };
@@ -123,23 +151,22 @@ RunSnapshot::~RunSnapshot() {
 
 std::unique_ptr<RowSet> RunSnapshot::Execute(std::string_view sql, const std::vector<SqlValue>& params) {
   Statement& statement = statements_[std::string(sql)];
-  std::string key = ParametersKey(params);
-  if (const auto read = statement.results.find(key); read != statement.results.end())
-    return std::make_unique<Rows>(read->second);
+  const std::string key = ParametersKey(params);
+  if (const auto read = statement.results.find(std::string_view(key)); read != statement.results.end())
+    return std::make_unique<Rows>(*read, statement.shapes[read->Shape()]);
   const std::unique_ptr<RowSet> rows = run_.Execute(sql, params);
-  if (!statement.columns || !SameColumns(*statement.columns, rows->Columns()))
-    statement.columns = std::make_shared<const std::vector<Column>>(rows->Columns());
-  Result result{statement.columns, static_cast<std::uint32_t>(statement.columns->size()), 0, {}};
+  const std::uint32_t shape = statement.ShapeOf(rows->Columns());
+  const std::size_t width = statement.shapes[shape].size();
   std::vector<std::vector<std::string>> read;
   while (rows->Next()) {
     std::vector<std::string>& row = read.emplace_back();
-    row.reserve(result.width);
-    for (std::size_t i = 0; i < result.width; ++i) row.push_back(rows->Value(i));
+    row.reserve(width);
+    for (std::size_t i = 0; i < width; ++i) row.push_back(rows->Value(i));
   }
-  result.Set(read);
-  // A map's elements stay where they are as it grows: the rows handed out
-  // keep pointing at theirs.
-  return std::make_unique<Rows>(statement.results.emplace(std::move(key), std::move(result)).first->second);
+  // A set's elements stay where they are as it grows: the rows handed out
+  // keep pointing at theirs, and a shape once added stays in its deque.
+  const Result& result = *statement.results.emplace(key, shape, static_cast<std::uint32_t>(width), read).first;
+  return std::make_unique<Rows>(result, statement.shapes[shape]);
 }
 
 std::unique_ptr<RowSet> RunSnapshot::ReadOnce(std::string_view sql, const std::vector<SqlValue>& params) {
@@ -149,18 +176,14 @@ std::unique_ptr<RowSet> RunSnapshot::ReadOnce(std::string_view sql, const std::v
 void RunSnapshot::Keep(std::string_view sql, const std::vector<SqlValue>& params, std::vector<Column> columns,
                        const std::vector<std::vector<std::string>>& rows) {
   Statement& statement = statements_[std::string(sql)];
-  if (!statement.columns || !SameColumns(*statement.columns, columns))
-    statement.columns = std::make_shared<const std::vector<Column>>(std::move(columns));
+  const std::string key = ParametersKey(params);
   // A reading already there stays: rows handed out may still point at it.
-  const auto [kept, added] = statement.results.try_emplace(ParametersKey(params));
-  if (!added) return;
-  Result& result = kept->second;
-  result.columns = statement.columns;
+  if (statement.results.find(std::string_view(key)) != statement.results.end()) return;
+  const std::uint32_t shape = statement.ShapeOf(columns);
   // A row shorter than the widest reads "" past its end, as it did.
-  std::size_t width = statement.columns->size();
+  std::size_t width = statement.shapes[shape].size();
   for (const std::vector<std::string>& row : rows) width = std::max(width, row.size());
-  result.width = static_cast<std::uint32_t>(width);
-  result.Set(rows);
+  statement.results.emplace(key, shape, static_cast<std::uint32_t>(width), rows);
 }
 
 const std::vector<Column>& RunSnapshot::KnownColumns(std::string_view table) {

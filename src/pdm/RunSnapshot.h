@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "pdm/Database.h"
@@ -49,26 +51,44 @@ class RunSnapshot : public DatabaseConnection {
   void Rollback() override;
 
  private:
-  // One reading's rows in one block: where each value ends, row by row and
-  // each row width values wide, then the values one after another. A
-  // document's reading is a row or a few of short values, for which vectors
-  // of strings would cost more than the values.
-  struct Result {
-    std::shared_ptr<const std::vector<Column>> columns;
-    std::uint32_t width = 0;
-    std::uint32_t rowCount = 0;
-    std::unique_ptr<char[]> block;
-    // Fills the block with the rows' values; a row shorter than width reads
-    // "" past its end.
-    void Set(const std::vector<std::vector<std::string>>& rows);
+  // One reading in one block: its parameters' key, the shape of its
+  // columns (their place in the statement's shapes), its width and row
+  // count, where each value ends, row by row and each row width values
+  // wide, then the values one after another. A document's reading is a row
+  // or a few of short values, for which a map entry with a string key and
+  // vectors of strings would cost more than the values.
+  class Result {
+   public:
+    // A row shorter than width reads "" past its end.
+    Result(std::string_view key, std::uint32_t shape, std::uint32_t width,
+           const std::vector<std::vector<std::string>>& rows);
+    std::string_view Key() const;
+    std::uint32_t Shape() const { return Header(1); }
+    std::uint32_t Width() const { return Header(2); }
+    std::uint32_t RowCount() const { return Header(3); }
     std::string Value(std::size_t row, std::size_t column) const;
+
+   private:
+    std::uint32_t Header(std::size_t i) const;  // after the key
+    std::uint32_t At(std::size_t offset) const;
+    std::unique_ptr<char[]> block_;
   };
-  // One statement text: its columns, the same for every reading, and its
-  // results by parameters. The text is kept once, not once a reading: a
-  // large structure gives the same few statements for every document.
+  struct ResultKey {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    std::size_t operator()(const Result& result) const { return (*this)(result.Key()); }
+    bool operator()(const Result& a, const Result& b) const { return a.Key() == b.Key(); }
+    bool operator()(std::string_view a, const Result& b) const { return a == b.Key(); }
+    bool operator()(const Result& a, std::string_view b) const { return a.Key() == b; }
+  };
+  // One statement text: the shapes of its columns (the last the current
+  // one; a reading keeps the shape it was read with) and its results by
+  // parameters. The text is kept once, not once a reading: a large
+  // structure gives the same few statements for every document.
   struct Statement {
-    std::shared_ptr<const std::vector<Column>> columns;
-    std::unordered_map<std::string, Result> results;
+    std::deque<std::vector<Column>> shapes;
+    std::unordered_set<Result, ResultKey, ResultKey> results;
+    std::uint32_t ShapeOf(const std::vector<Column>& columns);
   };
   class Rows;
 

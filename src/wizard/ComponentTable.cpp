@@ -5,18 +5,39 @@
 
 namespace velmora {
 
-void UidIndex::Add(std::string_view uid) {
-  if (const auto number = UniqueIdValue(uid)) numbers_.insert(*number);
+void UidIndex::Add(const std::vector<std::string>& elements, std::size_t i) {
+  if (const auto number = UniqueIdValue(elements[i])) numbers_.Insert(*number);
 }
 
-bool UidIndex::Contains(std::string_view uid) const {
+bool UidIndex::Contains(const std::vector<std::string>&, std::string_view uid) const {
   const auto number = UniqueIdValue(uid);
-  return number && numbers_.contains(*number);
+  return number && numbers_.Contains(*number);
 }
 
-void UpperCaseIndex::Add(std::string_view name) { names_.insert(UpperCaseKey(name)); }
+namespace {
 
-bool UpperCaseIndex::Contains(std::string_view name) const { return names_.contains(UpperCaseKey(name)); }
+// FNV-1a of the name in upper case.
+std::uint64_t FoldedHash(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  return hash;
+}
+
+}  // namespace
+
+void UpperCaseIndex::Add(const std::vector<std::string>& elements, std::size_t i) {
+  numbers_.emplace(FoldedHash(elements[i]), static_cast<std::uint32_t>(i));
+}
+
+bool UpperCaseIndex::Contains(const std::vector<std::string>& elements, std::string_view name) const {
+  const auto [from, to] = numbers_.equal_range(FoldedHash(name));
+  for (auto it = from; it != to; ++it)
+    if (EqualsIgnoreCase(elements[it->second], name)) return true;
+  return false;
+}
 
 void ResetComponentTable(ComponentTable& table) {
   table.KeptUids.Clear();
@@ -34,6 +55,12 @@ void ResetComponentTable(ComponentTable& table) {
   table.PlannedDrawings.clear();
   table.PlannedDrawingUids.Clear();
   table.WholePlanConflicts.clear();
+}
+
+void ReleasePlannedRows(ComponentTable& table) {
+  // Swapped with empty vectors, so that their capacity goes too.
+  std::vector<PlanRow>().swap(table.PlannedComponents);
+  std::vector<PlanRow>().swap(table.PlannedDrawings);
 }
 
 std::vector<PlanConflict> PlanConflicts(const ComponentTable& table) {

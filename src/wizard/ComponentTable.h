@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
+
+#include "wizard/NumberSet.h"
 
 namespace velmora {
 
@@ -38,7 +40,8 @@ class TextSequence {
 // A sequence with an index kept beside it on every append, so that a
 // membership test need not walk every element: a run appends and asks once per
 // document, and a linear search would make a large structure quadratic.
-// Index has Add(element), Clear() and Contains(text).
+// Index has Add(elements, i) for the element just appended, Clear() and
+// Contains(elements, text).
 template <typename Index>
 class IndexedSequence : private TextSequence {
  public:
@@ -50,12 +53,12 @@ class IndexedSequence : private TextSequence {
   using TextSequence::size;
 
   void Append(std::string element) {
-    index_.Add(element);
     TextSequence::Append(std::move(element));
+    index_.Add(Elements(), size() - 1);
   }
 
  protected:
-  bool IndexContains(std::string_view text) const { return index_.Contains(text); }
+  bool IndexContains(std::string_view text) const { return index_.Contains(Elements(), text); }
 
  private:
   friend void ResetComponentTable(ComponentTable& table);
@@ -70,23 +73,26 @@ class IndexedSequence : private TextSequence {
 // Unique IDs as 32-bit numbers; an element that is no number is not indexed.
 class UidIndex {
  public:
-  void Add(std::string_view uid);
-  void Clear() { numbers_.clear(); }
-  bool Contains(std::string_view uid) const;
+  void Add(const std::vector<std::string>& elements, std::size_t i);
+  void Clear() { numbers_.Clear(); }
+  bool Contains(const std::vector<std::string>& elements, std::string_view uid) const;
 
  private:
-  std::unordered_set<std::int32_t> numbers_;
+  NumberSet numbers_;
 };
 
-// File names in upper case (ASCII letters fold, as everywhere in the form).
+// File names without regard to case (ASCII letters fold, as everywhere in
+// the form): each element's number by the hash of its name in upper case,
+// the elements themselves telling the names of one hash apart, so that a
+// large plan does not hold every name a second time.
 class UpperCaseIndex {
  public:
-  void Add(std::string_view name);
-  void Clear() { names_.clear(); }
-  bool Contains(std::string_view name) const;
+  void Add(const std::vector<std::string>& elements, std::size_t i);
+  void Clear() { numbers_.clear(); }
+  bool Contains(const std::vector<std::string>& elements, std::string_view name) const;
 
  private:
-  std::unordered_set<std::string> names_;
+  std::unordered_multimap<std::uint64_t, std::uint32_t> numbers_;
 };
 
 class UidSequence : public IndexedSequence<UidIndex> {
@@ -164,7 +170,9 @@ struct ComponentTable {
   std::size_t CandidateCount = 0;
   // Every component row and every drawing row the run planned, in plan
   // order, the conflicting ones included: a failed simulation shows no rows,
-  // but the user learns every name that needs changing.
+  // but the user learns every name that needs changing. A run whose every
+  // row passed releases them before the result list takes its rows
+  // (ReleasePlannedRows).
   std::vector<PlanRow> PlannedComponents;
   std::vector<PlanRow> PlannedDrawings;
   // The unique IDs of PlannedDrawings, so that each drawing is planned once.
@@ -175,6 +183,11 @@ struct ComponentTable {
 
 // Empties every sequence of the table. A run calls it before it appends anything.
 void ResetComponentTable(ComponentTable& table);
+
+// Frees PlannedComponents and PlannedDrawings of a run whose every row passed:
+// the result list shows its rows, and a large plan would otherwise hold each
+// path twice more.
+void ReleasePlannedRows(ComponentTable& table);
 
 // Every conflict the last run found, rows first, in plan order.
 std::vector<PlanConflict> PlanConflicts(const ComponentTable& table);

@@ -20,20 +20,19 @@ std::optional<std::int32_t> WrittenNumber(std::string_view uidText) {
 
 void StructureUidList::Clear() {
   items_.clear();
-  presentNumbers_.clear();
+  presentNumbers_.Clear();
   presentTexts_.clear();
 }
 
 void AddStructureUid(StructureUidList& uids, const std::string& uidText) {
   if (!IsUniqueIdNumber(uidText)) return;
   const std::optional<std::int32_t> number = WrittenNumber(uidText);
-  const bool added = number ? uids.presentNumbers_.insert(*number).second : uids.presentTexts_.insert(uidText).second;
+  const bool added = number ? uids.presentNumbers_.Insert(*number) : uids.presentTexts_.insert(uidText).second;
   if (added) uids.items_.push_back(uidText);
 }
 
 bool ContainsStructureUid(const StructureUidList& uids, std::string_view uidText) {
-  if (const std::optional<std::int32_t> number = WrittenNumber(uidText))
-    return uids.presentNumbers_.count(*number) != 0;
+  if (const std::optional<std::int32_t> number = WrittenNumber(uidText)) return uids.presentNumbers_.Contains(*number);
   return uids.presentTexts_.count(std::string(uidText)) != 0;
 }
 

@@ -7,6 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "wizard/NumberSet.h"
+
 namespace velmora {
 
 // StructureUids: the distinct unique IDs of the structure read last, as text,
@@ -26,7 +28,7 @@ class StructureUidList {
   friend bool ContainsStructureUid(const StructureUidList& uids, std::string_view uidText);
 
   std::vector<std::string> items_;
-  std::unordered_set<std::int32_t> presentNumbers_;
+  NumberSet presentNumbers_;
   std::unordered_set<std::string> presentTexts_;
 };
 
