@@ -3,11 +3,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <system_error>
+
+#include "fs/FileSystemKind.h"
 
 namespace velmora::fs {
 
@@ -34,6 +38,15 @@ int CompareFolded(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
+std::int64_t Nanoseconds(const timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// How long a directory's times must lie in the past for its listing to
+// answer for it: a change within the same tick of the file system's clock
+// (a second on some) leaves them as they were.
+constexpr std::int64_t kSettled = 2'000'000'000;
+
 }  // namespace
 
 bool DirectoryListings::FoldedOrder::operator()(const std::string& a, const std::string& b) const {
@@ -57,6 +70,14 @@ DirectoryListings::Listing& DirectoryListings::ListingOf(int directory, const Ke
   const auto kept = listings_.find(key);
   if (kept != listings_.end()) return kept->second;
 
+  // The times before the names: a change while they are read moves them.
+  struct stat before {};
+  struct statfs system {};
+  timespec now{};
+  const bool settled = ::fstat(directory, &before) == 0 && ::fstatfs(directory, &system) == 0 &&
+                       !NetworkFileSystemOfType(static_cast<long>(system.f_type)) &&
+                       ::clock_gettime(CLOCK_REALTIME, &now) == 0 &&
+                       std::max(Nanoseconds(before.st_ctim), Nanoseconds(before.st_mtim)) < Nanoseconds(now) - kSettled;
   // The descriptor may be a path-only one, which cannot be read.
   const int readable = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (readable < 0) ThrowErrno();
@@ -76,6 +97,8 @@ DirectoryListings::Listing& DirectoryListings::ListingOf(int directory, const Ke
   const int error = errno;
   ::closedir(stream);
   if (error != 0) throw std::system_error(error, std::generic_category());
+  if (settled && Key{before.st_dev, before.st_ino} == key)
+    settled_[key] = {Nanoseconds(before.st_ctim), Nanoseconds(before.st_mtim)};
   return listings_.emplace(key, std::move(listing)).first->second;
 }
 
@@ -103,6 +126,28 @@ std::optional<std::optional<std::string>> DirectoryListings::FindIn(const std::s
     if (::lstat((directory + '/' + *candidate).c_str(), &info) == 0) return std::optional<std::string>(*candidate);
   }
   return std::optional<std::string>();
+}
+
+bool DirectoryListings::KnownAbsent(const std::string& directory, const std::string& name) {
+  Key key;
+  Stamp stamp;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto path = paths_.find(directory);
+    if (path == paths_.end()) return false;
+    key = path->second;
+    const auto settled = settled_.find(key);
+    const auto kept = listings_.find(key);
+    if (settled == settled_.end() || kept == listings_.end()) return false;
+    const auto [from, to] = kept->second.equal_range(Folded{name});
+    if (from != to) return false;
+    stamp = settled->second;
+  }
+  // The times and names change together: a directory whose times are its
+  // stamp's holds the names it was listed with.
+  struct stat info {};
+  return ::stat(directory.c_str(), &info) == 0 && Key{info.st_dev, info.st_ino} == key &&
+         Nanoseconds(info.st_ctim) == stamp.changed && Nanoseconds(info.st_mtim) == stamp.modified;
 }
 
 void DirectoryListings::Remember(const std::string& path, int directory) {
@@ -137,13 +182,17 @@ std::vector<std::string> DirectoryListings::Match(int root, const std::vector<st
 
 void DirectoryListings::Added(int directory, const std::string& name) {
   std::lock_guard<std::mutex> lock(mutex_);
-  const auto kept = listings_.find(KeyOf(directory));
+  const Key key = KeyOf(directory);
+  settled_.erase(key);
+  const auto kept = listings_.find(key);
   if (kept != listings_.end()) kept->second.insert(name);
 }
 
 void DirectoryListings::Removed(int directory, const std::string& name) {
   std::lock_guard<std::mutex> lock(mutex_);
-  const auto kept = listings_.find(KeyOf(directory));
+  const Key key = KeyOf(directory);
+  settled_.erase(key);
+  const auto kept = listings_.find(key);
   if (kept == listings_.end()) return;
   kept->second.erase(name);
 }
@@ -156,6 +205,7 @@ void DirectoryListings::MadeEmpty(int directory) {
 void DirectoryListings::Forget(dev_t device, ino_t inode) {
   std::lock_guard<std::mutex> lock(mutex_);
   listings_.erase({device, inode});
+  settled_.erase({device, inode});
   for (auto path = paths_.begin(); path != paths_.end();)
     path = path->second == Key{device, inode} ? paths_.erase(path) : std::next(path);
 }

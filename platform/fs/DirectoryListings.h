@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <map>
 #include <mutex>
 #include <optional>
@@ -32,6 +34,14 @@ class DirectoryListings {
   // the directory that path led to is known by it (Remember); no value while
   // it is not. A miss in a known directory then costs no call at all.
   std::optional<std::optional<std::string>> FindIn(const std::string& directory, const std::string& name);
+  // True when the directory at the host path, whose listing is known by it
+  // (Remember), holds no name like name in any case: it is the directory
+  // that was listed, on a local file system, and neither it nor its names
+  // changed since (its change and modification times, which had settled
+  // when it was listed). False when that is not known: the caller looks.
+  // Costs a look at the directory, not at the name, and none when the
+  // listing holds a name like it.
+  bool KnownAbsent(const std::string& directory, const std::string& name);
   // The listing of the open directory is known by its host path from now on.
   void Remember(const std::string& path, int directory);
   // names (levels below the open directory root) with every level that is
@@ -63,12 +73,21 @@ class DirectoryListings {
   };
   using Listing = std::set<std::string, FoldedOrder>;
 
+  // A directory's change and modification times when it was listed.
+  struct Stamp {
+    std::int64_t changed = 0;
+    std::int64_t modified = 0;
+  };
+
   static Key KeyOf(int directory);
   Listing& ListingOf(int directory, const Key& key);
 
   std::mutex mutex_;
   std::map<Key, Listing> listings_;
   std::map<std::string, Key> paths_;
+  // The listings whose directory had settled when it was listed: each
+  // change of a directory moves its times past its stamp.
+  std::map<Key, Stamp> settled_;
 };
 
 }  // namespace velmora::fs

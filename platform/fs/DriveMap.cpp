@@ -34,6 +34,21 @@ std::size_t ServerEnd(std::string_view path) {
   return end;
 }
 
+// name after host, a host path's text, as "/" appends it to a path.
+void AppendName(std::string& host, std::string_view name) {
+  if (!host.empty() && host.back() != '/') host += '/';
+  host += name;
+}
+
+// The directory of a host path's text, as a path's parent_path gives it.
+std::string ParentText(const std::string& host) {
+  const std::size_t slash = host.rfind('/');
+  if (slash == std::string::npos) return {};
+  std::size_t end = slash;
+  while (end > 0 && host[end - 1] == '/') --end;
+  return host.substr(0, end == 0 ? 1 : end);
+}
+
 std::filesystem::path Comparable(const std::filesystem::path& path) {
   std::error_code ignored;
   std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
@@ -77,37 +92,48 @@ std::optional<std::filesystem::path> DriveMap::ToHostInAnyCase(std::string_view 
 }
 
 std::optional<std::filesystem::path> DriveMap::ToHostAsWritten(std::string_view path) const {
-  const std::optional<DrivePlace> place = Locate(path);
-  if (!place) return std::nullopt;
-  std::filesystem::path host = place->mapping->hostDirectory;
-  for (const std::string& name : place->names) host /= name;
+  std::optional<std::string> host = HostTextAsWritten(path);
+  if (!host) return std::nullopt;
+  return std::filesystem::path(std::move(*host));
+}
+
+std::optional<std::string> DriveMap::HostTextAsWritten(std::string_view path) const {
+  if (HoldsNoHostName(path)) return std::nullopt;
+  const std::string_view root = PathRoot(path);
+  if (root.empty()) return std::nullopt;
+  const DriveMapping* mapping = FindRoot(root);
+  if (!mapping) return std::nullopt;
+  std::string host = mapping->hostDirectory.native();
+  for (std::string_view name : ResolvedNames(path.substr(root.size()))) AppendName(host, name);
   return host;
 }
 
 std::optional<std::filesystem::path> DriveMap::HostOf(std::string_view path, bool lookAsWritten) const {
   const std::optional<DrivePlace> place = Locate(path);
   if (!place) return std::nullopt;
-  std::filesystem::path host = place->mapping->hostDirectory;
-  for (const std::string& name : place->names) host /= name;
+  std::string written = place->mapping->hostDirectory.native();
+  for (const std::string& name : place->names) AppendName(written, name);
+  const std::filesystem::path host(written);
   struct stat info {};
-  if (place->names.empty() || (lookAsWritten && ::lstat(host.c_str(), &info) == 0)) return host;
+  if (place->names.empty() || (lookAsWritten && ::lstat(written.c_str(), &info) == 0)) return host;
 
   // Most misses are of a name in a directory that is there as written.
-  const std::filesystem::path parent = host.parent_path();
+  const std::string parentText = ParentText(written);
   const std::string& name = place->names.back();
   try {
-    if (const auto known = listings_->FindIn(parent.string(), name)) return *known ? parent / **known : host;
-    if (const int directory = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
+    if (const auto known = listings_->FindIn(parentText, name))
+      return *known ? std::filesystem::path(parentText) / **known : host;
+    if (const int directory = ::open(parentText.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
       std::optional<std::string> found;
       try {
         found = listings_->Find(directory, name);
-        listings_->Remember(parent.string(), directory);
+        listings_->Remember(parentText, directory);
       } catch (...) {
         ::close(directory);
         throw;
       }
       ::close(directory);
-      return found ? parent / *found : host;
+      return found ? std::filesystem::path(parentText) / *found : host;
     }
   } catch (const std::system_error&) {
     return host;

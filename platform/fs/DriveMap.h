@@ -47,6 +47,9 @@ class DriveMap {
   std::optional<std::filesystem::path> ToHost(std::string_view path) const;
   // The host path as written, its names as they stand; no host file is looked at.
   std::optional<std::filesystem::path> ToHostAsWritten(std::string_view path) const;
+  // The same as the host path's text, for a caller that only hands it to
+  // the host: no path object is made of it.
+  std::optional<std::string> HostTextAsWritten(std::string_view path) const;
   // ToHost for a caller that found the path as written missing: costs no
   // look at the host when the listing of its directory is known.
   std::optional<std::filesystem::path> ToHostInAnyCase(std::string_view path) const;

@@ -135,13 +135,20 @@ void LocalFileServices::Made(const PlaceBeneath& place) const {
 // S_IFDIR), symlinks followed: as written first, which is one look whether
 // it is there or not, and only then in another case.
 bool LocalFileServices::IsThereAs(std::string_view path, unsigned kind) const {
-  const auto written = driveMap_.ToHostAsWritten(path);
+  const auto written = driveMap_.HostTextAsWritten(path);
   if (!written) return false;
+  // A name that the listing of its unchanged directory does not hold in any
+  // case is not there: a look at the directory, which is there, costs less
+  // than one at a missing name.
+  if (const std::size_t slash = written->rfind('/'); slash != std::string::npos && slash > 0) {
+    if (listings_.KnownAbsent(written->substr(0, slash), written->substr(slash + 1))) return false;
+  }
   struct stat info {};
   if (::stat(written->c_str(), &info) == 0) return (info.st_mode & S_IFMT) == kind;
   if (errno != ENOENT) return false;
   const auto matched = driveMap_.ToHostInAnyCase(path);
-  return matched && *matched != *written && ::stat(matched->c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
+  return matched && matched->native() != *written && ::stat(matched->c_str(), &info) == 0 &&
+         (info.st_mode & S_IFMT) == kind;
 }
 
 bool LocalFileServices::FileExists(std::string_view path) const { return IsThereAs(path, S_IFREG); }
@@ -151,8 +158,8 @@ bool LocalFileServices::DirectoryExists(std::string_view path) const {
 }
 
 bool LocalFileServices::HostCanName(std::string_view path) const {
-  const auto host = driveMap_.ToHostAsWritten(path);
-  return !host || host->native().size() < PATH_MAX;
+  const auto host = driveMap_.HostTextAsWritten(path);
+  return !host || host->size() < PATH_MAX;
 }
 
 void LocalFileServices::CreateDirectory(std::string_view path) {

@@ -6,6 +6,7 @@
 #include "files/WindowsPath.h"
 #include "naming/NewNames.h"
 #include "naming/SourceProblem.h"
+#include "pdm/CadApplication.h"
 #include "pdm/DocumentQueries.h"
 #include "text/UpperCaseKey.h"
 #include "wizard/WizardContext.h"
@@ -111,8 +112,13 @@ std::string CheckNewFileName(std::string_view fileName, SettingChoice<NamingMode
          ", which no file name may hold .\r\nPlease check the " + text;
 }
 
-std::string CheckNewCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view newPath,
-                         std::string_view sourcePath) {
+namespace {
+
+// CheckNewCopy, and with document whether the source file is a document of
+// the CAD application. A document file is there, so the common case costs
+// no look at the file besides reading it.
+std::string CheckCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view newPath,
+                      std::string_view sourcePath, bool document) {
   const PhysicalNames& names = ctx.physicalNames;
   FileServices& files = ctx.services.files;
   if (std::string target = CheckTargetPath(files, newPath); target != "0") return target;
@@ -123,8 +129,22 @@ std::string CheckNewCopy(WizardContext& ctx, DatabaseConnection& run, std::strin
   if (LookupFieldValue(run, names.documentTable, names.fieldId, names.fieldId, baseName, takenId)) {
     return "The " + names.fieldId + "  " + baseName + "  already exists in the database ";
   }
+  if (document && ctx.CadApplication->IsDocumentFile(std::string(sourcePath))) return "0";
   if (!FileExists(files, sourcePath)) return MissingSource(ctx.CadApplication.get(), sourcePath);
+  if (document) return NotADocument(ctx.CadApplication.get(), sourcePath);
   return "0";
+}
+
+}  // namespace
+
+std::string CheckNewCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view newPath,
+                         std::string_view sourcePath) {
+  return CheckCopy(ctx, run, newPath, sourcePath, false);
+}
+
+std::string CheckNewDocumentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view newPath,
+                                 std::string_view sourcePath) {
+  return CheckCopy(ctx, run, newPath, sourcePath, true);
 }
 
 }  // namespace velmora

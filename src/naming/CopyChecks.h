@@ -53,5 +53,11 @@ std::string CheckPlannedName(WizardContext& ctx, std::string_view newPath, std::
 // run's connection.
 std::string CheckNewCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view newPath,
                          std::string_view sourcePath);
+// CheckNewCopy, and then whether the source file is a document of the CAD
+// application (CadApplication::IsDocumentFile), NotADocument's message when
+// it is not: a file that is no document could be copied, but the copy's
+// references could never be changed.
+std::string CheckNewDocumentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view newPath,
+                                 std::string_view sourcePath);
 
 }  // namespace velmora

@@ -57,6 +57,16 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
                               std::string_view affix, SettingChoice<NamingMode> namingMode,
                               SettingChoice<TargetDirectories> targetDirectories, bool checkOnly = false);
 
+// Reads on the run's snapshot, for the components uniqueIds at once, whether
+// the IDs their copies will carry are taken (ReadLookups), so that their
+// PlanComponentCopy runs no statement for it: the names are asked of the
+// host as PlanComponentCopy asks them, without reporting a failed command
+// (PlanComponentCopy sends it again). On any other connection it does
+// nothing.
+void ReadNewIdsAhead(WizardContext& ctx, DatabaseConnection& run, const std::vector<std::string_view>& uniqueIds,
+                     std::string_view affix, SettingChoice<NamingMode> namingMode,
+                     SettingChoice<TargetDirectories> targetDirectories);
+
 // One row of a plan as the whole-plan checks see it: its new path and the
 // unique ID of the document it copies.
 struct PlannedTarget {

@@ -6,6 +6,8 @@
 #include "naming/SourceProblem.h"
 #include "pdm/CadApplication.h"
 #include "pdm/DocumentQueries.h"
+#include "pdm/QuietCommands.h"
+#include "pdm/RunSnapshot.h"
 #include "wizard/WizardContext.h"
 
 namespace velmora {
@@ -26,12 +28,8 @@ std::string CheckComponentCopy(WizardContext& ctx, DatabaseConnection& run, cons
                                const std::string& sourcePath, SettingChoice<NamingMode> namingMode) {
   if (planned.fileName.empty()) return std::string(kNoNewFileName);
   if (std::string name = CheckNewFileName(planned.fileName, namingMode); name != "0") return name;
-  std::string status = CheckNewCopy(ctx, run, planned.path, sourcePath);
-  if (status != "0") return status;
-  // A source file that is there but is no document could be copied, but the
-  // copy's references could never be changed: the plan stops at it.
-  if (!ctx.CadApplication->IsDocumentFile(sourcePath)) return NotADocument(ctx.CadApplication.get(), sourcePath);
-  return "0";
+  // A source file that is there but is no document stops the plan.
+  return CheckNewDocumentCopy(ctx, run, planned.path, sourcePath);
 }
 
 // The first failing check of a drawing's new name, or "0".
@@ -43,7 +41,9 @@ std::string CheckDrawingCopy(WizardContext& ctx, const NewName& drawing, const s
   if (std::string target = CheckTargetPath(files, drawing.path); target != "0") return target;
   if (std::string name = CheckPlannedName(ctx, drawing.path, drawingSource); name != "0") return name;
   if (FileExists(files, drawing.path)) return AlreadyExists(drawing.path);
-  if (FileExists(files, drawingSource) && !ctx.CadApplication->IsDocumentFile(drawingSource))
+  // A missing drawing is no conflict; one that is there must be a document
+  // (asked first: a document is there, which needs no look of its own).
+  if (!ctx.CadApplication->IsDocumentFile(drawingSource) && FileExists(files, drawingSource))
     return NotADocument(ctx.CadApplication.get(), drawingSource);
   return "0";
 }
@@ -59,7 +59,46 @@ PlanRow Planned(WizardContext& ctx, std::string_view uid, const std::string& fil
           status == "0" ? "" : status};
 }
 
+// The component's new name, of its file name and directory as the host
+// gives them.
+NewName ComponentNewName(WizardContext& ctx, std::string_view uniqueId, std::string_view affix,
+                         SettingChoice<NamingMode> namingMode, SettingChoice<TargetDirectories> targetDirectories,
+                         std::string& fileName, std::string& directory) {
+  const PhysicalNames& names = ctx.physicalNames;
+  fileName = ctx.channel.FetchByUid(uniqueId, names.fieldFileName);
+  directory = ctx.channel.FetchByUid(uniqueId, names.fieldFileDirectory);
+  NewName planned = BuildNewPath(ctx.Settings, directory, fileName, affix, namingMode, targetDirectories);
+  // A root typed as "C:/NEW" or with ".." names the directory Windows makes of it.
+  NormaliseDirectory(planned);
+  return planned;
+}
+
 }  // namespace
+
+void ReadNewIdsAhead(WizardContext& ctx, DatabaseConnection& run, const std::vector<std::string_view>& uniqueIds,
+                     std::string_view affix, SettingChoice<NamingMode> namingMode,
+                     SettingChoice<TargetDirectories> targetDirectories) {
+  if (dynamic_cast<RunSnapshot*>(&run) == nullptr) return;
+  const PhysicalNames& names = ctx.physicalNames;
+  std::vector<std::string> ids;
+  ids.reserve(uniqueIds.size());
+  {
+    // A command that fails here is sent again, and reported, when its
+    // component is planned: the run keeps only the answers that came.
+    const QuietCommands quiet(ctx.channel);
+    std::string fileName;
+    std::string directory;
+    try {
+      for (std::string_view uid : uniqueIds) {
+        const NewName planned = ComponentNewName(ctx, uid, affix, namingMode, targetDirectories, fileName, directory);
+        if (!planned.fileName.empty()) ids.push_back(FileBaseName(planned.path));
+      }
+    } catch (const std::exception&) {
+      // The host fails again, and is told of, where the component is planned.
+    }
+  }
+  ReadLookups(run, names.documentTable, names.fieldId, names.fieldId, ids);
+}
 
 std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::string_view uniqueId,
                               std::string_view affix, SettingChoice<NamingMode> namingMode,
@@ -67,12 +106,10 @@ std::string PlanComponentCopy(WizardContext& ctx, DatabaseConnection& run, std::
   const PhysicalNames& names = ctx.physicalNames;
   ComponentTable& table = ctx.ComponentTable;
 
-  const std::string fileName = ctx.channel.FetchByUid(uniqueId, names.fieldFileName);
-  const std::string directory = ctx.channel.FetchByUid(uniqueId, names.fieldFileDirectory);
+  std::string fileName;
+  std::string directory;
+  NewName planned = ComponentNewName(ctx, uniqueId, affix, namingMode, targetDirectories, fileName, directory);
   const std::string sourcePath = directory + fileName;
-  NewName planned = BuildNewPath(ctx.Settings, directory, fileName, affix, namingMode, targetDirectories);
-  // A root typed as "C:/NEW" or with ".." names the directory Windows makes of it.
-  NormaliseDirectory(planned);
 
   // The first failure is the component's; the rows after it are still
   // checked and planned, but only into the plan of every row.

@@ -33,6 +33,9 @@ constexpr const char* kCopyingEnd = "Copying Assembly files .... end  ";
 constexpr const char* kChangingReferences = "Changing file references ..... ";
 constexpr const char* kSimulation = "Simulation";
 
+// The components whose new IDs are looked up in the database at once.
+constexpr std::size_t kNewIdsAhead = 512;
+
 // The candidates (the selection or the whole structure) split into KeptUids
 // and FilteredUids.
 void SplitCandidates(WizardContext& ctx) {
@@ -82,6 +85,11 @@ bool NameComponents(WizardContext& ctx, DatabaseConnection& run) {
   // large structure.
   table.PlannedComponents.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
+    if (i % kNewIdsAhead == 0) {
+      std::vector<std::string_view> ahead;
+      for (std::size_t k = i; k < n && k < i + kNewIdsAhead; ++k) ahead.emplace_back(kept[k]);
+      ReadNewIdsAhead(ctx, run, ahead, affix, ctx.Settings.namingMode, ctx.Settings.targetDirectories);
+    }
     if (!failure.empty()) {
       // After the first failure the rest is only checked: the table and the
       // progress stay as that failure left them, and a check that cannot be

@@ -24,6 +24,16 @@ bool LookupFieldValue(DatabaseConnection& run, std::string_view table, std::stri
 bool LookupFieldValue(Database& database, const ConnectionValues& connection, std::string_view table,
                       std::string_view readField, std::string_view keyField, std::string_view keyValue,
                       std::string& value);
+// Reads what LookupFieldValue(run, table, readField, keyField, key, ...)
+// reads for each key of keyValues, in a statement for up to 512 keys at a
+// time when run is a run's snapshot, and keeps there the answers of the keys
+// that match no row, so that their look-ups run no statement of their own.
+// A key that matches a row is left to its own look-up, which reads its rows;
+// so is every key when a statement fails. Keys compare as the look-up
+// compares them: the database's own "=" on the key column. On any other
+// connection it reads nothing.
+void ReadLookups(DatabaseConnection& run, std::string_view table, std::string_view readField, std::string_view keyField,
+                 const std::vector<std::string>& keyValues);
 
 // The documents that use the document uniqueId (assemblies holding it, drawings
 // showing it), limited to the kinds of typeList when it is not empty (the

@@ -151,6 +151,30 @@ TEST_F(SimulationRun, AFailureAtTheThirdOfFiveComponentsKeepsTheProgressOfTheSec
   EXPECT_EQ(w.ctx().ComponentTable.NewPaths.size(), 2u) << "the components before the failing one";
 }
 
+// A new ID that a document of the database carries fails the run, though
+// no file has the copy's name; the IDs compare as the database compares
+// them (exactly, here), whether they are looked up one by one or at once.
+TEST(SimulationRunIds, ANewIdTakenInTheDatabaseFailsTheRunInItsOwnCaseOnly) {
+  test::ManifestInstallation installation(R"json({
+    "documents": [
+      {"uid": 2000, "id": "FIVE", "path": "C:\\F\\FIVE.SLDASM",
+       "components": ["C:\\F\\P1.SLDPRT", "C:\\F\\Gr\u00f6\u00dfe 5 \u20ac.SLDPRT", "C:\\F\\P3.SLDPRT"]},
+      {"uid": 2001, "id": "P1", "path": "C:\\F\\P1.SLDPRT"},
+      {"uid": 2002, "id": "Gr\u00f6\u00dfe 5 \u20ac", "path": "C:\\F\\Gr\u00f6\u00dfe 5 \u20ac.SLDPRT"},
+      {"uid": 2003, "id": "P3", "path": "C:\\F\\P3.SLDPRT"},
+      {"uid": 2004, "id": "Gr\u00f6\u00dfe 5 \u20ac_NEW", "path": "C:\\OTHER\\ELSEWHERE.SLDPRT"}
+    ]
+  })json");
+  SimulationWizard w(installation.folder(), "2000");
+  WizardForm& form = w.form();
+  form.SuffixPrefix.SetText("_NEW");
+  w.Simulate();
+  ExpectFailureDisplay(w, "The ID  Gr\u00f6\u00dfe 5 \u20ac_NEW  already exists in the database ");
+  form.SuffixPrefix.SetText("_new");
+  w.Simulate();
+  EXPECT_TRUE(form.IsSimulationValid()) << form.ErrorBox.Text();
+}
+
 // A source that is there but is no document fails the plan, naming the file,
 // whether it is the top document, a component or a drawing, and whatever
 // broke it; the same run plans again once the file is whole.

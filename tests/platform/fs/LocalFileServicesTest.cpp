@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
 
+#include <chrono>
+#include <thread>
+
 #include "FileServicesFixture.h"
 #include "fs/HostAttributes.h"
 
@@ -118,6 +121,31 @@ TEST_F(LocalFileServicesTest, DirectoriesAndFolderListings) {
   dir_.Write("C/A/VELMORA_X.MSG", "x");
   fsys::create_directories(dir_ / "C/A/sub");
   EXPECT_EQ(files_.ListHostFolder(HostPath((dir_ / "C/A").string())).size(), 2u);
+}
+
+// A miss answered from the listing of a directory that has not changed
+// since it was read still sees what others add there afterwards as named,
+// whatever its modification time is set to then: its change time moves.
+TEST_F(LocalFileServicesTest, AMissKnownFromAListingSeesWhatOthersAddLater) {
+  fsys::create_directories(dir_ / "C/Parts");
+  dir_.Write("C/Parts/Base.sldprt", "x");
+  // Only a directory whose times lie seconds in the past answers from its listing.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  const fsys::file_time_type listed = fsys::last_write_time(dir_ / "C/Parts");
+  // The first miss reads the listing; the next misses need no look at their names.
+  for (int k = 0; k < 3; ++k) EXPECT_FALSE(files_.FileExists(R"(C:\Parts\New)" + std::to_string(k) + ".sldprt"));
+  EXPECT_TRUE(files_.FileExists(R"(C:\PARTS\BASE.SLDPRT)"));
+
+  // Someone else makes the copies meanwhile, as files or as a directory.
+  dir_.Write("C/Parts/New0.sldprt", "theirs");
+  fsys::last_write_time(dir_ / "C/Parts", listed);
+  EXPECT_TRUE(files_.FileExists(R"(C:\Parts\New0.sldprt)"));
+  fsys::create_directories(dir_ / "C/Parts/New1.sldprt");
+  EXPECT_FALSE(files_.FileExists(R"(C:\Parts\New1.sldprt)"));
+  EXPECT_TRUE(files_.DirectoryExists(R"(C:\Parts\New1.sldprt)"));
+  // A name taken away is missed again.
+  fsys::remove(dir_ / "C/Parts/New0.sldprt");
+  EXPECT_FALSE(files_.FileExists(R"(C:\Parts\New0.sldprt)"));
 }
 
 TEST_F(LocalFileServicesTest, HostFilesAreReachedAsHostPaths) {
