@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <set>
 #include <system_error>
 
 #include "files/WindowsPath.h"
@@ -45,13 +44,15 @@ auto Guarded(const std::string& what, Call call) {
 // regular file source into a new file that is put in its place only when
 // whole. Throws std::system_error.
 template <typename Target>
-void CopyInto(int source, const struct stat& info, Target& copy) {
+void CopyInto(int source, const struct stat& info, Target& copy, NewCopy attributes = NewCopy::AsSource) {
   copy.CopyFrom(source);
   // Extended attributes need a writable file: stored before the permissions,
   // which may make the copy read-only, apply at the commit. The copy is new
   // and has none of its own, so only the source is looked at.
   CopyStoredAttributes(source, copy.Descriptor());
-  copy.SetPermissions(static_cast<fsys::perms>(info.st_mode));
+  const fsys::perms permissions = static_cast<fsys::perms>(info.st_mode);
+  // Read-only is the owner's missing write permission.
+  copy.SetPermissions(attributes == NewCopy::Writable ? permissions | fsys::perms::owner_write : permissions);
 }
 
 // The source of a copy, opened for reading; only a regular file is copied.
@@ -237,7 +238,7 @@ void LocalFileServices::ReplaceFile(std::string_view source, std::string_view de
 }
 
 FileIdentity LocalFileServices::CopyNewFile(std::string_view source, std::string_view destination,
-                                            const CreationWitness& made) {
+                                            const CreationWitness& made, NewCopy attributes) {
   const std::string what = fmt::format("Cannot copy {} to {}", source, destination);
   const fsys::path from = HostForReading(source, what);
   const PlaceBeneath to = resolver_.ForChange(destination, what);
@@ -249,7 +250,7 @@ FileIdentity LocalFileServices::CopyNewFile(std::string_view source, std::string
     struct stat info {};
     const HostDescriptor input = OpenCopySource(from, info);
     NewFile copy(to.directory.Get(), to.name);
-    CopyInto(input.Get(), info, copy);
+    CopyInto(input.Get(), info, copy, attributes);
     const FileIdentity identity = copy.Commit(made);
     listings_.Added(to.directory.Get(), to.name);
     return identity;
@@ -279,26 +280,53 @@ RemovalOutcome LocalFileServices::RemoveOwned(std::string_view path, const FileI
   return RemoveOwnedAt(resolver_, path, identity);
 }
 
-void LocalFileServices::MakeDurable(const std::vector<std::string>& paths) {
-  // One sync of each file system the paths lie on writes everything they
-  // hold, names included, in one go; it costs far less than a sync of each
-  // file and its directory. Every path is still looked at, so that one that
-  // names no file is an error.
-  std::set<dev_t> synced;
+std::vector<HostSync> LocalFileServices::HostSyncsOf(const std::vector<std::string>& paths) const {
+  std::vector<HostSync> items;
+  items.reserve(paths.size());
   for (const std::string& path : paths) {
-    const std::string what = fmt::format("Cannot write {} through to the disk", path);
-    const fsys::path host = HostForReading(path, what);
-    struct stat info {};
-    if (::stat(host.c_str(), &info) != 0) Fail(what, std::error_code(errno, std::generic_category()));
-    if (synced.count(info.st_dev) > 0) continue;
-    Guarded(what, [&] {
-      // The descriptor opened here is told of every write error of its file
-      // system that no one has heard of yet.
-      HostDescriptor file(host, O_RDONLY);
-      if (::syncfs(file.Get()) != 0) throw std::system_error(errno, std::generic_category());
-    });
-    synced.insert(info.st_dev);
+    std::string what = fmt::format("Cannot write {} through to the disk", path);
+    fsys::path host = HostForReading(path, what);
+    items.push_back({std::move(host), std::move(what)});
   }
+  return items;
+}
+
+void LocalFileServices::BeginMakeDurable(const std::vector<std::string>& paths) {
+  // One early sync at a time: the next is begun once the last is done.
+  if (early_ && !early_->done) return;
+  KeepEarlyFailure(FinishEarlySync());
+  try {
+    // The thread reaches nothing of these services: only the host paths
+    // resolved here, and its own record of what failed.
+    early_ = std::make_unique<EarlySync>(HostSyncsOf(paths));
+    early_->worker = std::jthread([early = early_.get()] {
+      early->syncs.Run();
+      early->done = true;
+    });
+  } catch (const std::exception&) {
+    // MakeDurable tells what keeps the paths from being synced.
+    early_.reset();
+  }
+}
+
+std::unique_ptr<LocalFileServices::EarlySync> LocalFileServices::FinishEarlySync() {
+  if (early_ && early_->worker.joinable()) early_->worker.join();
+  return std::move(early_);
+}
+
+void LocalFileServices::KeepEarlyFailure(std::unique_ptr<EarlySync> early) {
+  if (early && early->syncs.Failed() && !earlyFailure_) earlyFailure_.emplace(std::move(early->syncs));
+}
+
+void LocalFileServices::MakeDurable(const std::vector<std::string>& paths) {
+  // After early syncs of the same paths, what changed since is all that is
+  // left to write.
+  HostSyncs syncs(HostSyncsOf(paths));
+  KeepEarlyFailure(FinishEarlySync());
+  if (earlyFailure_) syncs.TakeFailure(*earlyFailure_);
+  earlyFailure_.reset();
+  syncs.Run();
+  syncs.ThrowFailure();
 }
 
 void LocalFileServices::DeleteFile(std::string_view path) {

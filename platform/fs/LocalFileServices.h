@@ -1,15 +1,19 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "files/FileServices.h"
 #include "fs/CodePage.h"
 #include "fs/DriveMap.h"
 #include "fs/DriveResolver.h"
+#include "fs/HostSyncs.h"
 
 namespace velmora::fs {
 
@@ -54,7 +58,8 @@ class LocalFileServices : public FileServices {
   // renamed without replacing, or linked, where the file system makes no
   // unnamed files). CopyFile syncs the copy and its directory; CopyNewFile
   // leaves that to MakeDurable.
-  FileIdentity CopyNewFile(std::string_view source, std::string_view destination, const CreationWitness& made) override;
+  FileIdentity CopyNewFile(std::string_view source, std::string_view destination, const CreationWitness& made,
+                           NewCopy attributes = NewCopy::AsSource) override;
   void ReplaceFile(std::string_view source, std::string_view destination) override;
   void DeleteFile(std::string_view path) override;
   // Only an empty directory; never what a link points at.
@@ -62,10 +67,15 @@ class LocalFileServices : public FileServices {
   // Through IdentityAt and RemoveOwnedAt (fs/OwnedFiles.h).
   std::optional<FileIdentity> IdentityOf(std::string_view path) const override;
   RemovalOutcome RemoveOwned(std::string_view path, const FileIdentity& identity) override;
-  // Syncs each file system the paths lie on once (syncfs), which the kernel
-  // (since Linux 5.8) answers with the write errors of that file system that
-  // no one was told of. Other processes' unwritten data there is written too.
+  // Syncs each file system the paths lie on once (HostSyncs), which the
+  // kernel (since Linux 5.8) answers with the write errors of that file
+  // system that no one was told of. Other processes' unwritten data there is
+  // written too.
   void MakeDurable(const std::vector<std::string>& paths) override;
+  // Runs the same syncs on a thread of their own, which MakeDurable waits
+  // for (and so do these services' end); while one runs, another is not
+  // begun.
+  void BeginMakeDurable(const std::vector<std::string>& paths) override;
 
   // A missing file is an error for both.
   int GetAttributes(std::string_view path) const override;
@@ -92,6 +102,20 @@ class LocalFileServices : public FileServices {
   bool IsThereAs(std::string_view path, unsigned kind) const;
   // The directory made at place is known to the listings.
   void Made(const PlaceBeneath& place) const;
+  // What MakeDurable syncs for paths; a path on no mapped drive fails.
+  std::vector<HostSync> HostSyncsOf(const std::vector<std::string>& paths) const;
+
+  // The syncs BeginMakeDurable started, on their thread.
+  struct EarlySync {
+    explicit EarlySync(std::vector<HostSync> items) : syncs(std::move(items)) {}
+    HostSyncs syncs;
+    std::atomic<bool> done{false};
+    std::jthread worker;
+  };
+  // The early sync once it is done, if one was begun.
+  std::unique_ptr<EarlySync> FinishEarlySync();
+  // Keeps the failure of a finished early sync for the next MakeDurable.
+  void KeepEarlyFailure(std::unique_ptr<EarlySync> early);
 
   DriveMap driveMap_;
   std::filesystem::path tempFolder_;
@@ -100,6 +124,9 @@ class LocalFileServices : public FileServices {
   DirectoryListings& listings_;
   DriveResolver resolver_;
   CodePage codePage_;
+  std::optional<HostSyncs> earlyFailure_;
+  // Last: the services' end waits for its thread before anything else goes.
+  std::unique_ptr<EarlySync> early_;
 };
 
 }  // namespace velmora::fs

@@ -23,6 +23,17 @@ namespace {
 
 constexpr const char* kCopyingFiles = "Copying files  ..... ";
 
+// How many copies are made between two early syncs: the disk writes the
+// copies made so far while the run makes the next ones.
+constexpr std::size_t kCopiesBetweenSyncs = 64;
+
+// Begins an early sync of what the run made since the last one: a sync
+// writes the whole of each file system those lie on, so they are enough.
+void BeginSyncSince(WizardContext& ctx, const CreatedFiles& created, std::size_t& synced) {
+  ctx.services.files.BeginMakeDurable(created.Paths(synced));
+  synced = created.Count();
+}
+
 // Row i (from 1) of n is done: the whole part of i / n x 100, computed in
 // floating point in this order; the full bar is never shown.
 void AdvanceCopyProgress(WizardForm& form, std::size_t i, std::size_t n) {
@@ -85,6 +96,7 @@ bool CopyRun(WizardContext& ctx, DatabaseConnection& run, CreatedFiles& created)
   // What the run will make is on disk before the first of it is made, so
   // that a run that dies part-way can be cleaned up at the next start.
   BeginJournal(ctx, PlanCreations(ctx.services.files, list));
+  std::size_t synced = 0;  // what the run made until the last early sync
   for (std::size_t k = 1; k <= n; ++k) {
     if (StopRequested(ctx)) {
       ctx.RunMessage = kRunInterrupted;
@@ -98,9 +110,13 @@ bool CopyRun(WizardContext& ctx, DatabaseConnection& run, CreatedFiles& created)
       return false;
     }
     ctx.Duplication.copies.push_back({copy.sourcePath, copy.newPath, copy.uid});
+    if (k % kCopiesBetweenSyncs == 0) BeginSyncSince(ctx, created, synced);
     AdvanceCopyProgress(form, k, n);
   }
   MarkJournal(ctx, JournalStep::References);
+  // The disk writes the last copies while their references are replaced;
+  // the copies are made durable, changes and all, once that is done.
+  BeginSyncSince(ctx, created, synced);
   if (!ReplaceReferences(ctx, snapshot, false)) return false;
   // A stop asked during the replacement undoes the run as well.
   if (!StopRequested(ctx)) return true;

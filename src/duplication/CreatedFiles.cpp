@@ -1,13 +1,15 @@
 #include "duplication/CreatedFiles.h"
 
+#include <algorithm>
+
 #include "files/FileServices.h"
 
 namespace velmora {
 
-std::vector<std::string> CreatedFiles::Paths() const {
+std::vector<std::string> CreatedFiles::Paths(std::size_t first) const {
   std::vector<std::string> paths;
-  paths.reserve(made_.size());
-  for (const Entry& made : made_) paths.push_back(made.path);
+  paths.reserve(made_.size() - std::min(first, made_.size()));
+  for (std::size_t i = first; i < made_.size(); ++i) paths.push_back(made_[i].path);
   return paths;
 }
 

@@ -22,8 +22,9 @@ class CreatedFiles {
 
   // Records the object made at path.
   void Made(std::string path, const FileIdentity& identity) { made_.push_back({std::move(path), identity}); }
-  // The paths made, in the order made.
-  std::vector<std::string> Paths() const;
+  // The paths made, in the order made, from the first-th on (from 0).
+  std::vector<std::string> Paths(std::size_t first = 0) const;
+  std::size_t Count() const { return made_.size(); }
 
   // Removes everything recorded, newest first, each only while the object at
   // its path is still the one made, reached without a symlink: each copy

@@ -108,8 +108,9 @@ class CopyReferences {
   }
 
   void Replace(const std::string& copy, const std::string& referenced, const std::string& newReference) {
-    // Once made writable, a copy stays so: the run alone changes it.
-    if (writable_.insert(copy).second) ClearReadOnly(ctx_.services.files, copy);
+    // The run's copies are made writable; once made writable, a copy stays
+    // so: the run alone changes it.
+    if (!madeByRun_.contains(copy) && writable_.insert(copy).second) ClearReadOnly(ctx_.services.files, copy);
     CadApplication& cad = *ctx_.CadApplication;
     if (cad.ReplaceReferencedDocument(copy, referenced, newReference)) return;
     std::string reason = cad.LastFailure();

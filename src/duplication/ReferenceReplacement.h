@@ -27,7 +27,7 @@ struct WizardContext;
 // component's copy (and every drawing's copy) at the copies of the documents
 // it references in context. References to documents that are not
 // duplicated stay. Only copies are changed, the read-only attribute of each
-// cleared before its first change. A reference change the CAD application
+// that the run did not make writable cleared before its first change. A reference change the CAD application
 // refuses ends the walk: false, with RunMessage naming the copy, the
 // reference and the application's reason. A parent that is not duplicated
 // is checked as in the simulation.

@@ -19,6 +19,10 @@ inline constexpr int Hidden = 2;
 inline constexpr int Archive = 32;
 }  // namespace FileAttribute
 
+// The attributes a new copy gets: the source's, or those without the
+// read-only bit.
+enum class NewCopy { AsSource, Writable };
+
 // How a text file is opened for writing: created or emptied, or appended to
 // (created when missing).
 enum class TextMode { Write = 2, Append = 8 };
@@ -78,9 +82,10 @@ class FileServices {
   // identity returned is the one the name has. A copy that fails part-way
   // leaves no file. The copy is
   // not made durable one by one: a crash of the machine may lose it until
-  // MakeDurable names it.
-  virtual FileIdentity CopyNewFile(std::string_view source, std::string_view destination,
-                                   const CreationWitness& made) = 0;
+  // MakeDurable names it. A Writable copy has the source's attributes
+  // without the read-only bit from the start.
+  virtual FileIdentity CopyNewFile(std::string_view source, std::string_view destination, const CreationWitness& made,
+                                   NewCopy attributes = NewCopy::AsSource) = 0;
   // Renames source over destination in one step (both in one directory).
   virtual void ReplaceFile(std::string_view source, std::string_view destination) = 0;
   virtual void DeleteFile(std::string_view path) = 0;
@@ -103,6 +108,12 @@ class FileServices {
   // files made durable at once cost far less than a sync of each as it is
   // made. A path that names no file, or a sync that fails, is an error.
   virtual void MakeDurable(const std::vector<std::string>& paths) = 0;
+  // Starts making the paths durable while the caller goes on; a later
+  // MakeDurable of the same paths is still what makes them durable, also
+  // after changes made meanwhile, and finds less left to do. Tells no
+  // failure: MakeDurable does. Services that cannot start it early do
+  // nothing.
+  virtual void BeginMakeDurable(const std::vector<std::string>& /*paths*/) {}
 
   // Attribute word of a file: FileAttribute bits.
   virtual int GetAttributes(std::string_view path) const = 0;

@@ -33,10 +33,10 @@ class ForwardingFileServices : public FileServices {
     BeforeEachCall();
     inner_.CopyFile(source, destination);
   }
-  FileIdentity CopyNewFile(std::string_view source, std::string_view destination,
-                           const CreationWitness& made) override {
+  FileIdentity CopyNewFile(std::string_view source, std::string_view destination, const CreationWitness& made,
+                           NewCopy attributes = NewCopy::AsSource) override {
     BeforeEachCall();
-    return inner_.CopyNewFile(source, destination, made);
+    return inner_.CopyNewFile(source, destination, made, attributes);
   }
   void ReplaceFile(std::string_view source, std::string_view destination) override {
     BeforeEachCall();
@@ -61,6 +61,8 @@ class ForwardingFileServices : public FileServices {
     BeforeEachCall();
     inner_.MakeDurable(paths);
   }
+  // A head start that changes and promises nothing, so not a call to count.
+  void BeginMakeDurable(const std::vector<std::string>& paths) override { inner_.BeginMakeDurable(paths); }
   int GetAttributes(std::string_view path) const override { return (BeforeEachCall(), inner_.GetAttributes(path)); }
   void SetAttributes(std::string_view path, int attributes) override {
     BeforeEachCall();

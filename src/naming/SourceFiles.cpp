@@ -41,12 +41,15 @@ std::string CopyFromSource(WizardContext& ctx, std::string_view sourcePath, std:
   // An option's directory is used as it is: it ends with "\".
   const std::string source = SourceDirectory(ctx, DirectoryPart(sourcePath), uniqueId) + FileNamePart(sourcePath);
   if (!FileExists(files, source)) return MissingSource(ctx.CadApplication.get(), source);
-  // Created exclusively: a file someone else put there is never overwritten.
+  // Created exclusively: a file someone else put there is never overwritten;
+  // and never read-only, so the run can point it at the other copies.
   const std::string copy(newPath);
-  files.CopyNewFile(source, newPath, [&](const FileIdentity& identity) {
-    if (made) made(copy, identity);
-  });
-  ClearReadOnly(files, newPath);
+  files.CopyNewFile(
+      source, newPath,
+      [&](const FileIdentity& identity) {
+        if (made) made(copy, identity);
+      },
+      NewCopy::Writable);
   return "0";
 }
 

@@ -178,7 +178,7 @@ std::unique_ptr<RowSet> RunSnapshot::ReadOnce(std::string_view sql, const std::v
   return run_.Execute(sql, params);
 }
 
-void RunSnapshot::Keep(std::string_view sql, const std::vector<SqlValue>& params, std::vector<Column> columns,
+void RunSnapshot::Keep(std::string_view sql, const std::vector<SqlValue>& params, const std::vector<Column>& columns,
                        const std::vector<std::vector<std::string>>& rows) {
   Statement& statement = StatementFor(sql);
   const std::string key = ParametersKey(params);

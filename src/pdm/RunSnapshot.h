@@ -42,7 +42,7 @@ class RunSnapshot : public DatabaseConnection {
   // From now on the statement with these parameters answers with rows, as if
   // it had read them: for the rows of many documents' statements read by one
   // statement at once.
-  void Keep(std::string_view sql, const std::vector<SqlValue>& params, std::vector<Column> columns,
+  void Keep(std::string_view sql, const std::vector<SqlValue>& params, const std::vector<Column>& columns,
             const std::vector<std::vector<std::string>>& rows);
   // A run on a snapshot writes nothing: each throws DatabaseError.
   void Begin() override;

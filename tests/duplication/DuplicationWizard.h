@@ -39,10 +39,10 @@ class HookedFiles : public ForwardingFileServices {
     if (onFileExists) onFileExists(path);
     return ForwardingFileServices::FileExists(path);
   }
-  FileIdentity CopyNewFile(std::string_view source, std::string_view destination,
-                           const CreationWitness& made) override {
+  FileIdentity CopyNewFile(std::string_view source, std::string_view destination, const CreationWitness& made,
+                           NewCopy attributes = NewCopy::AsSource) override {
     if (beforeCopy) beforeCopy(source, destination);
-    return ForwardingFileServices::CopyNewFile(source, destination, made);
+    return ForwardingFileServices::CopyNewFile(source, destination, made, attributes);
   }
   void DeleteFile(std::string_view path) override {
     if (beforeDelete) beforeDelete(path);

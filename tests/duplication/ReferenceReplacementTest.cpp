@@ -110,10 +110,10 @@ TEST_F(ReferenceReplacement, EveryReferenceToADuplicatedDocumentNamesItsCopy) {
   EXPECT_TRUE(w.ctx().channel.ShowCommandErrors());
 }
 
-// The walk knows the copies it has just made are there and stay writable:
-// each is looked at once more, before its first change, besides the look
-// that clears its attribute after the copy. The sources, which the run did
-// not make, are looked at again; their names are not asked for again.
+// The walk knows the copies it has just made are there and writable (each
+// is made so): none is looked at again after its copy. The sources, which
+// the run did not make, are looked at again; their names are not asked for
+// again.
 TEST_F(ReferenceReplacement, LooksAgainOnlyAtFilesTheRunDidNotMake) {
   DuplicationWizard w(installation_.folder(), "1000");
   w.PlanWholeStructure(false, false);
@@ -135,7 +135,7 @@ TEST_F(ReferenceReplacement, LooksAgainOnlyAtFilesTheRunDidNotMake) {
   ASSERT_EQ(copiedAt.size(), 4u);
   for (const CopiedDocument& copy : w.ctx().Duplication.copies) {
     const std::size_t at = copiedAt.at(copy.newPath);
-    EXPECT_EQ(std::count(looks.begin() + static_cast<std::ptrdiff_t>(at), looks.end(), copy.newPath), 2)
+    EXPECT_EQ(std::count(looks.begin() + static_cast<std::ptrdiff_t>(at), looks.end(), copy.newPath), 0)
         << copy.newPath;
     EXPECT_GE(std::count(looks.begin() + static_cast<std::ptrdiff_t>(lastCopy), looks.end(), copy.sourcePath), 1)
         << copy.sourcePath;

@@ -32,7 +32,7 @@ struct KillPoint {
 const KillPoint kKillPoints[] = {
     {"copy", 1},          {"copy", 5},          {"copy", 15},         {"copy", 30},         {"copy", 50},
     {"copy", 70},         {"copy", 90},         {"references", 1},    {"references", 10},   {"references", 20},
-    {"references", 30},   {"references", 45},   {"references", 60},   {"registration", 1},  {"registration", 5},
+    {"references", 30},   {"references", 40},   {"references", 50},   {"registration", 1},  {"registration", 5},
     {"registration", 15}, {"registration", 25}, {"registration", 35}, {"registration", 45}, {"registration", 55},
 };
 

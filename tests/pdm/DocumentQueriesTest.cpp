@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "CountingConnection.h"
 #include "LinkTableNames.h"
 #include "PdmDatabases.h"
 #include "pdm/DocumentQueries.h"
-#include "pdm/ForwardingConnection.h"
 #include "pdm/PhysicalNames.h"
 #include "pdm/RunSnapshot.h"
 
@@ -159,17 +159,6 @@ TEST_P(DocumentQueriesTest, TableNamesMayNameTheirSchema) {
   EXPECT_EQ(counter, 1);
 }
 
-// Counts the statements that reach the database.
-class CountingConnection : public ForwardingConnection {
- public:
-  using ForwardingConnection::ForwardingConnection;
-  std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) override {
-    ++statements;
-    return ForwardingConnection::Execute(sql, params);
-  }
-  int statements = 0;
-};
-
 // The parents of more documents than one statement binds, read at once into
 // a run's snapshot, answer every kind list as each document's own statement
 // does, in its order, without a statement of their own.
@@ -217,7 +206,7 @@ TEST_P(DocumentQueriesTest, ParentsReadAtOnceAnswerAsEachDocumentsOwnStatement) 
             1);
 
   auto connection = Connect();
-  CountingConnection counting(*connection);
+  test::CountingConnection counting(*connection);
   RunSnapshot snapshot(counting);
   ReadDocumentParents(snapshot, names, uids);
   EXPECT_EQ(counting.statements, 3);  // 1,105 documents, 512 a statement

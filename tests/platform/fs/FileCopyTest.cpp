@@ -11,6 +11,7 @@
 
 #include "ChildProcess.h"
 #include "FileServicesFixture.h"
+#include "fs/HostSyncs.h"
 #include "fs/SiblingFile.h"
 
 namespace velmora::fs {
@@ -239,6 +240,54 @@ TEST_F(FileCopyTest, MakeDurableNamesAPathThatNamesNoFile) {
        R"(Cannot write C:\GONE\ through to the disk: No such file or directory)"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { files_.MakeDurable(c.paths); }), c.message);
+}
+
+// A writable copy has every attribute of its source but read-only, from the
+// start; the source keeps its own.
+TEST_F(FileCopyTest, AWritableCopyLacksOnlyTheReadOnlyBit) {
+  dir_.Write("C/src.txt", "x");
+  files_.SetAttributes(R"(C:\src.txt)", FileAttribute::ReadOnly | FileAttribute::Hidden);
+  files_.CopyNewFile(R"(C:\src.txt)", R"(C:\same.txt)", {});
+  files_.CopyNewFile(R"(C:\src.txt)", R"(C:\writable.txt)", {}, NewCopy::Writable);
+  EXPECT_EQ(files_.GetAttributes(R"(C:\same.txt)"), FileAttribute::ReadOnly | FileAttribute::Hidden);
+  EXPECT_EQ(files_.GetAttributes(R"(C:\writable.txt)"), FileAttribute::Hidden);
+  EXPECT_EQ(files_.GetAttributes(R"(C:\src.txt)"), FileAttribute::ReadOnly | FileAttribute::Hidden);
+  EXPECT_EQ(dir_.Read("C/writable.txt"), "x");
+}
+
+// A sync begun early tells nothing itself (not even a path on no mapped
+// drive); MakeDurable of the same paths waits for it and tells its failures.
+TEST_F(FileCopyTest, MakeDurableFinishesTheSyncBegunEarly) {
+  dir_.Write("C/NEW/copy.txt", "x");
+  files_.BeginMakeDurable({R"(C:\NEW\copy.txt)", R"(Q:\unmapped.txt)"});
+  files_.BeginMakeDurable({R"(C:\NEW\)", R"(C:\NEW\copy.txt)"});
+  files_.MakeDurable({R"(C:\NEW\)", R"(C:\NEW\copy.txt)"});
+
+  const std::string outcome = test::InChildProcess([&] {
+    if (!test::FailSystemCalls({SYS_fsync, SYS_fdatasync, SYS_syncfs, SYS_sync}, EIO)) return std::string("no filter");
+    files_.BeginMakeDurable({R"(C:\NEW\copy.txt)"});
+    return ErrorOf([&] { files_.MakeDurable({R"(C:\NEW\copy.txt)"}); });
+  });
+  if (outcome == "no filter") GTEST_SKIP() << "this system lets the test filter no system calls";
+  EXPECT_EQ(outcome, R"(Cannot write C:\NEW\copy.txt through to the disk: Input/output error)");
+}
+
+// What an earlier run of syncs could not do is told by the next one of the
+// same file even when that one could do it (a write error is told once):
+// here a file that the first could not open, made before the second.
+TEST_F(FileCopyTest, ASyncsFailureIsNotLostToTheNextSync) {
+  const fsys::path late = dir_ / "C/late.txt";
+  HostSyncs early({{late, "Cannot write C:\\late.txt through to the disk"}});
+  early.Run();
+  dir_.Write("C/late.txt", "y");
+  HostSyncs next({{late, "Cannot write C:\\late.txt through to the disk"}});
+  next.TakeFailure(early);
+  next.Run();
+  EXPECT_EQ(ErrorOf([&] { next.ThrowFailure(); }),
+            R"(Cannot write C:\late.txt through to the disk: No such file or directory)");
+  HostSyncs afresh({{late, "Cannot write C:\\late.txt through to the disk"}});
+  afresh.Run();
+  EXPECT_EQ(ErrorOf([&] { afresh.ThrowFailure(); }), "");
 }
 
 TEST_F(FileCopyTest, AReadOnlyTargetFolderRefusesTheCopy) {

@@ -1,24 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "CountingConnection.h"
 #include "SqlBackends.h"
 #include "pdm/DocumentQueries.h"
-#include "pdm/ForwardingConnection.h"
 #include "pdm/RunSnapshot.h"
 
 namespace velmora::test {
 namespace {
 
 class LookupsAtOnceTest : public SqlBackendTest {};
-
-class CountingConnection : public ForwardingConnection {
- public:
-  using ForwardingConnection::ForwardingConnection;
-  std::unique_ptr<RowSet> Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) override {
-    ++statements;
-    return ForwardingConnection::Execute(sql, params);
-  }
-  int statements = 0;
-};
 
 // What each look-up finds, as one line a key.
 std::vector<std::string> Lookups(DatabaseConnection& run, std::string_view readField, std::string_view keyField,
