@@ -98,8 +98,7 @@ class RunSnapshot : public DatabaseConnection {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
-  // By text, found without a copy of it: a level's statement binds hundreds
-  // of IDs and its text is as long.
+  // By text, found without copying the text at every reading.
   std::unordered_map<std::string, Statement, TextKey, std::equal_to<>> statements_;
   Statement& StatementFor(std::string_view sql);
   std::unordered_map<std::string, std::vector<Column>> tables_;
