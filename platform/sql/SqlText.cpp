@@ -20,11 +20,31 @@ std::string ToBytes(const QString& text) {
 std::string ValueText(const QVariant& value) {
   // A NULL of a numeric column converts to "0" in Qt; it must read as "".
   if (!value.isValid() || value.isNull()) return {};
-  if (value.metaType().id() == QMetaType::QByteArray) {
-    const QByteArray bytes = value.toByteArray();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  // A row of a document holds dozens of values, most of them whole numbers
+  // or short ASCII texts: those are written straight into the result, with
+  // the same digits and bytes as Qt's own conversion but without its
+  // intermediate strings.
+  switch (value.metaType().id()) {
+    case QMetaType::QByteArray: {
+      const QByteArray& bytes = *static_cast<const QByteArray*>(value.constData());
+      return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+    case QMetaType::Int: return std::to_string(*static_cast<const int*>(value.constData()));
+    case QMetaType::LongLong: return std::to_string(*static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::UInt: return std::to_string(*static_cast<const uint*>(value.constData()));
+    case QMetaType::ULongLong: return std::to_string(*static_cast<const qulonglong*>(value.constData()));
+    case QMetaType::QString: {
+      const QString& text = *static_cast<const QString*>(value.constData());
+      std::string ascii(static_cast<std::size_t>(text.size()), '\0');
+      const QChar* const units = text.constData();
+      for (qsizetype i = 0; i < text.size(); ++i) {
+        if (units[i].unicode() >= 0x80) return ToBytes(text);
+        ascii[static_cast<std::size_t>(i)] = static_cast<char>(units[i].unicode());
+      }
+      return ascii;
+    }
+    default: return ToBytes(value.toString());
   }
-  return ToBytes(value.toString());
 }
 
 QVariant ToVariant(const SqlValue& value) {

@@ -72,7 +72,8 @@ void DocumentRows::Keep(std::string_view table, std::string_view keyColumn, std:
     for (std::size_t i = 0; i < count; ++i)
       if (!EqualsIgnoreCase(kept->columns[i], columns[first + i].name)) return;
   }
-  std::string values;
+  std::string& values = rowText_;
+  values.clear();
   for (std::size_t i = first; i < columns.size(); ++i) AppendValue(values, rows.Value(i));
   Row row = std::make_unique_for_overwrite<char[]>(values.size());
   std::copy(values.begin(), values.end(), row.get());

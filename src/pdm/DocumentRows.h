@@ -71,6 +71,7 @@ class DocumentRows {
   const Table* KeptTable(std::string_view table, std::string_view keyColumn) const;
 
   int runsOpen_ = 0;
+  std::string rowText_;                            // a row as it is put together, its room kept from row to row
   std::unordered_map<std::string, Table> tables_;  // by table and key column, upper case
 };
 

@@ -149,8 +149,13 @@ RunSnapshot::~RunSnapshot() {
   }
 }
 
+RunSnapshot::Statement& RunSnapshot::StatementFor(std::string_view sql) {
+  if (const auto known = statements_.find(sql); known != statements_.end()) return known->second;
+  return statements_.try_emplace(std::string(sql)).first->second;
+}
+
 std::unique_ptr<RowSet> RunSnapshot::Execute(std::string_view sql, const std::vector<SqlValue>& params) {
-  Statement& statement = statements_[std::string(sql)];
+  Statement& statement = StatementFor(sql);
   const std::string key = ParametersKey(params);
   if (const auto read = statement.results.find(std::string_view(key)); read != statement.results.end())
     return std::make_unique<Rows>(*read, statement.shapes[read->Shape()]);
@@ -175,7 +180,7 @@ std::unique_ptr<RowSet> RunSnapshot::ReadOnce(std::string_view sql, const std::v
 
 void RunSnapshot::Keep(std::string_view sql, const std::vector<SqlValue>& params, const std::vector<Column>& columns,
                        const std::vector<std::vector<std::string>>& rows) {
-  Statement& statement = statements_[std::string(sql)];
+  Statement& statement = StatementFor(sql);
   const std::string key = ParametersKey(params);
   // A reading already there stays: rows handed out may still point at it.
   if (statement.results.find(std::string_view(key)) != statement.results.end()) return;

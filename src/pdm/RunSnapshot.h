@@ -94,7 +94,13 @@ class RunSnapshot : public DatabaseConnection {
 
   DatabaseConnection& run_;
   bool inTransaction_ = false;
-  std::unordered_map<std::string, Statement> statements_;  // by text
+  struct TextKey {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  // By text, found without copying the text at every reading.
+  std::unordered_map<std::string, Statement, TextKey, std::equal_to<>> statements_;
+  Statement& StatementFor(std::string_view sql);
   std::unordered_map<std::string, std::vector<Column>> tables_;
   const std::vector<Column>& KnownColumns(std::string_view table);
 };
