@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "cad/DocumentFile.h"
 #include "host/RegisterDocument.h"
@@ -25,8 +27,10 @@ PdmHost::PdmHost(const install::InstallationConfig& config, Database& database, 
 
 PdmHost::~PdmHost() {
   if (statisticsFile_.empty()) return;
+  std::sort(fetched_.begin(), fetched_.end());
+  const auto distinct = std::unique(fetched_.begin(), fetched_.end()) - fetched_.begin();
   std::ofstream(statisticsFile_) << "commands=" << commands_ << "\nfetches=" << fetches_
-                                 << "\ndistinct fetches=" << fetched_.size() << "\n";
+                                 << "\ndistinct fetches=" << distinct << "\n";
 }
 
 std::string PdmHost::Option(const std::string& name) const {
@@ -67,7 +71,7 @@ std::optional<long> PdmHost::Call(const std::string& function, const std::string
   if (hasArguments != command->takesArguments) return 0;
   if (command->handler == &PdmHost::FetchByUid) {
     ++fetches_;
-    if (!statisticsFile_.empty()) fetched_.insert(argument);
+    if (!statisticsFile_.empty()) fetched_.push_back(std::hash<std::string_view>{}(argument));
   }
 
   // A command that fails leaves its answer file empty, so that no earlier

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "cad/CadAddIn.h"
@@ -100,7 +99,11 @@ class PdmHost : public cad::CadAddIn {
   std::filesystem::path statisticsFile_;
   std::uint64_t commands_ = 0;
   std::uint64_t fetches_ = 0;
-  std::unordered_set<std::string> fetched_;
+  // A hash of each FetchByUid's unique ID and field, told apart at the end:
+  // the count of distinct ones is a benchmark's figure, and a set of the
+  // texts would weigh on the peak memory that the benchmark measures
+  // (about 100 bytes a fetch beside 8).
+  std::vector<std::uint64_t> fetched_;
 };
 
 }  // namespace velmora::host
