@@ -1,5 +1,8 @@
 #include "JsonWriter.h"
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -21,15 +24,17 @@ bool Plain(std::string_view text) {
   return true;
 }
 
-// A text as the dump writes it; most texts of a plan need no escape.
-void WriteText(std::ostream& out, std::string_view text) {
-  if (!Plain(text)) {
-    out << Dumped(Json(text), -1);
-    return;
+// A text as the dump writes it, then after: one write of the stream, which
+// costs more a call than a copy of a name; most texts of a plan need no
+// escape.
+void WriteText(std::ostream& out, std::string_view text, std::string_view after, std::string& scratch) {
+  if (Plain(text)) {
+    scratch.assign(1, '"').append(text).append(1, '"');
+  } else {
+    scratch = Dumped(Json(text), -1);
   }
-  out << '"';
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out << '"';
+  scratch.append(after);
+  out.write(scratch.data(), static_cast<std::streamsize>(scratch.size()));
 }
 
 }  // namespace
@@ -42,7 +47,16 @@ void JsonWriter::Separate() {
   if (levels_.empty()) return;
   out_ << (levels_.back().empty ? "\n" : ",\n");
   levels_.back().empty = false;
-  out_ << std::string(levels_.size() * 2, ' ');
+  Indent(levels_.size());
+}
+
+void JsonWriter::Indent(std::size_t depth) {
+  static constexpr std::string_view kBlanks = "                                                                ";
+  for (std::size_t left = depth * 2; left > 0;) {
+    const std::size_t now = std::min(left, kBlanks.size());
+    out_.write(kBlanks.data(), static_cast<std::streamsize>(now));
+    left -= now;
+  }
 }
 
 void JsonWriter::Open(char open, char close) {
@@ -54,21 +68,23 @@ void JsonWriter::Open(char open, char close) {
 void JsonWriter::End() {
   const Level level = levels_.back();
   levels_.pop_back();
-  if (!level.empty) out_ << '\n' << std::string(levels_.size() * 2, ' ');
+  if (!level.empty) {
+    out_ << '\n';
+    Indent(levels_.size());
+  }
   out_ << level.close;
 }
 
 void JsonWriter::Key(std::string_view key) {
   Separate();
-  WriteText(out_, key);
-  out_ << ": ";
+  WriteText(out_, key, ": ", scratch_);
   afterKey_ = true;
 }
 
 void JsonWriter::Value(const Json& value) {
   Separate();
   if (value.is_string()) {
-    WriteText(out_, value.get_ref<const std::string&>());
+    WriteText(out_, value.get_ref<const std::string&>(), {}, scratch_);
     return;
   }
   if (!value.is_structured()) {
@@ -86,6 +102,41 @@ void JsonWriter::Value(const Json& value) {
     from = at + 1;
   }
   out_.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+}
+
+void JsonWriter::Value(std::string_view text) {
+  Separate();
+  WriteText(out_, text, {}, scratch_);
+}
+
+void JsonWriter::Value(bool flag) {
+  Separate();
+  out_ << (flag ? "true" : "false");
+}
+
+void JsonWriter::WriteNumber(std::int64_t number) {
+  Separate();
+  char digits[24];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+  out_.write(digits, end - digits);
+}
+
+void JsonWriter::WriteNumber(std::uint64_t number) {
+  Separate();
+  char digits[24];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+  out_.write(digits, end - digits);
+}
+
+void JsonWriter::Value(const std::vector<std::string>& texts) {
+  if (texts.empty()) {
+    Separate();
+    out_ << "[]";
+    return;
+  }
+  BeginArray();
+  for (const std::string& text : texts) Value(std::string_view(text));
+  End();
 }
 
 }  // namespace velmora::dupwiz
