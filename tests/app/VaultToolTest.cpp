@@ -149,31 +149,36 @@ TEST_F(VaultToolTest, GenerateMakesAnInstallationThatVerifies) {
   EXPECT_NE(verify.out.find("420 document rows"), std::string::npos) << verify.out;
 }
 
-TEST_F(VaultToolTest, GenerateByLevelsNamesTheOccurrences) {
-  const std::string vault = Folder("levels");
-  const ProcessResult generate =
-      Run({"generate", vault, "--levels", "2x10x4", "--reuse", "5", "--drawings-per-assembly", "1"});
-  ASSERT_EQ(generate.status, 0) << generate.err;
-  // 1 + 2 + 4 assemblies with a drawing each, 16 parts; 1 + 2 + 20 + 20 * 4 occurrences.
-  EXPECT_EQ(generate.out,
-            "generated the installation " + vault + " with 30 documents and 0 unrelated rows (103 occurrences)\n");
-  EXPECT_EQ(Run({"verify", vault}).status, 0);
-}
-
-TEST_F(VaultToolTest, GenerateByFamilyGivesADrawingOfEveryAssemblyUnlessTold) {
-  const std::string little = Folder("little reuse");
-  const ProcessResult generate = Run({"generate", little, "--family", "little-reuse", "--occurrences", "1000"});
-  ASSERT_EQ(generate.status, 0) << generate.err;
-  // 5x4x49 with every sub-assembly under one parent: 1 + 5 + 20 assemblies, a drawing each, 980 parts.
-  EXPECT_EQ(generate.out,
-            "generated the installation " + little + " with 1032 documents and 0 unrelated rows (1006 occurrences)\n");
-  EXPECT_EQ(Run({"verify", little}).status, 0);
-  const std::string bare = Folder("reused bare");
-  const ProcessResult without =
-      Run({"generate", bare, "--family", "reused", "--occurrences", "1000", "--drawings-per-assembly", "0"});
-  ASSERT_EQ(without.status, 0) << without.err;
-  EXPECT_EQ(without.out,
-            "generated the installation " + bare + " with 206 documents and 0 unrelated rows (1006 occurrences)\n");
+// Products by levels or by family, each with what generate says of it.
+TEST_F(VaultToolTest, GenerateByLevelsOrFamilyNamesTheDocumentsAndOccurrences) {
+  struct Case {
+    std::string folder;
+    std::vector<std::string> options;
+    std::string made;
+  };
+  const Case cases[] = {
+      // 1 + 2 + 4 assemblies with a drawing each, 16 parts; 1 + 2 + 20 + 20 * 4 occurrences.
+      {"levels",
+       {"--levels", "2x10x4", "--reuse", "5", "--drawings-per-assembly", "1"},
+       "30 documents and 0 unrelated rows (103 occurrences)"},
+      // 5x4x49 with every sub-assembly under one parent: 1 + 5 + 20 assemblies, a drawing each, 980 parts.
+      {"little reuse",
+       {"--family", "little-reuse", "--occurrences", "1000"},
+       "1032 documents and 0 unrelated rows (1006 occurrences)"},
+      {"reused bare",
+       {"--family", "reused", "--occurrences", "1000", "--drawings-per-assembly", "0"},
+       "206 documents and 0 unrelated rows (1006 occurrences)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string vault = Folder(c.folder);
+    std::vector<std::string> arguments{"generate", vault};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const ProcessResult generate = Run(arguments);
+    ASSERT_EQ(generate.status, 0) << generate.err;
+    EXPECT_EQ(generate.out, "generated the installation " + vault + " with " + c.made + "\n");
+    EXPECT_EQ(Run({"verify", vault}).status, 0);
+  }
 }
 
 }  // namespace
